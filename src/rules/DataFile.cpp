@@ -1,0 +1,62 @@
+#include "rules/DataFile.h"
+
+#include "engine/FileUtils.h"
+
+namespace rules {
+
+namespace {
+std::string& dir() {
+  static std::string d;
+  return d;
+}
+
+std::string describe(const std::string& file, const std::string& row, const std::string& key,
+                     const std::string& what) {
+  std::string out = "data file " + file;
+  if (!row.empty()) out += ", row " + row;
+  if (!key.empty()) out += ", key " + key;
+  return out + ": " + what;
+}
+}  // namespace
+
+DataError::DataError(std::string file, std::string row, std::string key, const std::string& what)
+    : std::runtime_error(describe(file, row, key, what)), file_(std::move(file)), row_(std::move(row)),
+      key_(std::move(key)) {}
+
+void setDataDir(std::string d) { dir() = std::move(d); }
+const std::string& dataDir() { return dir(); }
+
+Json loadDataFile(const std::string& fileName) {
+  auto& fu = engine::FileUtils::instance();
+  std::optional<std::string> text;
+  if (!dir().empty()) {
+    std::string d = dir();
+    if (d.back() != '/') d += '/';
+    text = fu.getStringFromFile(d + fileName);
+  } else {
+    text = fu.getStringFromFile("quelt/data/" + fileName);
+    if (!text) text = fu.getStringFromFile("res/quelt/data/" + fileName);
+  }
+  if (!text) throw DataError(fileName, "", "", "file not found");
+  try {
+    return Json::parse(*text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw DataError(fileName, "", "", std::string("not valid JSON: ") + e.what());
+  }
+}
+
+RowReader::RowReader(std::string file, std::string row, const Json& value)
+    : file_(std::move(file)), row_(std::move(row)), value_(value) {
+  if (!value_.is_object()) throw DataError(file_, row_, "", "a row must be an object");
+}
+
+bool RowReader::has(const std::string& key) const {
+  auto it = value_.find(key);
+  return it != value_.end() && !it->is_null();
+}
+
+void RowReader::fail(const std::string& key, const std::string& what) const {
+  throw DataError(file_, row_, key, what);
+}
+
+}  // namespace rules
