@@ -1,0 +1,9 @@
+#include "rules/CampaignTables.h"
+
+namespace rules {
+
+void loadCampaignTables() {}
+void checkCampaignTables() {}
+void resetCampaignTables() {}
+
+}  // namespace rules
