@@ -1,0 +1,180 @@
+#include "rules/RuleParse.h"
+
+#include <cmath>
+#include <set>
+#include <string_view>
+
+namespace rules {
+
+namespace {
+bool isWhole(const Json& v) {
+  if (v.is_number_integer() || v.is_number_unsigned()) return true;
+  if (v.is_number_float()) {
+    double d = v.get<double>();
+    return std::isfinite(d) && std::floor(d) == d;
+  }
+  return false;
+}
+}  // namespace
+
+std::optional<std::string> idFromJson(const Json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (isWhole(v)) return std::to_string(v.get<long long>());
+  return std::nullopt;
+}
+
+Columns::Columns(std::string file, std::string row, const Json& value, std::string prefix)
+    : file_(std::move(file)), row_(std::move(row)), prefix_(std::move(prefix)), value_(&value) {
+  if (!value_->is_object()) {
+    std::string key = prefix_;
+    if (!key.empty() && key.back() == '.') key.pop_back();
+    throw DataError(file_, row_, key, "a record must be an object");
+  }
+}
+
+const Json* Columns::find(const std::string& key) const {
+  auto it = value_->find(key);
+  if (it == value_->end() || it->is_null()) return nullptr;
+  return &*it;
+}
+
+bool Columns::has(const std::string& key) const { return find(key) != nullptr; }
+
+void Columns::fail(const std::string& key, const std::string& what) const {
+  throw DataError(file_, row_, path(key), what);
+}
+
+std::optional<std::string> Columns::optText(const std::string& key) const {
+  const Json* v = find(key);
+  if (!v) return std::nullopt;
+  if (!v->is_string()) fail(key, "must be a text");
+  return v->get<std::string>();
+}
+
+std::string Columns::text(const std::string& key) const {
+  auto v = optText(key);
+  if (!v) fail(key, "missing column");
+  return *v;
+}
+
+std::optional<std::string> Columns::optId(const std::string& key) const {
+  const Json* v = find(key);
+  if (!v) return std::nullopt;
+  auto id = idFromJson(*v);
+  if (!id || id->empty()) fail(key, "must be a non-empty text or a whole number");
+  return id;
+}
+
+std::string Columns::id(const std::string& key) const {
+  auto v = optId(key);
+  if (!v) fail(key, "missing column");
+  return *v;
+}
+
+std::optional<int> Columns::optWhole(const std::string& key) const {
+  const Json* v = find(key);
+  if (!v) return std::nullopt;
+  if (!isWhole(*v)) fail(key, "must be a whole number");
+  return static_cast<int>(v->get<long long>());
+}
+
+int Columns::whole(const std::string& key) const {
+  auto v = optWhole(key);
+  if (!v) fail(key, "missing column");
+  return *v;
+}
+
+std::optional<double> Columns::optNumber(const std::string& key) const {
+  const Json* v = find(key);
+  if (!v) return std::nullopt;
+  if (!v->is_number()) fail(key, "must be a number");
+  return v->get<double>();
+}
+
+double Columns::number(const std::string& key) const {
+  auto v = optNumber(key);
+  if (!v) fail(key, "missing column");
+  return *v;
+}
+
+std::optional<bool> Columns::optFlag(const std::string& key) const {
+  const Json* v = find(key);
+  if (!v) return std::nullopt;
+  if (v->is_boolean()) return v->get<bool>();
+  if (isWhole(*v)) {
+    long long n = v->get<long long>();
+    if (n == 0 || n == 1) return n == 1;
+  }
+  fail(key, "must be 1, 0, true or false");
+}
+
+std::optional<std::vector<std::string>> Columns::optTextList(const std::string& key) const {
+  const Json* v = find(key);
+  if (!v) return std::nullopt;
+  if (!v->is_array()) fail(key, "must be a list");
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    auto id = idFromJson((*v)[i]);
+    if (!id || id->empty()) fail(key + "[" + std::to_string(i + 1) + "]", "must be a non-empty text");
+    out.push_back(*id);
+  }
+  return out;
+}
+
+std::vector<std::string> Columns::textList(const std::string& key) const {
+  auto v = optTextList(key);
+  if (!v) fail(key, "missing column");
+  return *v;
+}
+
+std::optional<NamedMap<int>> Columns::optWholeMap(const std::string& key) const {
+  const Json* v = find(key);
+  if (!v) return std::nullopt;
+  if (!v->is_object()) fail(key, "must be a record of names and whole numbers");
+  NamedMap<int> out;
+  for (auto it = v->begin(); it != v->end(); ++it) {
+    if (!isWhole(it.value())) fail(key + "." + it.key(), "must be a whole number");
+    out.set(it.key(), static_cast<int>(it.value().get<long long>()));
+  }
+  return out;
+}
+
+std::optional<NamedMap<double>> Columns::optNumberMap(const std::string& key) const {
+  const Json* v = find(key);
+  if (!v) return std::nullopt;
+  if (!v->is_object()) fail(key, "must be a record of names and numbers");
+  NamedMap<double> out;
+  for (auto it = v->begin(); it != v->end(); ++it) {
+    if (!it.value().is_number()) fail(key + "." + it.key(), "must be a number");
+    out.set(it.key(), it.value().get<double>());
+  }
+  return out;
+}
+
+Columns Columns::record(const std::string& key) const {
+  const Json* v = find(key);
+  if (!v) fail(key, "missing column");
+  if (!v->is_object()) fail(key, "must be a record");
+  return Columns(file_, row_, *v, path(key) + ".");
+}
+
+std::vector<Columns> Columns::records(const std::string& key) const {
+  const Json* v = find(key);
+  if (!v) fail(key, "missing column");
+  if (!v->is_array()) fail(key, "must be a list of records");
+  std::vector<Columns> out;
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    std::string p = path(key) + "[" + std::to_string(i + 1) + "]";
+    if (!(*v)[i].is_object()) throw DataError(file_, row_, p, "must be a record");
+    out.emplace_back(file_, row_, (*v)[i], p + ".");
+  }
+  return out;
+}
+
+void Columns::onlyKeys(std::initializer_list<const char*> known) const {
+  std::set<std::string_view> k(known.begin(), known.end());
+  for (auto it = value_->begin(); it != value_->end(); ++it)
+    if (!k.count(it.key())) fail(it.key(), "unknown column");
+}
+
+}  // namespace rules
