@@ -1,6 +1,7 @@
 #include "core/Random.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 #include "engine/Log.h"
@@ -74,7 +75,10 @@ std::optional<bool> isTrigger(double triggerRate) {
     return std::nullopt;
   }
   if (triggerRate < 1) {
-    engine::logInfo("!!!!!!!!!!!!!!!!移除所有小于1的百分比", triggerRate);
+    // Rates are percents; a fraction here is a leftover that should go.
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%.14g", triggerRate);
+    engine::logInfo("!!!!!!!!!!!!!!!!移除所有小于1的百分比\t", rate);
     return randomFraction() < triggerRate;
   }
   if (triggerRate <= 100) {
