@@ -1,0 +1,70 @@
+#pragma once
+// The audio back end on SDL_mixer. Formats are told by the files' contents,
+// not their names. Effects are decoded once and kept until unloaded.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace engine {
+
+class SdlAudioEngine : public AudioEngine {
+ public:
+  // Opens the audio device; nullptr (with a log line) when there is none or
+  // when another SdlAudioEngine holds it already.
+  static std::unique_ptr<SdlAudioEngine> open();
+  ~SdlAudioEngine() override;
+  SdlAudioEngine(const SdlAudioEngine&) = delete;
+  SdlAudioEngine& operator=(const SdlAudioEngine&) = delete;
+
+  void playMusic(const std::string& path, bool loop) override;
+  void stopMusic() override;
+  void pauseMusic() override;
+  void resumeMusic() override;
+  void rewindMusic() override;
+  bool willPlayMusic() const override;
+  bool isMusicPlaying() const override;
+
+  AudioHandle playEffect(const std::string& path, bool loop) override;
+  void pauseEffect(AudioHandle handle) override;
+  void resumeEffect(AudioHandle handle) override;
+  void stopEffect(AudioHandle handle) override;
+  void pauseAll() override;
+  void resumeAll() override;
+  void stopAll() override;
+  void preloadEffect(const std::string& path) override;
+  void unloadEffect(const std::string& path) override;
+
+  const char* backendName() const override { return "sdl"; }
+
+  // Whether the effect still sounds (a paused one counts).
+  bool isEffectPlaying(AudioHandle handle) const;
+  bool isEffectPaused(AudioHandle handle) const;
+  std::size_t loadedEffectCount() const { return chunks_.size(); }
+
+ private:
+  SdlAudioEngine() = default;
+  Mix_Chunk* chunkFor(const std::string& path);
+  // The channel the handle still plays on, or -1.
+  int channelOf(AudioHandle handle) const;
+  void reportOnce(const std::string& path, const std::string& what);
+
+  std::map<std::string, Mix_Chunk*> chunks_;
+  std::vector<AudioHandle> channelOwner_;  // per mixer channel: the handle that last started it
+  std::map<AudioHandle, int> handleChannel_;
+  AudioHandle nextHandle_ = 1;
+  Mix_Music* music_ = nullptr;
+  bool musicPaused_ = false;
+  std::set<std::string> reported_;
+};
+
+// The SDL back end, or the null one with a log line when no audio device opens.
+std::unique_ptr<AudioEngine> createAudioEngine();
+
+}  // namespace engine
