@@ -32,7 +32,8 @@ struct FontFile {
 
 bool isFontFilePath(std::string_view name);
 
-// The font file for a name (see above). Results are cached per name.
+// The font file for a name (see above). Results are cached per name, so a
+// font file is looked up in the search paths once, until the caches are cleared.
 FontFile resolveFont(const std::string& name);
 
 // The faces tried, in order, for each glyph of a text in the font `name`: the
