@@ -163,6 +163,8 @@ bool FileUtils::appendStringToFile(const std::string& data, const std::string& f
 
 bool FileUtils::removeFile(const std::string& fullPath) const {
   std::error_code ec;
+  // Only files (or links): an empty folder at the path is not removed.
+  if (fs::is_directory(fs::symlink_status(fullPath, ec))) return false;
   return fs::remove(fullPath, ec) && !ec;
 }
 
@@ -200,7 +202,8 @@ std::vector<fs::path> FileUtils::listFilesRecursively(const fs::path& dir) const
 
 bool FileUtils::renameFile(const fs::path& from, const fs::path& to) const {
   std::error_code ec;
-  if (!fs::is_regular_file(from, ec) || fs::exists(to, ec)) return false;
+  // Anything at the target, a link that points nowhere included, is kept.
+  if (!fs::is_regular_file(from, ec) || fs::exists(fs::symlink_status(to, ec))) return false;
   fs::rename(from, to, ec);
   return !ec;
 }

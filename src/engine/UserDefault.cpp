@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 namespace engine {
 namespace {
@@ -32,6 +33,7 @@ void UserDefault::load() {
     auto eq = line.rfind('=');
     if (eq == std::string::npos || eq == 0) continue;
     std::string value = line.substr(eq + 1);
+    if (!value.empty() && value.back() == '\r') value.pop_back();  // a file saved with CRLF line ends
     if (value == "true") values_[line.substr(0, eq)] = true;
     if (value == "false") values_[line.substr(0, eq)] = false;
   }
@@ -51,6 +53,12 @@ bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
 }
 
 void UserDefault::setBoolForKey(const std::string& key, bool value) {
+  // The file holds one "key=value" a line: a key with a line break (or none at
+  // all) would read back as another setting.
+  if (key.empty() || key.find_first_of("\r\n") != std::string::npos) {
+    logError("UserDefault: refused the key \"", key, "\"");
+    return;
+  }
   load();
   values_[key] = value;
   save();
