@@ -28,9 +28,8 @@ MagicStore& store() {
 constexpr std::array<std::string_view, 5> kTypes{"good", "fire", "water", "wind", "mountain"};
 constexpr std::array<std::string_view, 4> kElements{"fire", "water", "wind", "mountain"};
 constexpr std::array<std::string_view, 4> kTargets{"self", "allEnemies", "allPlayersAndFriends", "all"};
-constexpr std::array<std::string_view, 9> kHurtTypes{"subHp",  "addHp",         "subMp",
-                                                     "addMp",  "status",        "removeStatus",
-                                                     "refreshAction", "addHpRemoveStatus", "randomMagic"};
+constexpr std::array<std::string_view, 9> kHurtTypes{
+    "subHp", "addHp", "subMp", "addMp", "status", "removeStatus", "refreshAction", "addHpRemoveStatus", "randomMagic"};
 constexpr std::array<std::string_view, 3> kSelfTypes{"addHp", "addMp", "subHp"};
 // Kinds whose amount comes from the row's formula.
 constexpr std::array<std::string_view, 4> kRunKinds{"addHp", "addHpRemoveStatus", "addMp", "subMp"};
