@@ -12,6 +12,9 @@
 //   core::EventMgr::registerEvent(core::EventConst::GENERAL_MOVE, h);
 //   core::EventMgr::triggerEvent(core::EventConst::GENERAL_MOVE, unit, std::any{}, done);
 //
+// Text travels as std::string: the variadic triggerEvent converts string
+// literals, an argument list built by hand must hold std::string itself.
+//
 // Components keep their handlers in an EventTable (below), which registers
 // them together and unregisters exactly those when the component leaves.
 #include <any>

@@ -199,7 +199,9 @@ TEST_F(EventBusTest, NestedTriggerRunsDepthFirst) {
 TEST_F(EventBusTest, ReentrantTriggerOfTheSameEvent) {
   int depth = 0;
   EventMgr::registerEvent("e", [&](const EventArgs&) {
-    calls.push_back("a" + std::to_string(depth));
+    std::string entry = "a";
+    entry += std::to_string(depth);
+    calls.push_back(entry);
     if (depth++ == 0) EventMgr::triggerEvent("e");
   });
   EventMgr::registerEvent("e", recorder("b"));
