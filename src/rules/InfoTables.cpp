@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "rules/BattleTables.h"
 #include "rules/InfoTablesDetail.h"
 #include "rules/Protagonist.h"
 
@@ -154,6 +155,52 @@ void checkStatuses() {
   for (std::size_t i = 0; i < bad.size(); ++i) needStatus(STATUS_MAPPING_FILE, "badStatuses", at("badStatuses", i), bad[i]);
 }
 
+// References into the battle tables. A battle table that holds no rows at all
+// (a fixture that loads only these tables) is not asked; the shipped data
+// always has every battle table filled.
+void needMagic(const std::string& file, const std::string& row, const std::string& key, const std::string& id) {
+  if (!MagicInfo().empty() && !MagicInfo().contains(id)) refFail(file, row, key, "no strategy \"" + id + "\"");
+}
+void needRange(const std::string& file, const std::string& row, const std::string& key, const std::string& id) {
+  if (!RangeInfo().empty() && !RangeInfo().contains(id)) refFail(file, row, key, "no range \"" + id + "\"");
+}
+void needTerrain(const std::string& file, const std::string& row, const std::string& key, const std::string& id) {
+  if (!MapTileInfo().empty() && !MapTileInfo().contains(id)) refFail(file, row, key, "no terrain \"" + id + "\"");
+}
+
+void checkBattleReferences() {
+  for (const ArmyRow& a : armyTable()) {
+    if (a.tileAddition)
+      for (const auto& [terrain, v] : *a.tileAddition) {
+        (void)v;
+        needTerrain(ARMY_FILE, a.name, "tileAddition." + terrain, terrain);
+      }
+    if (a.movementCost)
+      for (const auto& [terrain, v] : *a.movementCost) {
+        (void)v;
+        needTerrain(ARMY_FILE, a.name, "movementCost." + terrain, terrain);
+      }
+    if (a.magicDamgeFactor)
+      for (std::size_t i = 0; i < a.magicDamgeFactor->size(); ++i)
+        needMagic(ARMY_FILE, a.name, at("magicDamgeFactor", i) + ".magicName", (*a.magicDamgeFactor)[i].magicName);
+    if (a.trunBegin) needMagic(ARMY_FILE, a.name, "trunBegin.magic", a.trunBegin->magic);
+  }
+  for (const GeneralRow& g : generalTable())
+    if (g.bigAttack && !BigAttackInfo().empty() && !BigAttackInfo().contains(*g.bigAttack))
+      refFail(GENERAL_FILE, g.name, "bigAttack", "no special attack \"" + *g.bigAttack + "\"");
+  for (const ProfessionRow& p : professionTable()) {
+    needRange(PROFESSION_FILE, p.name, "attackRangeType", p.attackRangeType);
+    if (p.hitRangeType) needRange(PROFESSION_FILE, p.name, "hitRangeType", *p.hitRangeType);
+    if (p.magics)
+      for (std::size_t i = 0; i < p.magics->size(); ++i)
+        needMagic(PROFESSION_FILE, p.name, at("magics", i) + ".magic", (*p.magics)[i].magic);
+  }
+  for (const EquipRow& e : equipTable())
+    if (e.effect && (e.effect->hasType(EquipEffectInfo::EFFECT_CHANGE_HITRANGE) ||
+                     e.effect->hasType(EquipEffectInfo::EFFECT_CHANGE_ATTACKRANGE)))
+      needRange(EQUIP_FILE, e.name, "effect.value", *e.effect->getText());
+}
+
 }  // namespace
 
 const std::vector<std::string>& infoTableFiles() {
@@ -184,6 +231,7 @@ void checkInfoTables() {
   checkItems();
   checkArmies();
   checkGenerals();
+  checkBattleReferences();
 }
 
 void resetInfoTables() {

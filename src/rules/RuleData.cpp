@@ -1,5 +1,7 @@
 #include "rules/RuleData.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "rules/BattleTables.h"
 #include "rules/CampaignTables.h"
@@ -45,7 +47,15 @@ void resetRuleData() {
 
 bool isRuleDataLoaded() { return loaded(); }
 
-void putRow(const std::string& file, const std::string& key, const Json& row) { putInfoRow(file, key, row); }
+void putRow(const std::string& file, const std::string& key, const Json& row) {
+  if (std::find(infoTableFiles().begin(), infoTableFiles().end(), file) != infoTableFiles().end()) {
+    putInfoRow(file, key, row);
+    return;
+  }
+  if (putBattleTableRow(file, key, row)) return;
+  if (putCampaignTableRow(file, key, row)) return;
+  throw DataError(file, key, "", "not a rule table");
+}
 
 void putRow(const std::string& file, const std::string& key, const std::string& rowJson) {
   Json row;
@@ -54,7 +64,11 @@ void putRow(const std::string& file, const std::string& key, const std::string& 
   } catch (const nlohmann::json::parse_error& e) {
     throw DataError(file, key, "", std::string("not valid JSON: ") + e.what());
   }
-  putInfoRow(file, key, row);
+  putRow(file, key, row);
+}
+
+void putRow(const std::string& file, const std::string& key, const char* rowJson) {
+  putRow(file, key, std::string(rowJson ? rowJson : ""));
 }
 
 }  // namespace rules
