@@ -41,6 +41,7 @@ class FileUtils {
   // and false is returned. The folder is created when missing.
   bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
   bool appendStringToFile(const std::string& data, const std::string& fullPath) const;
+  // Deletes a file (or a link); false when nothing was deleted. A folder is never removed.
   bool removeFile(const std::string& fullPath) const;
 
   // The writable folder with a trailing '/': QUELT_USER_DIR when set, else
@@ -55,7 +56,8 @@ class FileUtils {
 
   // Every regular file below `dir`, in sorted order.
   std::vector<std::filesystem::path> listFilesRecursively(const std::filesystem::path& dir) const;
-  // Renames a file; refuses (false) when the target exists or the source is missing.
+  // Renames a file; refuses (false) when anything is at the target (a dangling
+  // link included) or the source is missing.
   bool renameFile(const std::filesystem::path& from, const std::filesystem::path& to) const;
 
   // Back to the start state: default roots, no search paths, default writable folder.
