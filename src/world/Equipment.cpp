@@ -22,6 +22,21 @@ std::string lower(std::string s) {
 
 void Equipment::setTipHook(TipHook hook) { tipHook() = std::move(hook); }
 
+std::optional<ItemExp> ItemExp::fromValue(const core::Value& v) {
+  if (auto s = v.string(); s && *s == "Max") return ItemExp::max();
+  auto n = v.integer();
+  if (!n || *n < 0 || *n > 2147483647) return std::nullopt;
+  return ItemExp(static_cast<int>(*n));
+}
+
+core::Value EquipmentSaveData::toValue() const {
+  core::Value v = core::Value::newTable();
+  v["id"] = id;
+  if (level) v["level"] = *level;
+  v["exp"] = exp.toValue();
+  return v;
+}
+
 Equipment::Equipment(const EquipmentOwner* general, std::string id, std::optional<int> level, ItemExp exp)
     : general_(general), id_(std::move(id)), config_(rules::InfoUtil::getItemConfig(id_)), level_(level), exp_(exp) {}
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Value.h"
 #include "rules/ItemInfo.h"
 
 namespace world {
@@ -39,6 +40,10 @@ class ItemExp {
   // "Max", or the number in plain decimal.
   std::string toString() const { return max_ ? "Max" : std::to_string(value_); }
   bool operator==(const ItemExp& o) const { return max_ == o.max_ && value() == o.value(); }
+  // The save form: the number, or the text "Max".
+  core::Value toValue() const { return max_ ? core::Value("Max") : core::Value(value_); }
+  // Reads the save form back; nullopt for anything but a whole number from 0 or "Max".
+  static std::optional<ItemExp> fromValue(const core::Value& v);
 
  private:
   int value_ = 0;
@@ -51,6 +56,8 @@ struct EquipmentSaveData {
   std::optional<int> level;  // none for an accessory
   ItemExp exp;
   bool operator==(const EquipmentSaveData&) const = default;
+  // {id, level, exp} as a save record (no level for an accessory).
+  core::Value toValue() const;
 };
 
 // The row's property effect: the properties it raises, by how much and how.

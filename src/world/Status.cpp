@@ -18,6 +18,13 @@ std::string numberText(double v) {
 }
 }  // namespace
 
+std::optional<StatusSaveData> StatusSaveData::fromValue(const core::Value& v) {
+  auto id = v.getString("id");
+  auto rounds = v.getInt("aliveRounds");
+  if (!id || !rounds || *rounds < 0 || *rounds > 1000000) return std::nullopt;
+  return StatusSaveData{*id, static_cast<int>(*rounds)};
+}
+
 Status::Status(const StatusOwner& general, std::string statusId, int aliveRounds)
     : general_(general), uid_(general.getId()), statusId_(std::move(statusId)),
       config_(rules::InfoUtil::getStatusConfig(statusId_)), aliveRounds_(aliveRounds), lastRounds_(0) {
@@ -117,6 +124,12 @@ std::vector<StatusSaveData> StatusMgr::getSaveData() const {
   std::vector<StatusSaveData> out;
   for (const auto& s : statuses_) out.push_back(s->getSaveData());
   return out;
+}
+
+core::Value StatusMgr::getSaveValue() const {
+  core::Value list = core::Value::newTable();
+  for (const auto& s : statuses_) list.push(s->getSaveData().toValue());
+  return list;
 }
 
 }  // namespace world

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Value.h"
 #include "rules/StatusInfo.h"
 #include "rules/Table.h"
 
@@ -36,6 +37,11 @@ struct StatusSaveData {
   std::string id;
   int aliveRounds = 0;
   bool operator==(const StatusSaveData&) const = default;
+  // {id, aliveRounds} as a save record.
+  core::Value toValue() const { return core::Value::record({{"id", id}, {"aliveRounds", aliveRounds}}); }
+  // Reads a save record back; nullopt when id is not a text or aliveRounds
+  // not a whole number from 0.
+  static std::optional<StatusSaveData> fromValue(const core::Value& v);
 };
 
 class Status {
@@ -107,6 +113,8 @@ class StatusMgr {
   // The sum of the modifiers of every held status.
   double getProp(const std::string& name) const;
   std::vector<StatusSaveData> getSaveData() const;
+  // The same as a save list of records.
+  core::Value getSaveValue() const;
   const StatusOwner& getGeneral() const { return general_; }
 
  private:

@@ -183,3 +183,17 @@ TEST_F(EquipmentTest, SaveFormAndRowsOfBothKinds) {
   EXPECT_TRUE(both.isShipin());
   EXPECT_EQ(both.getEffectDesc(), "装备的双名");
 }
+
+TEST(ItemExpValue, SaveFormRoundTrip) {
+  EXPECT_EQ(ItemExp(35).toValue(), core::Value(35));
+  EXPECT_EQ(ItemExp::max().toValue(), core::Value("Max"));
+  EXPECT_EQ(ItemExp::fromValue(core::Value(35)), ItemExp(35));
+  EXPECT_EQ(ItemExp::fromValue(core::Value("Max")), ItemExp::max());
+  for (const core::Value& bad : {core::Value(-1), core::Value(2.5), core::Value("max"), core::Value(), core::Value(true)})
+    EXPECT_FALSE(ItemExp::fromValue(bad));
+
+  core::Value weapon = world::EquipmentSaveData{"铜铠", 4, ItemExp(35)}.toValue();
+  EXPECT_EQ(weapon, core::Value::record({{"id", "铜铠"}, {"level", 4}, {"exp", 35}}));
+  core::Value accessory = world::EquipmentSaveData{"三略", std::nullopt, ItemExp()}.toValue();
+  EXPECT_EQ(accessory, core::Value::record({{"id", "三略"}, {"exp", 0}}));
+}

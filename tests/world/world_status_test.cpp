@@ -189,3 +189,26 @@ TEST_F(StatusTest, SaveFormIconsAndAnimations) {
   EXPECT_EQ(empty.getAnimationConfig("全属性上升"), held);
   EXPECT_EQ(empty.getAnimationConfig("石化"), nullptr);
 }
+
+TEST_F(StatusTest, SaveValuesRestoreTheSameStatuses) {
+  Unit u;
+  StatusMgr mgr(u);
+  mgr.addStatus("防御上升", 1);
+  mgr.addStatus("中毒", 2);
+  core::Value saved = mgr.getSaveValue();
+  ASSERT_EQ(saved.length(), 2u);
+  EXPECT_EQ(saved[1], core::Value::record({{"id", "防御上升"}, {"aliveRounds", 1}}));
+
+  StatusMgr restored(u);
+  for (std::size_t i = 1; i <= saved.length(); ++i) {
+    auto entry = world::StatusSaveData::fromValue(saved[static_cast<int>(i)]);
+    ASSERT_TRUE(entry);
+    restored.addStatus(entry->id, entry->aliveRounds);
+  }
+  EXPECT_EQ(restored.getSaveData(), mgr.getSaveData());
+  EXPECT_EQ(StatusMgr(u).getSaveValue().length(), 0u);
+
+  EXPECT_FALSE(world::StatusSaveData::fromValue(core::Value::record({{"id", "中毒"}})));
+  EXPECT_FALSE(world::StatusSaveData::fromValue(core::Value::record({{"id", 3}, {"aliveRounds", 1}})));
+  EXPECT_FALSE(world::StatusSaveData::fromValue(core::Value::record({{"id", "中毒"}, {"aliveRounds", -1}})));
+}
