@@ -74,7 +74,8 @@ class Equipment {
   using TipHook = std::function<void(const std::string& text)>;
   static void setTipHook(TipHook hook);
 
-  // `general` may be null (an item in no one's hands: the tip then names no owner).
+  // `general` may be null (an item in no one's hands: the tip then names no
+  // owner); otherwise it must outlive the item.
   Equipment(const EquipmentOwner* general, std::string id, std::optional<int> level = std::nullopt,
             ItemExp exp = ItemExp());
 

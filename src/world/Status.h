@@ -85,6 +85,8 @@ class Status {
   rules::NamedMap<double> props_;
 };
 
+// The owner must stay where it is while the container lives (the per-battle
+// records are kept by pointer in the registry).
 class StatusMgr {
  public:
   explicit StatusMgr(const StatusOwner& general) : general_(general) {}
