@@ -14,7 +14,11 @@ using namespace engine;
 
 namespace {
 
-class NodeTree : public HeadlessTest {};
+class NodeTree : public HeadlessTest {
+ protected:
+  // Outlives the test body: nodes still in the scene exit during tear-down.
+  std::vector<std::string> journal;
+};
 
 std::vector<std::string> childNames(const Node& n) {
   std::vector<std::string> out;
@@ -83,7 +87,6 @@ TEST_F(NodeTree, LookupByNameAndTag) {
 }
 
 TEST_F(NodeTree, EnterAndExitHooksRunParentFirstOnEnterAndChildrenFirstOnExit) {
-  std::vector<std::string> journal;
   auto parent = make<Recorder>(&journal);
   parent->setName("parent");
   auto child = make<Recorder>(&journal);
@@ -119,7 +122,6 @@ TEST_F(NodeTree, EnterCallbackAndHookErrorsAreContained) {
 }
 
 TEST_F(NodeTree, NodeRemovingItselfInItsExitHookExitsOnce) {
-  std::vector<std::string> journal;
   auto holder = Node::create();
   auto n = make<Recorder>(&journal);
   n->setName("n");
@@ -256,7 +258,6 @@ TEST_F(NodeTree, VisibilityInTreeFollowsAncestors) {
 }
 
 TEST_F(NodeTree, ReplacingTheSceneExitsTheOldOneOnTheNextFrame) {
-  std::vector<std::string> journal;
   auto old = make<Recorder>(&journal);
   old->setName("old");
   scene().addChild(old);

@@ -1,0 +1,76 @@
+#pragma once
+// The back ends that run the Director's frames and draw the running scene:
+// an SDL window (accelerated renderer when there is one, software
+// otherwise; the mouse is touch 0) or headless (no window: a software
+// renderer drawing into a surface that can be saved as PNG). Both draw the
+// same node tree through the same renderer code.
+#include <memory>
+#include <string>
+
+#include "engine/Types.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace engine {
+
+class Renderer;
+
+struct AppConfig {
+  bool headless = false;
+  int width = 800;   // window (or surface) pixels
+  int height = 533;
+  std::string title = "quelt";
+};
+
+class Application {
+ public:
+  explicit Application(AppConfig config = {});
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Opens the window or the surface, sets the Director's design size and
+  // renderer. False (with the reason logged) on failure.
+  bool init();
+
+  // The main loop on the real clock, one frame per animation interval, until
+  // the window is closed or Director::end() is called (or after `maxFrames`
+  // frames when it is above 0). Headless, the frames run back to back.
+  // Returns the process exit code.
+  int run(int maxFrames = 0);
+  // Runs n frames on the Director's interval, drawing each.
+  void runFrames(int n);
+
+  // Draws the running scene now.
+  void renderFrame();
+  // Writes the last drawn frame (drawing one if none was) as a PNG.
+  bool saveFrame(const std::string& path);
+  // A pixel of the last drawn frame, in design units with the origin at the
+  // bottom-left like the scene; transparent outside the frame.
+  Color4B pixelAt(int x, int y);
+
+  bool isHeadless() const { return config_.headless; }
+  Renderer* renderer() const { return renderer_.get(); }
+  // Whether the window back end runs on the software renderer.
+  bool isSoftwareRenderer() const { return software_; }
+
+ private:
+  void handleEvents(bool& quit);
+  void syncTextInput();
+  // Reads the window's frame into frame_ (headless frames live there already).
+  void captureWindowFrame();
+  Vec2 toWorld(int windowX, int windowY) const;
+
+  AppConfig config_;
+  bool sdlVideo_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* frame_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  bool software_ = false;
+  bool drawn_ = false;
+  bool mouseDown_ = false;
+  bool textInputOn_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,373 @@
+#include "engine/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+
+namespace engine {
+namespace {
+
+std::set<std::uint64_t>& aliveRenderers() {
+  static std::set<std::uint64_t> ids;
+  return ids;
+}
+
+std::uint64_t nextRendererId() {
+  static std::uint64_t counter = 0;
+  return ++counter;
+}
+
+Color4B modulate(const Color4F& c, const Color4B& ctx) {
+  Color4B base(c);
+  return Color4B(static_cast<std::uint8_t>(base.r * ctx.r / 255), static_cast<std::uint8_t>(base.g * ctx.g / 255),
+                 static_cast<std::uint8_t>(base.b * ctx.b / 255), static_cast<std::uint8_t>(base.a * ctx.a / 255));
+}
+
+std::uint8_t mulByte(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(unsigned(a) * b / 255); }
+
+void visit(Node& node, const AffineTransform& parentWorld, std::uint8_t inheritedOpacity,
+           const Color3B& inheritedColor, RenderQueue& queue) {
+  if (!node.isVisible()) return;
+  DrawContext ctx;
+  ctx.transform = parentWorld * node.nodeToParentTransform();
+  const Color3B& own = node.getColor();
+  const Color3B color(mulByte(own.r, inheritedColor.r), mulByte(own.g, inheritedColor.g),
+                      mulByte(own.b, inheritedColor.b));
+  const std::uint8_t opacity = mulByte(node.getOpacity(), inheritedOpacity);
+  ctx.color = Color4B(color, opacity);
+  ctx.globalZ = node.getGlobalZOrder();
+
+  const std::uint8_t childOpacity = node.isCascadeOpacityEnabled() ? opacity : 255;
+  const Color3B childColor = node.isCascadeColorEnabled() ? color : Color3B::white();
+  const auto clip = node.childClipRect();
+  const auto& children = node.getChildren();
+  std::size_t i = 0;
+  if (clip) queue.pushClip(ctx.transform.applyRect(*clip));
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+    visit(*children[i], ctx.transform, childOpacity, childColor, queue);
+  }
+  if (clip) queue.popClip();
+  node.draw(queue, ctx);
+  if (clip) queue.pushClip(ctx.transform.applyRect(*clip));
+  for (; i < children.size(); ++i) visit(*children[i], ctx.transform, childOpacity, childColor, queue);
+  if (clip) queue.popClip();
+}
+
+}  // namespace
+
+void visitTree(Node& node, RenderQueue& queue) {
+  // The node's ancestors count: a subtree is drawn where it is shown.
+  AffineTransform parentWorld;
+  std::uint8_t opacity = 255;
+  Color3B color = Color3B::white();
+  if (Node* p = node.getParent()) {
+    parentWorld = p->nodeToWorldTransform();
+    const Color3B pc = p->getDisplayedColor();
+    if (p->isCascadeOpacityEnabled()) opacity = p->getDisplayedOpacity();
+    if (p->isCascadeColorEnabled()) color = pc;
+  }
+  visit(node, parentWorld, opacity, color, queue);
+}
+
+// --- queue ----------------------------------------------------------------------
+
+void RenderQueue::clear() {
+  commands_.clear();
+  vertices_.clear();
+  clips_.clear();
+  clipStack_.clear();
+  anyGlobalZ_ = false;
+}
+
+void RenderQueue::pushClip(const Rect& worldRect) {
+  Rect r = worldRect;
+  if (!clipStack_.empty() && clipStack_.back() >= 0) r = clips_[clipStack_.back()].intersection(r);
+  clips_.push_back(r);
+  clipStack_.push_back(static_cast<int>(clips_.size()) - 1);
+}
+
+void RenderQueue::popClip() {
+  if (!clipStack_.empty()) clipStack_.pop_back();
+}
+
+void RenderQueue::addTexture(const TexturePtr& texture, const Rect& src, const Rect& dst, const DrawContext& ctx,
+                             bool flipX, bool flipY, bool rotated) {
+  if (!texture || ctx.color.a == 0 || dst.size.width == 0 || dst.size.height == 0) return;
+  Command c{};
+  c.globalZ = ctx.globalZ;
+  c.clip = clipStack_.empty() ? -1 : clipStack_.back();
+  c.texture = texture;
+  c.color = ctx.color;
+  if (ctx.globalZ != 0) anyGlobalZ_ = true;
+  const AffineTransform& t = ctx.transform;
+  if (!rotated && t.isAxisAligned()) {
+    const Vec2 p0 = t.apply(Vec2(dst.getMinX(), dst.getMinY()));
+    const Vec2 p1 = t.apply(Vec2(dst.getMaxX(), dst.getMaxY()));
+    c.axisAligned = true;
+    // A negative scale mirrors the picture.
+    c.flipH = (p1.x < p0.x) != flipX;
+    c.flipV = (p1.y < p0.y) != flipY;
+    c.worldRect = Rect(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y));
+    c.src = src;
+    commands_.push_back(std::move(c));
+    return;
+  }
+  // General case: a textured quad. Texture coordinates of the picture's
+  // corners (top-left, top-right, bottom-right, bottom-left of the picture).
+  const float tw = static_cast<float>(texture->getPixelsWide());
+  const float th = static_cast<float>(texture->getPixelsHigh());
+  const float u0 = src.getMinX() / tw, u1 = src.getMaxX() / tw;
+  const float v0 = src.getMinY() / th, v1 = src.getMaxY() / th;
+  Vec2 tl, tr, br, bl;
+  if (rotated) {
+    // Packed turned clockwise: the picture's top-left is the part's top-right.
+    tl = {u1, v0};
+    tr = {u1, v1};
+    br = {u0, v1};
+    bl = {u0, v0};
+  } else {
+    tl = {u0, v0};
+    tr = {u1, v0};
+    br = {u1, v1};
+    bl = {u0, v1};
+  }
+  if (flipX) {
+    std::swap(tl, tr);
+    std::swap(bl, br);
+  }
+  if (flipY) {
+    std::swap(tl, bl);
+    std::swap(tr, br);
+  }
+  const Vec2 wbl = t.apply(Vec2(dst.getMinX(), dst.getMinY()));
+  const Vec2 wbr = t.apply(Vec2(dst.getMaxX(), dst.getMinY()));
+  const Vec2 wtr = t.apply(Vec2(dst.getMaxX(), dst.getMaxY()));
+  const Vec2 wtl = t.apply(Vec2(dst.getMinX(), dst.getMaxY()));
+  c.axisAligned = false;
+  c.firstVertex = static_cast<std::uint32_t>(vertices_.size());
+  const Vertex quad[6] = {{wtl.x, wtl.y, tl.x, tl.y, ctx.color}, {wtr.x, wtr.y, tr.x, tr.y, ctx.color},
+                          {wbr.x, wbr.y, br.x, br.y, ctx.color}, {wtl.x, wtl.y, tl.x, tl.y, ctx.color},
+                          {wbr.x, wbr.y, br.x, br.y, ctx.color}, {wbl.x, wbl.y, bl.x, bl.y, ctx.color}};
+  vertices_.insert(vertices_.end(), std::begin(quad), std::end(quad));
+  c.vertexCount = 6;
+  commands_.push_back(std::move(c));
+}
+
+void RenderQueue::addTriangles(const std::vector<Vec2>& points, const Color4F& color, const DrawContext& ctx) {
+  const std::size_t n = points.size() - points.size() % 3;
+  if (n == 0) return;
+  const Color4B col = modulate(color, ctx.color);
+  if (col.a == 0) return;
+  Command c{};
+  c.globalZ = ctx.globalZ;
+  c.clip = clipStack_.empty() ? -1 : clipStack_.back();
+  c.color = col;
+  if (ctx.globalZ != 0) anyGlobalZ_ = true;
+  c.axisAligned = false;
+  c.firstVertex = static_cast<std::uint32_t>(vertices_.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec2 w = ctx.transform.apply(points[i]);
+    vertices_.push_back({w.x, w.y, 0, 0, col});
+  }
+  c.vertexCount = static_cast<std::uint32_t>(n);
+  commands_.push_back(std::move(c));
+}
+
+void RenderQueue::addSolidRect(const Rect& rect, const Color4F& color, const DrawContext& ctx) {
+  if (rect.size.width == 0 || rect.size.height == 0) return;
+  if (!ctx.transform.isAxisAligned()) {
+    const Vec2 a(rect.getMinX(), rect.getMinY()), b(rect.getMaxX(), rect.getMinY());
+    const Vec2 c(rect.getMaxX(), rect.getMaxY()), d(rect.getMinX(), rect.getMaxY());
+    addTriangles({a, b, c, a, c, d}, color, ctx);
+    return;
+  }
+  const Color4B col = modulate(color, ctx.color);
+  if (col.a == 0) return;
+  Command cmd{};
+  cmd.globalZ = ctx.globalZ;
+  cmd.clip = clipStack_.empty() ? -1 : clipStack_.back();
+  cmd.color = col;
+  if (ctx.globalZ != 0) anyGlobalZ_ = true;
+  cmd.axisAligned = true;
+  cmd.worldRect = ctx.transform.applyRect(rect);
+  commands_.push_back(std::move(cmd));
+}
+
+void RenderQueue::addLine(const Vec2& from, const Vec2& to, float width, const Color4F& color,
+                          const DrawContext& ctx) {
+  const Vec2 d = to - from;
+  const float len = d.length();
+  if (len == 0) return;
+  // Widths below one pixel on screen are drawn one pixel wide, so thin
+  // frame lines never vanish.
+  const AffineTransform& t = ctx.transform;
+  const float worldScale = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+  float w = width;
+  if (worldScale > 0 && w * worldScale < 1) w = 1 / worldScale;
+  const Vec2 n = Vec2(-d.y, d.x) / len * (w / 2);
+  if (t.isAxisAligned() && (d.x == 0 || d.y == 0)) {
+    const float x0 = std::min(from.x, to.x) - std::fabs(n.x), x1 = std::max(from.x, to.x) + std::fabs(n.x);
+    const float y0 = std::min(from.y, to.y) - std::fabs(n.y), y1 = std::max(from.y, to.y) + std::fabs(n.y);
+    addSolidRect(Rect(x0, y0, x1 - x0, y1 - y0), color, ctx);
+    return;
+  }
+  const Vec2 a = from + n, b = to + n, c = to - n, e = from - n;
+  addTriangles({a, b, c, a, c, e}, color, ctx);
+}
+
+// --- renderer -------------------------------------------------------------------------
+
+Renderer::Renderer(SDL_Renderer* renderer, bool owns) : renderer_(renderer), owns_(owns), id_(nextRendererId()) {
+  aliveRenderers().insert(id_);
+  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+  aliveRenderers().erase(id_);
+  if (owns_ && renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+bool Renderer::isAlive(std::uint64_t id) { return aliveRenderers().count(id) != 0; }
+
+Renderer& Renderer::offscreen() {
+  // Kept for the life of the process.
+  static Renderer* r = [] {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!sdl) logError("no software renderer: ", SDL_GetError());
+    return new Renderer(sdl, true);
+  }();
+  return *r;
+}
+
+void Renderer::collect(Node& root) {
+  queue_.clear();
+  visitTree(root, queue_);
+  if (queue_.anyGlobalZ_) {
+    std::stable_sort(queue_.commands_.begin(), queue_.commands_.end(),
+                     [](const RenderQueue::Command& a, const RenderQueue::Command& b) { return a.globalZ < b.globalZ; });
+  }
+}
+
+void Renderer::play(float designHeight, float scale) {
+  SDL_Renderer* r = renderer_;
+  int currentClip = -2;
+  std::vector<SDL_Vertex> verts;
+  for (const auto& c : queue_.commands_) {
+    if (c.clip != currentClip) {
+      currentClip = c.clip;
+      if (c.clip < 0) {
+        SDL_RenderSetClipRect(r, nullptr);
+      } else {
+        const Rect& w = queue_.clips_[c.clip];
+        SDL_Rect clip{static_cast<int>(std::floor(w.getMinX() * scale)),
+                      static_cast<int>(std::floor((designHeight - w.getMaxY()) * scale)),
+                      static_cast<int>(std::ceil(w.size.width * scale)),
+                      static_cast<int>(std::ceil(w.size.height * scale))};
+        if (clip.w <= 0 || clip.h <= 0) continue;  // nothing of it shows
+        SDL_RenderSetClipRect(r, &clip);
+      }
+    }
+    if (c.clip >= 0) {
+      const Rect& w = queue_.clips_[c.clip];
+      if (w.size.width <= 0 || w.size.height <= 0) continue;
+    }
+    if (c.axisAligned) {
+      SDL_FRect dst{c.worldRect.getMinX() * scale, (designHeight - c.worldRect.getMaxY()) * scale,
+                    c.worldRect.size.width * scale, c.worldRect.size.height * scale};
+      if (!c.texture) {
+        SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRectF(r, &dst);
+        continue;
+      }
+      SDL_Texture* tex = c.texture->textureFor(r, id_);
+      if (!tex) continue;
+      SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
+      SDL_SetTextureAlphaMod(tex, c.color.a);
+      // Opaque pictures drawn opaque are copied without blending.
+      SDL_SetTextureBlendMode(tex, c.color.a == 255 && c.texture->isOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_Rect src{static_cast<int>(std::lround(c.src.getMinX())), static_cast<int>(std::lround(c.src.getMinY())),
+                   static_cast<int>(std::lround(c.src.size.width)), static_cast<int>(std::lround(c.src.size.height))};
+      const int flip = (c.flipH ? SDL_FLIP_HORIZONTAL : 0) | (c.flipV ? SDL_FLIP_VERTICAL : 0);
+      if (flip == 0) {
+        SDL_RenderCopyF(r, tex, &src, &dst);
+      } else {
+        SDL_RenderCopyExF(r, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      }
+      continue;
+    }
+    SDL_Texture* tex = nullptr;
+    if (c.texture) {
+      tex = c.texture->textureFor(r, id_);
+      if (!tex) continue;
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex, 255);
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
+    verts.resize(c.vertexCount);
+    for (std::uint32_t i = 0; i < c.vertexCount; ++i) {
+      const auto& v = queue_.vertices_[c.firstVertex + i];
+      verts[i].position = SDL_FPoint{v.x * scale, (designHeight - v.y) * scale};
+      verts[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+      verts[i].tex_coord = SDL_FPoint{v.u, v.v};
+    }
+    if (tex) {
+      // One triangle per call: the software renderer turns a textured quad
+      // into a rectangle copy and loses turned texture coordinates.
+      for (std::size_t i = 0; i + 2 < verts.size(); i += 3) SDL_RenderGeometry(r, tex, &verts[i], 3, nullptr, 0);
+    } else {
+      SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+    }
+  }
+  SDL_RenderSetClipRect(r, nullptr);
+  lastCount_ = queue_.commands_.size();
+  queue_.clear();
+}
+
+void Renderer::renderTree(Node& root, const Size& design, const Color4B& clear) {
+  if (!renderer_) return;
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const float scale = design.width > 0 ? static_cast<float>(ow) / design.width : 1;
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_);
+  collect(root);
+  play(design.height, scale);
+  SDL_RenderFlush(renderer_);
+}
+
+std::size_t Renderer::queueTree(Node& root) {
+  collect(root);
+  const std::size_t n = queue_.size();
+  queue_.clear();
+  return n;
+}
+
+TexturePtr Renderer::renderToTexture(Node& root, int width, int height, const Color4B& clear) {
+  if (!renderer_ || width <= 0 || height <= 0) return Texture2D::createWithPixels(nullptr, width, height);
+  SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!target) {
+    logError("render target: ", SDL_GetError());
+    return Texture2D::createWithPixels(nullptr, width, height);
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_);
+  collect(root);
+  play(static_cast<float>(height), 1);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0) {
+    logError("reading the render target: ", SDL_GetError());
+  }
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_DestroyTexture(target);
+  return Texture2D::createWithPixels(pixels.data(), width, height);
+}
+
+}  // namespace engine
