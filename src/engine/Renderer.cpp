@@ -13,8 +13,9 @@ namespace engine {
 namespace {
 
 std::set<std::uint64_t>& aliveRenderers() {
-  static std::set<std::uint64_t> ids;
-  return ids;
+  // Never destroyed: textures held by other static objects ask it at exit.
+  static auto* ids = new std::set<std::uint64_t>();
+  return *ids;
 }
 
 std::uint64_t nextRendererId() {
