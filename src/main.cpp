@@ -1,16 +1,23 @@
-// The quelt executable: opens the game window and runs until it is closed.
+// The quelt executable: starts the game in its window and runs until the
+// window is closed or the game ends itself.
 //
 //   quelt                                   the window, until closed
 //   quelt --frames N [--screenshot out.png] the window for N frames
 //   quelt --headless-frames N [--screenshot out.png]
 //                                           N frames without a window (smoke runs)
+#include <SDL.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "core/MyApp.h"
+#include "core/Startup.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
-#include "engine/Scene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlAudioEngine.h"
+#include "rules/RuleData.h"
 
 namespace {
 
@@ -25,6 +32,14 @@ bool parseCount(const char* text, int& out) {
   if (end == text || *end != '\0' || v <= 0 || v > 1000000) return false;
   out = static_cast<int>(v);
   return true;
+}
+
+// The start-up steps of the subsystems above the app shell, each at its
+// package's place in the order (the shell's own steps are registered by
+// core::registerCoreStartupSteps()).
+void registerGameStartupSteps() {
+  // The rule tables, the campaign tables among them, with every cross-reference.
+  core::registerStartupStep(core::StartupOrder::RuleData, "rule data", [] { rules::loadRuleData(); });
 }
 
 }  // namespace
@@ -46,14 +61,35 @@ int main(int argc, char** argv) {
   }
   if (config.headless && frames == 0) return usage();
 
+  core::prepareEntryPoint();
+
   int rc = 0;
   {
-    engine::Application app(config);
-    if (!app.init()) return 1;
-    engine::Director::instance().runWithScene(engine::Scene::create());
-    rc = app.run(frames);
-    if (!screenshot.empty() && !app.saveFrame(screenshot)) rc = 1;
+    engine::Application backend(config);
+    if (!backend.init()) return 1;
+    // Headless runs stay silent; the window plays through SDL_mixer when a
+    // device opens.
+    if (!config.headless) engine::setAudioEngine(engine::createAudioEngine());
+
+    core::registerCoreStartupSteps();
+    registerGameStartupSteps();
+    const core::StartupResult started = core::runStartup();
+    if (!started) {
+      // Already logged; a player at the window sees it too.
+      if (!config.headless && frames == 0) {
+        const std::string text = started.failedStep + ": " + started.message;
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "quelt", text.c_str(), nullptr);
+      }
+      rc = 1;
+    } else {
+      core::MyApp app;
+      app.run();
+      rc = backend.run(frames);
+      if (!screenshot.empty() && !backend.saveFrame(screenshot)) rc = 1;
+    }
+    // The scenes leave while every service is still there.
     engine::Director::instance().reset();
+    engine::setAudioEngine(nullptr);
   }
   return rc;
 }
