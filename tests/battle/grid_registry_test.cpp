@@ -1,0 +1,169 @@
+// The unit registry's queries: each one's filter (shown, alive, the script's
+// hidden flag) against one mixed battle, and what they answer once the
+// battle's units are gone.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/UnitRegistry.h"
+#include "grid_support.h"
+
+namespace MapUtils = battle::MapUtils;
+using grid_test::addUnit;
+using grid_test::FakePtr;
+using grid_test::GridTest;
+using grid_test::ids;
+using Ids = std::vector<std::string>;
+
+namespace {
+
+class GridRegistry : public grid_test::GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    grid_test::loadPlainMap(6, 8);
+    // Players.
+    liubei = addUnit("刘备", "player", 1, 1, 0);
+    guanyu = addUnit("关羽", "player", 1, 2, 1);  // dead, death animation over
+    guanyu->dead = true;
+    guanyu->visible = false;
+    zhangfei = addUnit("张飞", "player", 1, 3, 2);  // hidden by a script
+    zhangfei->visible = false;
+    zhangfei->hide = true;
+    zhaoyun = addUnit("赵云", "player", 1, 4, 3);  // a script gave no hidden flag
+    zhaoyun->hide = std::nullopt;
+    machao = addUnit("马超", "player", 1, 5, 4);  // dead, still shown while it falls
+    machao->dead = true;
+    huangzhong = addUnit("黄忠", "player", 1, 6, 5);  // not shown, flag false
+    huangzhong->visible = false;
+    // Friends.
+    sunquan = addUnit("孙权", "friend", 2, 1, 0);  // dead but shown
+    sunquan->dead = true;
+    // Enemies.
+    caocao = addUnit("曹操", "enemy", 3, 1, 0);
+    xiahou = addUnit("夏侯惇", "enemy", 3, 2, 1);  // alive, not shown
+    xiahou->visible = false;
+    xuchu = addUnit("许褚", "enemy", 3, 3, 2);
+    xuchu->dead = true;
+    xuchu->visible = false;
+    guojia = addUnit("郭嘉", "enemy", 1, 1, 3);  // stands on 刘备's cell
+  }
+
+  FakePtr liubei, guanyu, zhangfei, zhaoyun, machao, huangzhong, sunquan, caocao, xiahou, xuchu, guojia;
+};
+
+TEST_F(GridRegistry, ListQueriesApplyTheirExactFilters) {
+  struct Case {
+    const char* query;
+    std::function<MapUtils::UnitList()> run;
+    Ids expected;
+  };
+  const std::vector<Case> cases = {
+      {"getAllPlayersGeneral()", [] { return MapUtils::getAllPlayersGeneral(); }, {"刘备", "赵云"}},
+      {"getAllPlayersGeneral(true)", [] { return MapUtils::getAllPlayersGeneral(true); },
+       {"刘备", "张飞", "赵云", "黄忠"}},
+      {"getAllPlayerGeneralUnhidden", [] { return MapUtils::getAllPlayerGeneralUnhidden(); }, {"刘备", "黄忠"}},
+      {"getAllPlayerGeneral_all", [] { return MapUtils::getAllPlayerGeneral_all(); },
+       {"刘备", "关羽", "张飞", "赵云", "马超", "黄忠"}},
+      {"getAllFriendsGeneral()", [] { return MapUtils::getAllFriendsGeneral(); }, {}},
+      {"getAllFriendsGeneral(true)", [] { return MapUtils::getAllFriendsGeneral(true); }, {}},
+      {"getAllFriendsGeneral_all", [] { return MapUtils::getAllFriendsGeneral_all(); }, {"孙权"}},
+      {"getAllEnemiesGeneral()", [] { return MapUtils::getAllEnemiesGeneral(); }, {"曹操", "郭嘉"}},
+      {"getAllEnemiesGeneral(true)", [] { return MapUtils::getAllEnemiesGeneral(true); },
+       {"曹操", "夏侯惇", "郭嘉"}},
+      {"getAllEnemiesGeneral_all", [] { return MapUtils::getAllEnemiesGeneral_all(); },
+       {"曹操", "夏侯惇", "许褚", "郭嘉"}},
+      {"getGeneralsBySide(enemy)", [] { return MapUtils::getGeneralsBySide("enemy"); }, {"曹操", "郭嘉"}},
+      {"getGeneralsBySide(player, friend)",
+       [] { return MapUtils::getGeneralsBySide(std::vector<std::string>{"player", "friend"}); }, {"刘备", "赵云"}},
+      {"getAllGenerals", [] { return MapUtils::getAllGenerals(); }, {"刘备", "赵云", "曹操", "郭嘉"}},
+      {"getAllGenerals2", [] { return MapUtils::getAllGenerals2(); },
+       {"刘备", "关羽", "张飞", "赵云", "马超", "黄忠", "孙权", "曹操", "夏侯惇", "许褚", "郭嘉"}},
+      {"getAllOppositeGenerals(friend)", [this] { return MapUtils::getAllOppositeGenerals(*sunquan); },
+       {"曹操", "郭嘉"}},
+      {"getAllOppositeGenerals(enemy)", [this] { return MapUtils::getAllOppositeGenerals(*caocao); },
+       {"刘备", "赵云"}},
+      {"getAllPlayerAndFriendGenerals(enemy)",
+       [this] { return MapUtils::getAllPlayerAndFriendGenerals(*caocao); }, {"曹操", "郭嘉"}},
+      {"getAllPlayerAndFriendGenerals(player)",
+       [this] { return MapUtils::getAllPlayerAndFriendGenerals(*liubei); }, {"刘备", "赵云"}},
+      // Columns 1 to 4, rows 1 to 3, corners given either way round.
+      {"getRangeGeneralsBySide(4,1,1,3)",
+       [] { return MapUtils::getRangeGeneralsBySide(4, 1, 1, 3, {"player", "enemy"}); },
+       {"刘备", "赵云", "曹操", "郭嘉"}},
+      {"getRangeGeneralsBySide(1,3,4,1)",
+       [] { return MapUtils::getRangeGeneralsBySide(1, 3, 4, 1, {"player", "enemy"}); },
+       {"刘备", "赵云", "曹操", "郭嘉"}},
+      {"getRangeGeneralsBySide(2,1,4,3 enemy)",
+       [] { return MapUtils::getRangeGeneralsBySide(2, 1, 4, 3, {"enemy"}); }, {}},
+      {"getRangeGeneralsBySide(1,2,1,3 enemy, friend)",
+       [] { return MapUtils::getRangeGeneralsBySide(1, 2, 1, 3, {"enemy", "friend"}); }, {"曹操"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ids(c.run()), c.expected) << c.query;
+}
+
+TEST_F(GridRegistry, SingleUnitQueries) {
+  // The occupant: the first shown living unit; hidden and dead units occupy nothing.
+  EXPECT_EQ(MapUtils::getGeneralByRowAndCol(1, 1), liubei);
+  EXPECT_EQ(MapUtils::getGeneralByRowAndCol(3, 2), nullptr);
+  EXPECT_EQ(MapUtils::getGeneralByRowAndCol(1, 5), nullptr);
+  EXPECT_EQ(MapUtils::getGeneralByRowAndCol(0, 0), nullptr);
+  EXPECT_EQ(MapUtils::getGeneralByRowAndCol(3, 1), caocao);
+
+  EXPECT_EQ(MapUtils::isGeneralAlive("player", 0), true);
+  EXPECT_EQ(MapUtils::isGeneralAlive("player", 1), false);
+  EXPECT_EQ(MapUtils::isGeneralAlive("enemy", 1), true);  // hidden, but alive
+  EXPECT_EQ(MapUtils::isGeneralAlive("friend", 3), std::nullopt);
+
+  EXPECT_EQ(MapUtils::getGeneralByScriptIndex(2), zhangfei);  // shown is not asked
+  EXPECT_EQ(MapUtils::getGeneralByScriptIndex(1), nullptr);
+  EXPECT_EQ(MapUtils::getDieGeneralByScriptIndex(1), guanyu);
+  EXPECT_EQ(MapUtils::getDieGeneralByScriptIndex(0), nullptr);
+
+  EXPECT_EQ(MapUtils::getGeneralById("关羽"), nullptr);
+  EXPECT_EQ(MapUtils::getGeneralById("关羽", true), guanyu);
+  EXPECT_EQ(MapUtils::getGeneralById("夏侯惇"), xiahou);
+  EXPECT_EQ(MapUtils::getGeneralById("无名"), nullptr);
+  EXPECT_EQ(MapUtils::getDieGeneralById("关羽"), guanyu);
+  EXPECT_EQ(MapUtils::getDieGeneralById("刘备"), nullptr);
+
+  EXPECT_TRUE(MapUtils::hasFriendsGenerals());  // its only friend is dead but shown
+  sunquan->visible = false;
+  EXPECT_FALSE(MapUtils::hasFriendsGenerals());
+
+  EXPECT_EQ(MapUtils::getFirstVisiblePlayer(), liubei);
+  liubei->visible = false;
+  zhaoyun->visible = false;
+  EXPECT_EQ(MapUtils::getFirstVisiblePlayer(), machao);  // shown while dead counts
+}
+
+TEST_F(GridTest, GoneUnitsAnswerThePlaceholderAndNothingElse) {
+  grid_test::loadPlainMap(4, 4);
+  // The map view owns its units; the registry only refers to them.
+  std::vector<FakePtr> view = {grid_test::makeUnit("刘备", "player", 1, 1, 0),
+                               grid_test::makeUnit("关羽", "player", 1, 2, 1),
+                               grid_test::makeUnit("曹操", "enemy", 3, 3, 0)};
+  for (const FakePtr& u : view) MapUtils::addGeneral(u);
+  MapUtils::setCurrentGeneral(view[2]);
+  FakePtr kept = view[0];  // something still holds the first unit
+  view.clear();
+
+  for (const auto& list : {MapUtils::getAllPlayersGeneral(), MapUtils::getAllEnemiesGeneral(),
+                           MapUtils::getAllFriendsGeneral(true), MapUtils::getAllPlayerGeneralUnhidden(),
+                           MapUtils::getAllPlayerGeneral_all(), MapUtils::getAllEnemiesGeneral_all(),
+                           MapUtils::getGeneralsBySide("player")}) {
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_TRUE(MapUtils::isPlaceholder(list[0]));
+  }
+  // The other queries skip what is gone.
+  EXPECT_EQ(ids(MapUtils::getAllGenerals2()), Ids{"刘备"});
+  EXPECT_EQ(MapUtils::getGeneralByRowAndCol(1, 2), nullptr);
+  EXPECT_EQ(MapUtils::getGeneralById("曹操", true), nullptr);
+  EXPECT_EQ(MapUtils::isGeneralAlive("enemy", 0), std::nullopt);
+  EXPECT_EQ(MapUtils::getCurrentGeneral(), nullptr);
+  EXPECT_TRUE(MapUtils::canPutGeneral(3, 3));
+}
+
+}  // namespace
