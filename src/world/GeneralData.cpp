@@ -704,8 +704,12 @@ std::vector<std::string> GeneralData::getAllMagics_AI() const {
       bestLevel = m.level;
     }
   }
-  // A general below every unlock level knows none of them yet.
-  if (!best) return {};
+  // Below every unlock level the computer still gets the first strategy of
+  // the list, so a low-level caster is never left without one.
+  if (!best) {
+    if (professionConfig_->magics->empty()) return {};
+    return {professionConfig_->magics->front().magic};
+  }
   return {best->magic};
 }
 

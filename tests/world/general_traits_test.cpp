@@ -69,8 +69,8 @@ TEST_F(GeneralTest, TraitTestsDrawOnlyWhereTheirRuleDraws) {
       {"轻骑兵 at 8", {"轻骑兵"}, "试兵1", spawn(), mpGuard, {8}, false},
       {"重骑兵 above 6", {"重骑兵"}, "试兵1", spawn(), mpGuard, {7}, true},
       {"圣麟骑 at 6", {"圣麟骑"}, "试兵1", spawn(), mpGuard, {6}, false},
-      {"MP防御A at most 5", {}, "诸葛亮", spawn(), mpGuard, {5}, true},
-      {"MP防御A at 6", {}, "诸葛亮", spawn(), mpGuard, {6}, false},
+      {"MP防御A at most 5", {}, "墨云衡", spawn(), mpGuard, {5}, true},
+      {"MP防御A at 6", {}, "墨云衡", spawn(), mpGuard, {6}, false},
       {"plain mp guard", {}, "步兵1", spawn(), mpGuard, {}, false},
   };
   for (const auto& c : cases) {
@@ -119,7 +119,7 @@ TEST_F(GeneralTest, ItemFactorsAndTheirNeutralValues) {
   EXPECT_EQ(lancer->getItemHitrateFactor(false), 0);
   EXPECT_DOUBLE_EQ(lancer->getAddExpRate(), 1.1);
 
-  auto mage = reg("诸葛亮", "player", spawn("火扇"));
+  auto mage = reg("墨云衡", "player", spawn("火扇"));
   EXPECT_DOUBLE_EQ(mage->getItemMagicFactor(true, magicOf("fire")), 1.3);
   EXPECT_EQ(mage->getItemMagicFactor(true, magicOf("water")), 1);
   EXPECT_EQ(mage->getItemMagicFactor(false, magicOf("fire")), 1);
@@ -210,8 +210,8 @@ TEST_F(GeneralTest, ComputerStrategyIsTheHighestUnlockedOne) {
   } cases[] = {
       {"步兵1", 5, {"落石"}},
       {"步兵1", 10, {"咒骂"}},
-      {"诸葛亮", 3, {}},  // nothing unlocked yet: no strategy to cast
-      {"诸葛亮", 4, {"火计"}},
+      {"墨云衡", 3, {"火计"}},  // nothing unlocked yet: the first entry
+      {"墨云衡", 4, {"火计"}},
       {"骑兵1", 20, {}},  // a class without strategies
   };
   for (const auto& c : cases) {
