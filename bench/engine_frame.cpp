@@ -60,7 +60,7 @@ struct Screen {
       if (i % 25 == 0) s->setOpacity(160);
       scene->addChild(s, i % 3);
     }
-    const char* names[] = {"曹操", "刘备", "孙权", "关羽", "张飞", "赵云", "诸葛亮", "周瑜"};
+    const char* names[] = {"霁屿", "昀舟", "岑朔", "澜川", "铖野", "枫弦", "墨云衡", "漪珩"};
     for (int i = 0; i < 150; ++i) {
       auto l = Label::create(std::string(names[i % 8]) + "兵力" + std::to_string(1000 + i), "隶书", 16);
       l->setPosition(static_cast<float>((i * 71) % 760 + 20), static_cast<float>((i * 29) % 500 + 16));

@@ -8,6 +8,7 @@
 #include "core/DebugLog.h"
 #include "core/ErrorHook.h"
 #include "core/Profiler.h"
+#include "core/ResMgr.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
@@ -72,6 +73,7 @@ void registerCoreStartupSteps() {
   });
   registerStartupStep(StartupOrder::CommonServices, "common services", [] {
     AudioMgr::install();
+    ResMgr::install();
     Profiler::reset();
   });
   registerStartupStep(StartupOrder::DebugLog, "debug log", [] { installDebugLog(); });

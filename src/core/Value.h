@@ -11,7 +11,7 @@
 //
 //   core::Value rec = core::Value::newTable();
 //   rec["money"] = 100;
-//   rec["list"][1] = "关羽";            // a nil entry becomes a table on use
+//   rec["list"][1] = "澜川";            // a nil entry becomes a table on use
 //   double money = rec.numberOr("money", 0);
 //   if (auto name = rec["list"].getString(1)) ...
 //

@@ -12,7 +12,7 @@
 // shared pointers; they are neither copied nor moved (their items point back
 // at them).
 //
-//   auto g = GeneralDataMgr::regGeneralData("关羽", "player", spawn);
+//   auto g = GeneralDataMgr::regGeneralData("澜川", "player", spawn);
 //   double attack = g->getPropNumber("attack");   // stored value + items
 //   g->changeEquip(GeneralDataConst::EQUIP_WUQI, "青龙偃月刀");
 //   g->addExp(40);

@@ -99,9 +99,9 @@ struct FakeUnit : battle::UnitView {
   bool isKeyGeneral() const override { return key; }
 };
 
-// The world state of the tests: a fresh battle of a protagonist named 刘备.
+// The world state of the tests: a fresh battle of a protagonist named 昀舟.
 struct TestWorld : battle::FormulaState {
-  TestWorld() { zhujiaoName = "刘备"; }
+  TestWorld() { zhujiaoName = "昀舟"; }
   void resetBattle() { *this = TestWorld(); }
 };
 

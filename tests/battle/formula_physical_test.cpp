@@ -59,8 +59,8 @@ TEST_F(PhysicalDamage, EstimateFollowsEveryFactorInOrder) {
       {"growing courage at battle start", [](FakeUnit& a, FakeUnit&, FormulaState& w) { a.tianfu = {"愈战愈勇A"}; w.selquinCount = 1; }, 39},
       // 1 + 0.15 x 3 = 1.45: 130 x 1.45 x 0.3 = 56.55
       {"protagonist skill against infantry", [](FakeUnit& a, FakeUnit& t, FormulaState& w) { a.gid = "主角"; t.armyType = "步兵"; w.skill["乱舞"] = 3; }, 56},
-      {"protagonist by display name", [](FakeUnit& a, FakeUnit& t, FormulaState& w) { a.gid = "刘备"; t.armyType = "步兵"; w.skill["乱舞"] = 3; }, 56},
-      {"skill of someone else", [](FakeUnit& a, FakeUnit& t, FormulaState& w) { a.gid = "张飞"; t.armyType = "步兵"; w.skill["乱舞"] = 3; }, 39},
+      {"protagonist by display name", [](FakeUnit& a, FakeUnit& t, FormulaState& w) { a.gid = "昀舟"; t.armyType = "步兵"; w.skill["乱舞"] = 3; }, 56},
+      {"skill of someone else", [](FakeUnit& a, FakeUnit& t, FormulaState& w) { a.gid = "铖野"; t.armyType = "步兵"; w.skill["乱舞"] = 3; }, 39},
       {"lone protagonist duelling", [](FakeUnit& a, FakeUnit&, FormulaState& w) { a.gid = "主角"; a.yiFu = true; w.skill["决斗"] = 5; }, 58},
       {"protagonist with company", [](FakeUnit& a, FakeUnit&, FormulaState& w) { a.gid = "主角"; w.skill["决斗"] = 5; }, 39},
       {"item damage factor", [](FakeUnit& a, FakeUnit&, FormulaState&) { a.itemDamgeFactor = 1.5; }, 58},

@@ -11,6 +11,7 @@
 #include "core/ErrorHook.h"
 #include "core/EventMgr.h"
 #include "core/Profiler.h"
+#include "core/ResMgr.h"
 #include "core/Startup.h"
 #include "engine/audio/AudioEngine.h"
 #include "support/HeadlessTest.h"
@@ -22,6 +23,7 @@ inline void resetShellState() {
   core::resetAppHooks();
   core::resetConfig();
   core::AudioMgr::reset();
+  core::ResMgr::reset();
   core::Profiler::reset();
   core::clearStartupSteps();
   core::setErrorPanel(nullptr);

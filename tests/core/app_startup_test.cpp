@@ -74,6 +74,7 @@ TEST_F(StartupTest, CoreStepsTurnQuickDialogOnAndRegisterThePlotEndHandlers) {
   // Kept on disk too: the next read of the settings file sees it.
   engine::UserDefault::instance().reset();
   EXPECT_TRUE(engine::UserDefault::instance().getBoolForKey(core::kQuickDialogKey, false));
+  EXPECT_EQ(core::EventMgr::handlerCount(core::EventConst::PLOT_OVER), 2u);  // music and sprite sheets
   // The plot end stops the music.
   core::AudioMgr::playMusic("Track1", true);
   core::EventMgr::triggerEvent(core::EventConst::PLOT_OVER);

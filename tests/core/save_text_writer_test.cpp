@@ -71,8 +71,8 @@ TEST(SaveTextWriterTest, KeyOrderIndentationAndNesting) {
 
 TEST(SaveTextWriterTest, StringsAreEscaped) {
   Value t = Value::newTable();
-  t["q\"k\\"] = "say \"hi\"\\\n\r\t关羽";
-  EXPECT_EQ(tableText(t), "{\n    [\"q\\\"k\\\\\"] = \"say \\\"hi\\\"\\\\\\n\\r\t关羽\",\n}");
+  t["q\"k\\"] = "say \"hi\"\\\n\r\t澜川";
+  EXPECT_EQ(tableText(t), "{\n    [\"q\\\"k\\\\\"] = \"say \\\"hi\\\"\\\\\\n\\r\t澜川\",\n}");
 }
 
 TEST(SaveTextWriterTest, NumbersKeepTheirValue) {
@@ -201,8 +201,8 @@ class SaveFileTest : public ::testing::Test {
 };
 
 TEST_F(SaveFileTest, SaveWritesTheTextAndReadsBackEqual) {
-  Value rec = Value::record({{"money", 1250}, {"name", "张飞\n\"翼德\""}, {"ratio", 0.75}});
-  rec["generals"] = Value::list({Value::record({{"uid", "关羽"}, {"level", 12}}), Value::newTable()});
+  Value rec = Value::record({{"money", 1250}, {"name", "铖野\n\"翼德\""}, {"ratio", 0.75}});
+  rec["generals"] = Value::list({Value::record({{"uid", "澜川"}, {"level", 12}}), Value::newTable()});
   const std::string file = path("save11.txt");
   ASSERT_TRUE(table::save(rec, file));
   EXPECT_EQ(contents(file), *table::getSaveText(rec));

@@ -11,7 +11,7 @@ using core::Value;
 TEST(ValueTest, BuildsAndReadsRecords) {
   Value rec = Value::newTable();
   rec["money"] = 100;
-  rec["name"] = "关羽";
+  rec["name"] = "澜川";
   rec["alive"] = true;
   rec["list"][1] = "a";  // a missing entry becomes a table on use
   rec["list"][2] = "b";
@@ -20,7 +20,7 @@ TEST(ValueTest, BuildsAndReadsRecords) {
   EXPECT_EQ(rec.getNumber("money"), 100.0);
   EXPECT_EQ(rec.getInt("money"), 100);
   EXPECT_EQ(rec.getInt("ratio"), std::nullopt) << "a fraction is not a whole number";
-  EXPECT_EQ(rec.getString("name"), "关羽");
+  EXPECT_EQ(rec.getString("name"), "澜川");
   EXPECT_EQ(rec.getBool("alive"), true);
   EXPECT_TRUE(rec.hasTable("list"));
   EXPECT_EQ(rec["list"].length(), 2u);

@@ -51,7 +51,7 @@ TEST_P(LabelSize, ContentSizeIsTheMeasuredText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LabelSize,
-                         ::testing::Values(SizeCase{"chinese", "曹操率军南下", "隶书", 18},
+                         ::testing::Values(SizeCase{"chinese", "霁屿率军南下", "隶书", 18},
                                            SizeCase{"mixed", "第3回合 Round", "Microsoft Yahei", 14},
                                            SizeCase{"defaultFont", "武将", "", 20},
                                            SizeCase{"lineFeeds", "攻击\n防御\n", "隶书", 16},
@@ -71,7 +71,7 @@ TEST_F(LabelTest, OneLabelPerCharacterAddsUpToTheWholeString) {
 TEST_F(LabelTest, WrapsChineseInsideItsDimensions) {
   const float three = text::measureText("三國志", "隶书", 16).width;
   const float lineHeight = text::measureText("三", "隶书", 16).height;
-  auto label = Label::create("三國志曹操劉備", "隶书", 16, Size(three, 0));
+  auto label = Label::create("三國志霁屿劉備", "隶书", 16, Size(three, 0));
   EXPECT_EQ(label->getLineCount(), 3u);
   EXPECT_FLOAT_EQ(label->getContentSize().width, three);
   EXPECT_FLOAT_EQ(label->getContentSize().height, 3 * lineHeight);

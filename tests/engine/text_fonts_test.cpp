@@ -104,7 +104,7 @@ TEST_F(TextFontsTest, UnreadableFontFileIsSkippedAndTextStillRenders) {
   EXPECT_NE(fonts->face(0).file().path, bad.string());
   TextStyle style;
   style.fontName = bad.string();
-  const TextBitmap bmp = renderLayout(layoutText("曹操", style), Color4B{});
+  const TextBitmap bmp = renderLayout(layoutText("霁屿", style), Color4B{});
   EXPECT_GT(bmp.width, 0);
   EXPECT_EQ(errors_.size(), 1u);
   fs::remove_all(root);
@@ -117,7 +117,7 @@ TEST_F(TextFontsTest, FamilyNameIsNotParsedAsAPattern) {
 }
 
 TEST_F(TextFontsTest, ChineseCharactersOfOneSizeShareOneAdvance) {
-  const std::u32string chars = U"三國志曹操劉備關羽張飛一丁，。";
+  const std::u32string chars = U"三國志霁屿劉備關羽張飛一丁，。";
   for (float size : {13.0f, 16.0f, 18.0f, 72.0f}) {
     SCOPED_TRACE(size);
     const float first = measureGlyph(chars[0], "", size).width;
@@ -128,7 +128,7 @@ TEST_F(TextFontsTest, ChineseCharactersOfOneSizeShareOneAdvance) {
 }
 
 TEST_F(TextFontsTest, TextWidthIsTheSumOfAdvancesAndKerning) {
-  const std::u32string text = U"曹操AVAWa 1,Ta";
+  const std::u32string text = U"霁屿AVAWa 1,Ta";
   for (const std::string font : {"", "Arial"}) {
     SCOPED_TRACE(font);
     float expected = 0;
@@ -157,7 +157,7 @@ TEST_F(TextFontsTest, MeasuresOfSpecialCharactersAndSizes) {
   EXPECT_EQ(measureText("a\nb", "", 16).height, 2 * lineHeight);
   EXPECT_EQ(measureText("a\n", "", 16).height, 2 * lineHeight);
   // Fractional sizes are whole pixels.
-  EXPECT_EQ(measureText("曹操", "", 11.2f), measureText("曹操", "", 11));
+  EXPECT_EQ(measureText("霁屿", "", 11.2f), measureText("霁屿", "", 11));
 }
 
 TEST_F(TextFontsTest, GlyphCacheReusesEntries) {
@@ -193,7 +193,7 @@ TEST_F(TextFontsTest, GlyphCacheReusesEntries) {
 
 TEST_F(TextFontsTest, LayoutKeepsItsFontsAcrossACacheClear) {
   TextStyle style;
-  const TextLayout layout = layoutText("曹操", style);
+  const TextLayout layout = layoutText("霁屿", style);
   clearTextCaches();
   const TextBitmap bmp = renderLayout(layout, Color4B{});
   int inked = 0;

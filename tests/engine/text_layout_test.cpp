@@ -60,17 +60,17 @@ TEST_P(TextWrapTest, BreaksLinesInsideTheBox) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextWrapTest,
     ::testing::Values(
-        WrapCase{"chineseThreePerLine", "三國志曹操劉備", "三國志", 0, {"三國志", "曹操劉", "備"}},
-        WrapCase{"chineseJustUnder", "三國志曹操劉備", "三國志", -1, {"三國", "志曹", "操劉", "備"}},
+        WrapCase{"chineseThreePerLine", "三國志霁屿劉備", "三國志", 0, {"三國志", "霁屿劉", "備"}},
+        WrapCase{"chineseJustUnder", "三國志霁屿劉備", "三國志", -1, {"三國", "志曹", "操劉", "備"}},
         WrapCase{"boxNarrowerThanOneCharacter", "三國志", "", 3, {"三", "國", "志"}},
-        WrapCase{"chinesePunctuation", "曹操，劉備。", "曹操，", 0, {"曹操，", "劉備。"}},
+        WrapCase{"chinesePunctuation", "霁屿，劉備。", "霁屿，", 0, {"霁屿，", "劉備。"}},
         WrapCase{"latinWords", "hello world foo", "hello world", 0, {"hello world", "foo"}},
         WrapCase{"latinWordMovesWhole", "hello world", "hello wor", 0, {"hello", "world"}},
         WrapCase{"blanksHangAtTheWrap", "ab   cd", "ab ", 0, {"ab", "cd"}},
         WrapCase{"longWordByCharacter", "aaaaaaaaaa", "aaaa", 0, {"aaaa", "aaaa", "aa"}},
         WrapCase{"longWordAfterShortOne", "a bbbbbbbb", "bbbb", 0, {"a", "bbbb", "bbbb"}},
-        WrapCase{"latinAfterChinese", "曹操hello", "曹操hel", 0, {"曹操", "hello"}},
-        WrapCase{"chineseAfterLatin", "hello曹操", "hello曹", 0, {"hello曹", "操"}},
+        WrapCase{"latinAfterChinese", "霁屿hello", "霁屿hel", 0, {"霁屿", "hello"}},
+        WrapCase{"chineseAfterLatin", "hello霁屿", "hello曹", 0, {"hello曹", "操"}},
         WrapCase{"lineFeedInsideWrap", "三國志\n曹", "三國", 0, {"三國", "志", "曹"}},
         WrapCase{"lineFeedsUnbounded", "三\n\n國", "", 0, {"三", "", "國"}},
         WrapCase{"leadingLineFeed", "\n三", "", 0, {"", "三"}},
@@ -185,7 +185,7 @@ TEST(TextLayoutTest, InvalidBytesLayOutAsReplacementCharacters) {
 }
 
 TEST(TextLayoutTest, ControlCharactersTakeNoRoom) {
-  EXPECT_EQ(width("曹\r操\x01"), width("曹操"));
+  EXPECT_EQ(width("曹\r操\x01"), width("霁屿"));
 }
 
 }  // namespace

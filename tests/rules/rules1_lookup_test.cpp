@@ -73,8 +73,8 @@ TEST_F(BasicInfoTables, ProtagonistSubstitutions) {
   EXPECT_EQ(InfoUtil::getProfessionLevel("主角兵种", "军师"), 2);
 
   // A general whose uid equals the chosen name is looked up as the protagonist.
-  setProtagonist("关羽", "步兵");
-  EXPECT_EQ(InfoUtil::getGeneralConfig("关羽")->name, "主角");
+  setProtagonist("澜川", "步兵");
+  EXPECT_EQ(InfoUtil::getGeneralConfig("澜川")->name, "主角");
   EXPECT_EQ(InfoUtil::getArmyConfig(PROTAGONIST_ARMY)->name, "步兵");
 }
 
@@ -83,7 +83,7 @@ TEST_F(BasicInfoTables, UidWithDigitsUsesTheRowWithoutThem) {
   EXPECT_EQ(removeDigits("1步2兵3"), "步兵");
   EXPECT_EQ(InfoUtil::getGeneralConfigId("步兵1"), "步兵");
   EXPECT_EQ(InfoUtil::getGeneralConfigForUid("步兵1"), GeneralInfo().find("步兵"));
-  EXPECT_EQ(InfoUtil::getGeneralConfigId("关羽"), "关羽");
+  EXPECT_EQ(InfoUtil::getGeneralConfigId("澜川"), "澜川");
   // A uid that has a row of its own keeps it.
   putRow("general.json", "步兵7",
          R"({"armyType": "骑兵", "wuli": 1, "tongshuai": 1, "zhili": 1, "minjie": 1, "yunqi": 1,
@@ -115,9 +115,9 @@ TEST_F(BasicInfoTables, UnitSprites) {
       {"步兵", "重步兵", "enemy", "113"},
       {"步兵", "豪杰", "friend", "122"},
       // With a sprite list: the entry of the class's tier.
-      {"关羽", "骑兵", "enemy", "501"},
+      {"澜川", "骑兵", "enemy", "501"},
       // A class that is not in the army's ladder falls back to its own sprite.
-      {"关羽", "豪杰", "player", "121"},
+      {"澜川", "豪杰", "player", "121"},
       {"没有的人", "骑兵", "player", std::nullopt},
       {"步兵", "没有的兵种", "player", std::nullopt},
       {"步兵", "轻步兵", "spectator", std::nullopt},
@@ -156,7 +156,7 @@ TEST_F(BasicInfoTables, ArmyRowDefaults) {
 }
 
 TEST_F(BasicInfoTables, GeneralRowColumns) {
-  const GeneralRow* g = InfoUtil::getGeneralConfig("关羽");
+  const GeneralRow* g = InfoUtil::getGeneralConfig("澜川");
   EXPECT_EQ(g->head, "17");  // written as a number in the file
   EXPECT_EQ(g->funDesc, "美髯公。");
   EXPECT_EQ(g->getTianfu(1), "加命中率A");

@@ -37,14 +37,14 @@ TEST_F(BasicInfoTables, DanglingReferencesAreNamed) {
     Where where;
   };
   const Case cases[] = {
-      {"general.json", "张飞",
+      {"general.json", "铖野",
        R"({"armyType": "弓兵", "wuli": 9, "tongshuai": 6, "zhili": 2, "minjie": 6, "yunqi": 4, "hpAddRate": 8,
            "mpAddRate": 1, "head": "12"})",
-       {"general.json", "张飞", "armyType"}},
-      {"general.json", "张飞",
+       {"general.json", "铖野", "armyType"}},
+      {"general.json", "铖野",
        R"({"armyType": "骑兵", "wuli": 9, "tongshuai": 6, "zhili": 2, "minjie": 6, "yunqi": 4, "hpAddRate": 8,
            "mpAddRate": 1, "head": "12", "tianfu1": "加命中率A", "tianfu2": "没有的天赋"})",
-       {"general.json", "张飞", "tianfu2"}},
+       {"general.json", "铖野", "tianfu2"}},
       {"army.json", "步兵", footArmyWith("profession", R"(["轻步兵", "没有的职业"])"), {"army.json", "步兵", "profession[2]"}},
       {"army.json", "步兵", footArmyWith("defaultWuqiIds", R"(["短剑", "皮铠", "钢剑"])"),
        {"army.json", "步兵", "defaultWuqiIds[2]"}},
@@ -134,9 +134,9 @@ TEST_F(BasicInfoTables, BadRowsAreRefusedWhenRead) {
        {"status.json", "防御上升", "influenceProps.wen"}},
       {"status.json", "防御上升", R"({"icon": "19", "animationConfig": {"res": "Meff_19", "frameLen": 0}})",
        {"status.json", "防御上升", "animationConfig.frameLen"}},
-      {"general.json", "张飞", R"({"armyType": "骑兵", "wuli": 9, "tongshuai": 6, "zhili": 2, "minjie": 6, "yunqi": 4,
+      {"general.json", "铖野", R"({"armyType": "骑兵", "wuli": 9, "tongshuai": 6, "zhili": 2, "minjie": 6, "yunqi": 4,
            "hpAddRate": 8, "mpAddRate": 1, "head": "12", "animation": ["1", "2"]})",
-       {"general.json", "张飞", "animation"}},
+       {"general.json", "铖野", "animation"}},
       {"item.json", "万灵药", R"({"icon": "9", "addProps": {"attack": 2}})", {"item.json", "万灵药", "addProps.attack"}},
       {"item.json", "万灵药", R"({"icon": "9", "type": "武器"})", {"item.json", "万灵药", "type"}},
       {"tianfu.json", "加命中率D", R"(12)", {"tianfu.json", "加命中率D", ""}},
@@ -183,11 +183,11 @@ TEST_F(FixtureCopy, GeneralNamingAMissingArmyTypeStopsTheCheck) {
   write("general.json", R"({
     "主角": {"armyType": "主角兵种", "wuli": 5, "tongshuai": 5, "zhili": 5, "minjie": 5, "yunqi": 5,
             "hpAddRate": 7, "mpAddRate": 5, "isFamous": 1, "head": "302"},
-    "黄忠": {"armyType": "弓兵", "wuli": 8, "tongshuai": 6, "zhili": 5, "minjie": 6, "yunqi": 5,
+    "檀砾": {"armyType": "弓兵", "wuli": 8, "tongshuai": 6, "zhili": 5, "minjie": 6, "yunqi": 5,
             "hpAddRate": 6, "mpAddRate": 2, "isFamous": 1, "head": "23"}
   })");
   ASSERT_NO_THROW(loadInfoTables());
-  expectWhere(errorOf([] { checkInfoTables(); }), {"general.json", "黄忠", "armyType"});
+  expectWhere(errorOf([] { checkInfoTables(); }), {"general.json", "檀砾", "armyType"});
 }
 
 TEST_F(FixtureCopy, BrokenFileIsNamedAndLeavesNothingLoaded) {

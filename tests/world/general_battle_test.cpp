@@ -30,7 +30,7 @@ TEST_F(GeneralTest, BattleMaximaApplySkillTalentAndItemFactorsInOrder) {
   } cases[] = {
       {"主角", savedWith(500, 100), 635, 122},                           // floor(500 x 1.27), floor(100 x 1.22)
       {"李明", savedWith(500, 100, "默认装备", "铁盔"), 735, 122},       // the display name is the protagonist too
-      {"关羽", savedWith(301, 100, "默认装备", "玉玺"), 586, 100},       // floor(floor(301 x 1.3) x 1.5)
+      {"澜川", savedWith(301, 100, "默认装备", "玉玺"), 586, 100},       // floor(floor(301 x 1.3) x 1.5)
       {"步兵1", savedWith(200, 81, "漆黑道服"), 200, 121},               // floor(81 x 1.5)
       {"步兵2", savedWith(200, 81, "默认装备", "力量护符"), 250, 81},    // the item's HP bonus counts
   };
@@ -119,10 +119,10 @@ TEST_F(GeneralTest, BattleRecordTakesItsEntryAndStaysOnceMade) {
 }
 
 TEST_F(GeneralTest, StatusOwnerAnswersFromTheGeneralRecord) {
-  auto b = Mgr::regGeneralBattleData("诸葛亮", "player");
+  auto b = Mgr::regGeneralBattleData("墨云衡", "player");
   EXPECT_EQ(b->getArmyCategory(), "wen");
-  EXPECT_EQ(b->getBaseProp("defense"), Mgr::getPropNumber("诸葛亮", "defense"));
-  world_->PLD["诸葛亮"] = 12;
+  EXPECT_EQ(b->getBaseProp("defense"), Mgr::getPropNumber("墨云衡", "defense"));
+  world_->PLD["墨云衡"] = 12;
   EXPECT_EQ(b->getFatigue(), 12);
   b->getStatusMgr().addStatus("防御上升");
   EXPECT_DOUBLE_EQ(b->getStatusMgr().getProp("defense"), b->getBaseProp("defense") * 0.3);

@@ -29,7 +29,7 @@ TEST_F(GeneralTest, DefaultGearFollowsTheGeneralsLevel) {
   } cases[] = {
       {"步兵1", 1, "短剑", 1, "皮铠"},  {"步兵1", 11, "短剑", 3, "皮铠"}, {"步兵1", 12, "大剑", 1, "铜铠"},
       {"步兵1", 23, "大剑", 3, "铜铠"}, {"步兵1", 24, "钢剑", 1, "铁铠"}, {"步兵1", 40, "钢剑", 3, "铁铠"},
-      {"诸葛亮", 40, "竹扇", 3, "布衣"},
+      {"墨云衡", 40, "竹扇", 3, "布衣"},
   };
   for (const auto& c : cases) {
     world::GeneralDataMgr::reset();
@@ -125,7 +125,7 @@ TEST_F(GeneralTest, PuttingTheSameItemInAgainCountsItOnce) {
 
 TEST_F(GeneralTest, NamedWeaponsAndTheDefaultsOfASwap) {
   zhujiao().level = 40;  // item level 10, read as 9: 30 + 8 x 20 = 190
-  auto guan = reg("关羽", "player", spawn("混天镗"));
+  auto guan = reg("澜川", "player", spawn("混天镗"));
   EXPECT_EQ(guan->getPropEquip("attack"), 247);  // floor(190 x 1.3), the talent of the same name
   auto other = reg("步兵1", "player", spawn("混天镗"));
   EXPECT_EQ(other->getPropEquip("attack"), 190);

@@ -85,7 +85,7 @@ TEST_F(GeneralTest, ClassTierFollowsTheProtagonistsLevel) {
     const char* profession;
   } cases[] = {
       {"步兵1", 14, 1, "轻步兵"}, {"步兵1", 15, 2, "重步兵"}, {"步兵1", 29, 2, "重步兵"}, {"步兵1", 30, 3, "豪杰"},
-      {"诸葛亮", 24, 1, "策士"},  {"诸葛亮", 25, 2, "军师"},  {"骑兵1", 50, 1, "骑兵"},
+      {"墨云衡", 24, 1, "策士"},  {"墨云衡", 25, 2, "军师"},  {"骑兵1", 50, 1, "骑兵"},
   };
   for (const auto& c : cases) {
     zhujiao().level = c.level;
@@ -175,10 +175,10 @@ TEST_F(GeneralTest, ProtagonistsSkillBonusComesOnlyWithLevelsFromExperience) {
 }
 
 TEST_F(GeneralTest, ALevelFromExperienceMayLiftLowerComputerGenerals) {
-  auto hero = reg("关羽", "player");
+  auto hero = reg("澜川", "player");
   auto enemy = reg("步兵1", "enemy");
   auto ally = reg("骑兵1", "friend");
-  auto player = reg("诸葛亮", "player");
+  auto player = reg("墨云衡", "player");
   zhujiao().level = 8;
   auto low = reg("步兵2", "enemy");
   EXPECT_EQ(low->getLevel(), 8);
@@ -239,7 +239,7 @@ TEST_F(GeneralTest, PromotionOnlyWhereTheTierLagsAndNeverBeyondTheLastClass) {
 }
 
 TEST_F(GeneralTest, StatFruitsRaiseTheBonusAndHalfOfItOnTheAbility) {
-  auto g = reg("关羽");
+  auto g = reg("澜川");
   const int attack = g->getAbility("attack");
   g->addProp("wuli", 3);
   EXPECT_EQ(g->getPropNumber("wuli"), 12);

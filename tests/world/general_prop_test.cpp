@@ -12,10 +12,10 @@ core::Value list(std::initializer_list<core::Value> items) { return core::Value:
 }  // namespace
 
 TEST_F(GeneralTest, GetPropAnswersEveryGroupFromItsRow) {
-  auto guan = reg("关羽");  // cavalry, one class "骑兵", level 10
+  auto guan = reg("澜川");  // cavalry, one class "骑兵", level 10
   guan->addProp("tongshuai", 2);
   auto bu = reg("步兵1", "enemy");
-  auto zhu = reg("诸葛亮");
+  auto zhu = reg("墨云衡");
   const double attack = guan->getAbility("attack") + guan->getPropEquip("attack");
 
   struct Case {
@@ -89,10 +89,10 @@ TEST_F(GeneralTest, HitRangeAnswersWhetherTheWeaponChangesTheHitArea) {
 }
 
 TEST_F(GeneralTest, TalentTextHasALinePerTalentSlot) {
-  EXPECT_EQ(reg("关羽")->getTF(), "使用混天镗时攻击力加30%\n\n初始生命加30%\n\n\n");
+  EXPECT_EQ(reg("澜川")->getTF(), "使用混天镗时攻击力加30%\n\n初始生命加30%\n\n\n");
   EXPECT_EQ(reg("步兵1")->getTF(), "\n\n\n\n\n");
-  EXPECT_TRUE(reg("关羽")->hasTF("初始生命A"));
-  EXPECT_FALSE(reg("关羽")->hasTF("MP防御A"));
-  EXPECT_EQ(reg("关羽")->isFamous(), 1);
+  EXPECT_TRUE(reg("澜川")->hasTF("初始生命A"));
+  EXPECT_FALSE(reg("澜川")->hasTF("MP防御A"));
+  EXPECT_EQ(reg("澜川")->isFamous(), 1);
   EXPECT_EQ(reg("试兵1")->isFamous(), std::nullopt);
 }

@@ -36,19 +36,19 @@ TEST_F(GeneralTest, ReRegistrationKeepsTheFirstRecordAndItsGear) {
 }
 
 TEST_F(GeneralTest, RegistryKeepsFirstStoredOrderAndAReplacedRecordItsPlace) {
-  reg("诸葛亮");
+  reg("墨云衡");
   reg("步兵1", "enemy");
-  reg("关羽");
+  reg("澜川");
   reg("步兵1", "enemy");
-  EXPECT_EQ(uidsOf(Mgr::getAllGeneralDatas()), (std::vector<std::string>{"诸葛亮", "步兵1", "关羽"}));
+  EXPECT_EQ(uidsOf(Mgr::getAllGeneralDatas()), (std::vector<std::string>{"墨云衡", "步兵1", "澜川"}));
 
   auto hire = std::make_shared<world::GeneralData>("步兵1", "player", spawn());
   Mgr::setGeneralData("步兵1", hire);
   EXPECT_EQ(Mgr::isExisted("步兵1"), hire);
-  EXPECT_EQ(uidsOf(Mgr::getAllGeneralDatas()), (std::vector<std::string>{"诸葛亮", "步兵1", "关羽"}));
+  EXPECT_EQ(uidsOf(Mgr::getAllGeneralDatas()), (std::vector<std::string>{"墨云衡", "步兵1", "澜川"}));
 
-  EXPECT_THROW(Mgr::unregGeneralData("关羽", "player"), core::AssertionError);
-  EXPECT_THROW(Mgr::unregGeneralBattleData("关羽", "player"), core::AssertionError);
+  EXPECT_THROW(Mgr::unregGeneralData("澜川", "player"), core::AssertionError);
+  EXPECT_THROW(Mgr::unregGeneralBattleData("澜川", "player"), core::AssertionError);
   Mgr::unregAllGeneralDatas();
   EXPECT_TRUE(Mgr::getAllGeneralDatas().empty());
 }
@@ -68,15 +68,15 @@ TEST_F(GeneralTest, QuestionsByUidRegisterADefaultPlayerGeneral) {
 }
 
 TEST_F(GeneralTest, DefaultGearQuestionFallsBackToTheProtagonistWithoutRegistering) {
-  EXPECT_EQ(Mgr::isDefaultEquip("张飞", C::EQUIP_WUQI, "短剑"), std::nullopt);
+  EXPECT_EQ(Mgr::isDefaultEquip("铖野", C::EQUIP_WUQI, "短剑"), std::nullopt);
   reg("主角");
-  EXPECT_EQ(Mgr::isDefaultEquip("张飞", C::EQUIP_WUQI, "大剑"), true);
-  EXPECT_EQ(Mgr::isDefaultEquip("张飞", C::EQUIP_FANGJU, "青龙刀"), false);
-  EXPECT_EQ(Mgr::isExisted("张飞"), nullptr);
-  reg("诸葛亮");
-  EXPECT_EQ(Mgr::isDefaultEquip("诸葛亮", C::EQUIP_WUQI, "竹扇"), true);
-  EXPECT_EQ(Mgr::isDefaultEquip("诸葛亮", C::EQUIP_WUQI, "短剑"), false);
-  EXPECT_EQ(Mgr::isDefaultEquip("诸葛亮", C::EQUIP_SHIPIN, "默认装备"), false);
+  EXPECT_EQ(Mgr::isDefaultEquip("铖野", C::EQUIP_WUQI, "大剑"), true);
+  EXPECT_EQ(Mgr::isDefaultEquip("铖野", C::EQUIP_FANGJU, "青龙刀"), false);
+  EXPECT_EQ(Mgr::isExisted("铖野"), nullptr);
+  reg("墨云衡");
+  EXPECT_EQ(Mgr::isDefaultEquip("墨云衡", C::EQUIP_WUQI, "竹扇"), true);
+  EXPECT_EQ(Mgr::isDefaultEquip("墨云衡", C::EQUIP_WUQI, "短剑"), false);
+  EXPECT_EQ(Mgr::isDefaultEquip("墨云衡", C::EQUIP_SHIPIN, "默认装备"), false);
   EXPECT_EQ(Mgr::getKestrinLevel(), 10);
   EXPECT_EQ(Mgr::getNewGeneralLevel(), 10);
 }
@@ -98,41 +98,41 @@ TEST_F(GeneralTest, PlayerNameListsAreReversedAndSortedByTheExchangeSort) {
 }
 
 TEST_F(GeneralTest, SaveListOfThePlayersGeneralsRegistersThemAtTheProtagonistsLevel) {
-  world_->playerCities = {{"襄阳", {"主角", "关羽"}}, {"北平", {"步兵4"}}};
+  world_->playerCities = {{"襄阳", {"主角", "澜川"}}, {"北平", {"步兵4"}}};
   zhujiao().level = 8;
-  auto guan = reg("关羽");
+  auto guan = reg("澜川");
   zhujiao().level = 12;
   const core::Value list = Mgr::getAllGeneralSaveData();
   ASSERT_EQ(list.length(), 3u);
   EXPECT_EQ(list[1].getString("uid"), "主角");
-  EXPECT_EQ(list[2].getString("uid"), "关羽");
+  EXPECT_EQ(list[2].getString("uid"), "澜川");
   EXPECT_EQ(list[3].getString("uid"), "步兵4");
   EXPECT_EQ(guan->getLevel(), 12);
   EXPECT_EQ(list[2].getInt("level"), 12);
-  EXPECT_EQ(Mgr::getGeneralSaveData("关羽"), guan->getSaveData());
-  EXPECT_THROW(Mgr::getGeneralSaveData("张飞"), core::AssertionError);
+  EXPECT_EQ(Mgr::getGeneralSaveData("澜川"), guan->getSaveData());
+  EXPECT_THROW(Mgr::getGeneralSaveData("铖野"), core::AssertionError);
 }
 
 TEST_F(GeneralTest, BattleRecordsBySideAndTheirRemoval) {
   auto entry = core::Value::newTable();
-  entry["uid"] = "关羽";
-  Mgr::regGeneralBattleData("关羽", "player", entry);
+  entry["uid"] = "澜川";
+  Mgr::regGeneralBattleData("澜川", "player", entry);
   // The caller's entry gets the default ids filled in.
   EXPECT_EQ(entry.getString("wuqiId"), "默认装备");
   EXPECT_EQ(entry.getString("fangjuId"), "默认装备");
   EXPECT_EQ(entry.getString("shipinId"), "默认装备");
 
   Mgr::regGeneralBattleData("步兵1", "enemy");
-  Mgr::regGeneralBattleData("诸葛亮", "player");
+  Mgr::regGeneralBattleData("墨云衡", "player");
   Mgr::regGeneralBattleData("骑兵1", "friend");
   Mgr::regGeneralBattleData("步兵2", "enemy");
-  EXPECT_EQ(uidsOf(Mgr::getGeneralBattleDatas("player")), (std::vector<std::string>{"关羽", "诸葛亮"}));
+  EXPECT_EQ(uidsOf(Mgr::getGeneralBattleDatas("player")), (std::vector<std::string>{"澜川", "墨云衡"}));
   EXPECT_EQ(uidsOf(Mgr::getGeneralBattleDatas("enemy")), (std::vector<std::string>{"步兵1", "步兵2"}));
   EXPECT_EQ(Mgr::getGeneralBattleDatas("friend")[0].data, Mgr::getGeneralBattleData("骑兵1"));
 
-  Mgr::isExisted("关羽")->setLevel(14);
+  Mgr::isExisted("澜川")->setLevel(14);
   EXPECT_EQ(Mgr::getEnemyLevel(), 14);
-  Mgr::isExisted("关羽")->setLevel(9);
+  Mgr::isExisted("澜川")->setLevel(9);
   EXPECT_EQ(Mgr::getEnemyLevel(), 10);
 
   // A general first made as a player general keeps its record when it fought elsewhere.
@@ -141,5 +141,5 @@ TEST_F(GeneralTest, BattleRecordsBySideAndTheirRemoval) {
   Mgr::unregAllGeneralBattleDatas();
   EXPECT_TRUE(Mgr::getGeneralBattleDatas("player").empty());
   EXPECT_EQ(Mgr::getEnemyLevel(), 10);
-  EXPECT_EQ(uidsOf(Mgr::getAllGeneralDatas()), (std::vector<std::string>{"关羽", "诸葛亮", "步兵5"}));
+  EXPECT_EQ(uidsOf(Mgr::getAllGeneralDatas()), (std::vector<std::string>{"澜川", "墨云衡", "步兵5"}));
 }

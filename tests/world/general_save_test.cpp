@@ -34,7 +34,7 @@ std::set<std::string> keysOf(const core::Value& v) {
 
 TEST_F(GeneralTest, GeneralSaveFormHasExactlyItsKeysAndRestoresTheRecord) {
   zhujiao().level = 20;
-  auto g = reg("关羽", "player", spawn("青龙刀", "小经验铠", "力量护符"));
+  auto g = reg("澜川", "player", spawn("青龙刀", "小经验铠", "力量护符"));
   g->addProp("wuli", 4);
   g->addExp(40);
   g->getEquip(C::EQUIP_WUQI)->addExp(30);
@@ -53,7 +53,7 @@ TEST_F(GeneralTest, GeneralSaveFormHasExactlyItsKeysAndRestoresTheRecord) {
   const core::Value back = throughSaveText(form);
   EXPECT_EQ(back, form);
   Mgr::unregAllGeneralDatas();
-  auto restored = reg("关羽", "player", back);
+  auto restored = reg("澜川", "player", back);
   EXPECT_EQ(restored->getSaveData(), form);
   for (const char* key : {"attack", "defense", "hp", "mp", "wuli", "exp"})
     EXPECT_EQ(restored->getPropNumber(key), g->getPropNumber(key)) << key;
@@ -128,33 +128,33 @@ TEST_F(GeneralTest, BattleSaveFormRoundTrip) {
 TEST_F(GeneralTest, FixedTargetsAreKeptAndSavedByUid) {
   auto entry = spawn();
   entry["aiType"] = "攻击武将";
-  entry["aiArgs"] = core::Value::record({{"fixTarget", "关羽"}});
+  entry["aiArgs"] = core::Value::record({{"fixTarget", "澜川"}});
   auto b = Mgr::regGeneralBattleData("步兵1", "enemy", entry);
-  EXPECT_EQ(b->getFixGeneral(), "关羽");
-  EXPECT_EQ(b->getAiArgs(), core::Value::record({{"fixTarget", "关羽"}}));
+  EXPECT_EQ(b->getFixGeneral(), "澜川");
+  EXPECT_EQ(b->getAiArgs(), core::Value::record({{"fixTarget", "澜川"}}));
 
   auto beside = spawn();
   beside["aiType"] = "跟随武将";
-  beside["fixTarget"] = "诸葛亮";
-  EXPECT_EQ(Mgr::regGeneralBattleData("步兵2", "friend", beside)->getFixGeneral(), "诸葛亮");
+  beside["fixTarget"] = "墨云衡";
+  EXPECT_EQ(Mgr::regGeneralBattleData("步兵2", "friend", beside)->getFixGeneral(), "墨云衡");
 
   // A story command passes the unit found (its uid) as target.
   world::GeneralAiArgs follow;
-  follow.target = "张飞";
+  follow.target = "铖野";
   b->setAiType("跟随武将", follow);
-  EXPECT_EQ(b->getFixGeneral(), "张飞");
+  EXPECT_EQ(b->getFixGeneral(), "铖野");
   b->setAiType("主动出击");
-  EXPECT_EQ(b->getFixGeneral(), "张飞");
+  EXPECT_EQ(b->getFixGeneral(), "铖野");
   world::GeneralAiArgs cell;
   cell.fixRow = 5;
   cell.fixCol = 6;
   b->setAiType("到指定点", cell);
-  EXPECT_EQ(b->getAiArgs(), core::Value::record({{"fixTarget", "张飞"}, {"fixRow", 5}, {"fixCol", 6}}));
+  EXPECT_EQ(b->getAiArgs(), core::Value::record({{"fixTarget", "铖野"}, {"fixRow", 5}, {"fixCol", 6}}));
   b->setFixTiles({});
-  EXPECT_EQ(b->getAiArgs(), core::Value::record({{"fixTarget", "张飞"}}));
+  EXPECT_EQ(b->getAiArgs(), core::Value::record({{"fixTarget", "铖野"}}));
 
   // A player unit saves no AI.
-  auto p = Mgr::regGeneralBattleData("关羽", "player");
+  auto p = Mgr::regGeneralBattleData("澜川", "player");
   EXPECT_FALSE(p->getSaveData().has("aiType"));
   EXPECT_FALSE(p->getSaveData().has("aiArgs"));
 }

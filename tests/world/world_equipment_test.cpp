@@ -12,7 +12,7 @@ using world::ItemExp;
 
 namespace {
 struct Owner : world::EquipmentOwner {
-  std::string getName() const override { return "关羽"; }
+  std::string getName() const override { return "澜川"; }
 };
 
 class EquipmentTest : public BasicInfoTables {
@@ -76,7 +76,7 @@ TEST_F(EquipmentTest, MaxNeverChangesAgainAndLevelUpShowsTheTip) {
   Equipment f(&owner, "大剑", 3, ItemExp(95));
   f.addExp(5);
   ASSERT_EQ(tips.size(), 1u);
-  EXPECT_EQ(tips[0], "关羽的大剑升到了4级");
+  EXPECT_EQ(tips[0], "澜川的大剑升到了4级");
   EXPECT_EQ(f.getExpPercent(), 0.0);
   f.addExp(40);
   EXPECT_EQ(f.getExpPercent(), 40.0);

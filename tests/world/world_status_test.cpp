@@ -14,7 +14,7 @@ using world::StatusMgr;
 
 namespace {
 struct Unit : world::StatusOwner {
-  std::string id = "关羽";
+  std::string id = "澜川";
   bool player = true;
   std::string category = "wu";
   std::map<std::string, double> props = {{"attack", 150}, {"defense", 100}, {"explode", 80}, {"mentality", 60}};
@@ -179,7 +179,7 @@ TEST_F(StatusTest, SaveFormIconsAndAnimations) {
   mgr.addStatus("全属性上升");
   EXPECT_EQ(mgr.getSaveData(), (std::vector<world::StatusSaveData>{{"中毒", 1}, {"全属性上升", 0}}));
   EXPECT_EQ(mgr.getStatus("中毒")->getIcon(), "quelt/magic/status/du.png");
-  EXPECT_EQ(mgr.getStatus("中毒")->getUid(), "关羽");
+  EXPECT_EQ(mgr.getStatus("中毒")->getUid(), "澜川");
 
   const rules::StatusAnimationConfig* held = mgr.getAnimationConfig("全属性上升");
   ASSERT_NE(held, nullptr);

@@ -57,7 +57,7 @@ TEST(PortraitRenameName, OnlyTheExtensionChanges) {
       {"a.JPGx", std::nullopt},
       {"b.jpg", std::nullopt},
       {"c.Jpg", std::nullopt},
-      {"张飞.JPG", "张飞.jpg"},
+      {"铖野.JPG", "铖野.jpg"},
       {"JPG", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(portrait::lowerCaseJpgName(c.name), c.want) << c.name;
