@@ -10,6 +10,9 @@
 #include "engine/Platform.h"
 #include "engine/Texture2D.h"
 #include "engine/UserDefault.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/sheets/AnimationCache.h"
+#include "engine/sheets/SpriteFrameCache.h"
 
 namespace {
 engine::ErrorHook g_previousHook;
@@ -17,7 +20,10 @@ engine::ErrorHook g_previousHook;
 
 void HeadlessTest::SetUp() {
   engine::Director::instance().reset();
+  engine::SpriteFrameCache::instance().removeAllSpriteFrames();
+  engine::AnimationCache::instance().removeAllAnimations();
   engine::TextureCache::instance().removeAllTextures();
+  engine::setAudioEngine(nullptr);
 
   auto& files = engine::FileUtils::instance();
   files.reset();
@@ -45,6 +51,8 @@ void HeadlessTest::TearDown() {
   engine::Director::instance().reset();
   scene_.reset();
   app_.reset();
+  engine::SpriteFrameCache::instance().removeAllSpriteFrames();
+  engine::AnimationCache::instance().removeAllAnimations();
   engine::TextureCache::instance().removeAllTextures();
   engine::setErrorHook(std::move(g_previousHook));
   g_previousHook = nullptr;

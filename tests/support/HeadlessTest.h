@@ -1,9 +1,10 @@
 #pragma once
 // The shared fixture of the headless tests: a fresh engine for every test,
 // with the headless back end, the virtual clock at 1/60 s, a running empty
-// scene, a temporary writable folder, the search paths "res/quelt/ui/" then
-// "res/" over the resource roots, and the errors of guarded callbacks
-// recorded instead of shown.
+// scene, empty texture, sprite-frame and animation caches, a fresh recording
+// null audio back end, a temporary writable folder, the search paths
+// "res/quelt/ui/" then "res/" over the resource roots, and the errors of
+// guarded callbacks recorded instead of shown.
 #include <gtest/gtest.h>
 
 #include <memory>
