@@ -1,5 +1,7 @@
 #include "ui/UIKit.h"
 
+#include "ui/ChatDialog.h"
+#include "ui/SceneDialog.h"
 #include "ui/TipUtils.h"
 #include "ui/TipUtils2.h"
 
@@ -8,6 +10,8 @@ namespace ui {
 void installUIKitHandlers() {
   TipUtils::install();
   TipUtils2::install();
+  ChatDialogUtils::install();
+  SceneDialogUtils::install();
 }
 
 void installUIKit() { installUIKitHandlers(); }
@@ -17,6 +21,8 @@ void registerUIKitStartupStep() {}
 void resetUIKit() {
   TipUtils::reset();
   TipUtils2::reset();
+  ChatDialogUtils::reset();
+  SceneDialogUtils::reset();
 }
 
 }  // namespace ui

@@ -1,0 +1,66 @@
+#pragma once
+// Narration: a dark band over the bottom quarter of the screen in which the
+// text types itself out at 20 characters per second. A tap while it types
+// shows the whole text and completes the dialog 0.2 s later; a tap after it
+// completes at once; with "QuickDialog" on it also completes 0.4 s after the
+// last character started.
+//
+// At most one scene dialog is remembered: a new one removes the one before
+// it, and a removed dialog that had not completed runs its callback on the
+// next frame.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/DrawNode.h"
+#include "ui/FadeLabel.h"
+#include "ui/TouchLayer.h"
+
+namespace ui {
+
+class SceneDialog : public TouchLayer {
+ public:
+  static constexpr float TYPING_SPEED = 20;
+  static constexpr float SKIP_DELAY = 0.2f;
+
+  SceneDialog(std::string content, std::function<void()> callback);
+  bool init() override;
+
+  void onTouch(const TouchEvent& event) override;
+  // Hides the dialog, then calls the callback; only the first completion counts.
+  void complete();
+  bool isCompleted() const { return completed_; }
+  std::function<void()> takePendingCallback();
+
+  const FadeLabelPtr& getLabel() const { return label_; }
+  const engine::DrawNodePtr& getBand() const { return band_; }
+  engine::Size getBandSize() const { return bandSize_; }
+
+ private:
+  std::string content_;
+  std::function<void()> callback_;
+  bool completed_ = false;
+  engine::Size bandSize_;
+  engine::DrawNodePtr band_;
+  FadeLabelPtr label_;
+};
+
+using SceneDialogPtr = std::shared_ptr<SceneDialog>;
+
+namespace SceneDialogUtils {
+
+// A new scene dialog on the running scene, on top of everything.
+SceneDialogPtr ShowDialog(const std::string& content, std::function<void()> callback = nullptr);
+// Kept for callers of the story player; shows nothing.
+void ShowSingleChat();
+// Forgets the remembered dialog without removing it.
+void plotOver();
+SceneDialogPtr lastDialog();
+
+// Registers plotOver for PLOT_OVER (once).
+void install();
+void reset();
+
+}  // namespace SceneDialogUtils
+
+}  // namespace ui
