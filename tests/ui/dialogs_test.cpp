@@ -18,7 +18,7 @@ namespace {
 using ui::ChatDialog;
 namespace Chat = ui::ChatDialogUtils;
 
-const Chat::Speaker kSpeaker{"关羽", "quelt/head/1.png"};
+const Chat::Speaker kSpeaker{"霁屿", "quelt/head/1.png"};
 
 // The box's rectangle on the screen.
 engine::Rect boxRect(const ui::ChatDialogPtr& d) {
@@ -63,12 +63,12 @@ TEST_F(ChatDialogTest, CornerDialogsKeepTenPixelMarginsAndAMissingBottomMeansTop
   };
   for (const Case& c : {Case{true, true, 10, 10, false, false}, Case{true, false, 10, 523, false, true},
                         Case{false, true, 790, 10, true, false}, Case{false, false, 790, 523, true, true}}) {
-    auto d = Chat::showDialog("quelt/head/2.png", "张飞", std::string("哈"), c.isLeft, c.isBottom);
+    auto d = Chat::showDialog("quelt/head/2.png", "昀舟", std::string("哈"), c.isLeft, c.isBottom);
     const engine::Rect r = boxRect(d);
     EXPECT_FLOAT_EQ(c.right ? r.getMaxX() : r.getMinX(), c.x) << c.isLeft << c.isBottom;
     EXPECT_FLOAT_EQ(c.top ? r.getMaxY() : r.getMinY(), c.y) << c.isLeft << c.isBottom;
   }
-  auto d = Chat::showDialog("quelt/head/2.png", "张飞", std::string("哈"), true);
+  auto d = Chat::showDialog("quelt/head/2.png", "昀舟", std::string("哈"), true);
   EXPECT_FLOAT_EQ(boxRect(d).getMaxY(), 523);
 }
 
@@ -79,7 +79,7 @@ TEST_F(ChatDialogTest, PartsStandWhereTheBoxSideSays) {
   EXPECT_EQ(left->getPortrait()->getPosition(), engine::Vec2(10, 48));
   EXPECT_EQ(left->getContentArea()->getPosition(), engine::Vec2(pw + 20, 0));
   EXPECT_FLOAT_EQ(left->getContentArea()->getContentSize().width, 384 - pw - 10);
-  EXPECT_EQ(left->getNameLabel()->getString(), "关羽");
+  EXPECT_EQ(left->getNameLabel()->getString(), "霁屿");
   EXPECT_EQ(left->getNameLabel()->getTextColor(), engine::Color4B(ui::FontBlueColor));
   EXPECT_EQ(left->getArrow()->getPosition(), engine::Vec2(10, 32));
   EXPECT_FLOAT_EQ(left->getBubbleMiddle()->getContentSize().width,
@@ -147,7 +147,7 @@ TEST_F(ChatDialogTest, QuickDialogOffWaitsForATapAndTheDialogSwallowsTouchesMean
 
   for (bool corner : {false, true}) {
     int calls = 0;
-    auto d = corner ? Chat::showDialog("quelt/head/2.png", "张飞", std::string("哈"), true, true, [&] { ++calls; })
+    auto d = corner ? Chat::showDialog("quelt/head/2.png", "昀舟", std::string("哈"), true, true, [&] { ++calls; })
                     : Chat::showSPlotDialog(kSpeaker, true, std::string("一"), [&] { ++calls; }, std::nullopt, 0.1f);
     advance(5);
     EXPECT_EQ(calls, 0);
@@ -168,7 +168,7 @@ TEST_F(ChatDialogTest, ChoiceRowsStandBelowTheBubbleTopAndAClickChoosesThenClose
   setQuick(true);
   std::vector<std::string> order;
   std::vector<ui::ChatChoice> two{{"战", [&] { order.push_back("战"); }}, {"降", [&] { order.push_back("降"); }}};
-  auto d = Chat::showChoiceDialog("quelt/head/3.png", "曹操", std::nullopt, two, false, false, [&] {
+  auto d = Chat::showChoiceDialog("quelt/head/3.png", "岑朔", std::nullopt, two, false, false, [&] {
     order.push_back("done:" + std::to_string(Chat::lastDialog()->isVisible()));
   });
   EXPECT_TRUE(d->hasChoices());
@@ -195,7 +195,7 @@ TEST_F(ChatDialogTest, ChoiceRowsStandBelowTheBubbleTopAndAClickChoosesThenClose
   EXPECT_EQ(order.size(), 2u);
 
   std::vector<ui::ChatChoice> three{{"甲", nullptr}, {"乙", nullptr}, {"丙", nullptr}};
-  auto d3 = Chat::showChoiceDialog("quelt/head/3.png", "曹操", std::nullopt, three);
+  auto d3 = Chat::showChoiceDialog("quelt/head/3.png", "岑朔", std::nullopt, three);
   const float mh3 = d3->getBubbleMiddle()->getContentSize().height;
   ASSERT_EQ(d3->getChoiceLabels().size(), 3u);
   EXPECT_NEAR(d3->getChoiceLabels()[0]->getPositionY(), mh3 - 4, 1e-4);
