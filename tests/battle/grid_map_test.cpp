@@ -81,7 +81,7 @@ TEST_F(GridFixtureMap, ReadsTheStartPointsOfTheThreeGroups) {
 TEST_F(GridTest, LoadingABattleReplacesTerrainUnitsAndCurrentUnit) {
   grid_test::loadTextMap({"m..", "...", "..."}, "a.tmx");
   MapUtils::changeTileType(2, 2, "火");
-  auto unit = grid_test::addUnit("张飞", "player", 1, 1);
+  auto unit = grid_test::addUnit("铖野", "player", 1, 1);
   MapUtils::setCurrentGeneral(unit);
 
   grid_test::loadTextMap({"...", ".m.", "..."}, "b.tmx");
@@ -94,7 +94,7 @@ TEST_F(GridTest, LoadingABattleReplacesTerrainUnitsAndCurrentUnit) {
 
 TEST_F(GridTest, AFailedLoadLeavesTheLoadedBattleAsItWas) {
   grid_test::loadTextMap({"m..", "..."}, "kept.tmx");
-  auto unit = grid_test::addUnit("张飞", "player", 1, 1);
+  auto unit = grid_test::addUnit("铖野", "player", 1, 1);
 
   // A map name may not lead out of the map folder.
   for (const char* bad : {"../31.tmx", "sub/31.tmx", "..", ""}) {

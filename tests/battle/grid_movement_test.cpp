@@ -61,7 +61,7 @@ void expectConsistent(const battle::MoveRange& range, const battle::MapUnit& mov
 
 TEST_F(GridTest, CellsComeInTheOrderOfTheDepthFirstWalk) {
   grid_test::loadPlainMap(5, 5);
-  FakePtr p = addUnit("刘备", "player", 3, 3);
+  FakePtr p = addUnit("昀舟", "player", 3, 3);
   p->movement = 2;
   battle::MoveRange range = PathUtils::makePath(*p);
   // Up first, then left, down, right; cells reached again with more
@@ -73,7 +73,7 @@ TEST_F(GridTest, CellsComeInTheOrderOfTheDepthFirstWalk) {
 
 TEST_F(GridTest, OpenPlainGivesEveryCellWithinTheMovement) {
   grid_test::loadPlainMap(11, 11);
-  FakePtr p = addUnit("刘备", "player", 6, 6);
+  FakePtr p = addUnit("昀舟", "player", 6, 6);
   p->movement = 4;
   battle::MoveRange range = PathUtils::makePath(*p);
   EXPECT_EQ(range.path.size(), 41u);
@@ -106,7 +106,7 @@ TEST_F(GridTest, TerrainCostsAndImpassableCells) {
       {2, true, {{1, 1}, {1, 2}, {1, 3}}},
   };
   for (const Case& c : cases) {
-    FakePtr p = makeUnit("刘备", "player", 1, 1);
+    FakePtr p = makeUnit("昀舟", "player", 1, 1);
     p->costs = {{"树林", 2}, {"山地", 3}};
     p->movement = c.movement;
     p->ignoreTerrain = c.ignoreTerrain;
@@ -117,10 +117,10 @@ TEST_F(GridTest, TerrainCostsAndImpassableCells) {
 
 TEST_F(GridTest, AZoneOfControlEndsTheMoveButNotTheRange) {
   grid_test::loadPlainMap(7, 9);
-  FakePtr p = addUnit("刘备", "player", 4, 3);
+  FakePtr p = addUnit("昀舟", "player", 4, 3);
   p->movement = 4;
-  addUnit("关羽", "friend", 4, 2);  // allies neither block nor hold
-  addUnit("曹操", "enemy", 4, 5);
+  addUnit("澜川", "friend", 4, 2);  // allies neither block nor hold
+  addUnit("霁屿", "enemy", 4, 5);
   battle::MoveRange range = PathUtils::makePath(*p);
   // The cells around the enemy can be entered, nothing beyond them.
   EXPECT_EQ(picture(range, *p), (Picture{
@@ -137,9 +137,9 @@ TEST_F(GridTest, AZoneOfControlEndsTheMoveButNotTheRange) {
 
 TEST_F(GridTest, AUnitBetweenTwoEnemiesStillMovesAwayFreely) {
   grid_test::loadPlainMap(5, 5);
-  FakePtr p = addUnit("刘备", "player", 3, 3);
+  FakePtr p = addUnit("昀舟", "player", 3, 3);
   p->movement = 2;
-  addUnit("曹操", "enemy", 3, 2);
+  addUnit("霁屿", "enemy", 3, 2);
   addUnit("夏侯惇", "enemy", 3, 4);
   battle::MoveRange range = PathUtils::makePath(*p);
   EXPECT_EQ(range.path, (Cells{{3, 3}, {2, 3}, {1, 3}, {2, 2}, {2, 4}, {4, 3}, {4, 2}, {5, 3}, {4, 4}}));
@@ -170,7 +170,7 @@ TEST_F(GridTest, CorridorsPastOpponents) {
   };
   for (const Case& c : cases) {
     grid_test::loadTextMap(map);
-    FakePtr p = addUnit("刘备", "player", 2, 1);
+    FakePtr p = addUnit("昀舟", "player", 2, 1);
     p->movement = 4;
     p->ignoreEnemy = c.ignoreEnemy;
     for (const auto& [side, cell] : c.others) addUnit("x", side, cell.row, cell.col);
@@ -181,13 +181,13 @@ TEST_F(GridTest, CorridorsPastOpponents) {
 TEST_F(GridTest, OnlyShownOpponentsOfTheMoverCount) {
   grid_test::loadTextMap({".......", ".......", "......."});
   // An enemy mover: players and friends hold it, other enemies do not.
-  FakePtr mover = addUnit("曹操", "enemy", 2, 1);
+  FakePtr mover = addUnit("霁屿", "enemy", 2, 1);
   mover->movement = 3;
   addUnit("夏侯惇", "enemy", 2, 2);
-  addUnit("刘备", "player", 1, 4);
-  FakePtr hidden = addUnit("张飞", "player", 3, 3);
+  addUnit("昀舟", "player", 1, 4);
+  FakePtr hidden = addUnit("铖野", "player", 3, 3);
   hidden->visible = false;
-  FakePtr dead = addUnit("关羽", "friend", 2, 3);
+  FakePtr dead = addUnit("澜川", "friend", 2, 3);
   dead->dead = true;
   EXPECT_EQ(picture(PathUtils::makePath(*mover), *mover), (Picture{
                                                               "oooE...",
@@ -205,9 +205,9 @@ TEST_F(GridTest, OnlyShownOpponentsOfTheMoverCount) {
 
 TEST_F(GridTest, TheRangeOfATornDownBattleUsesNobody) {
   grid_test::loadPlainMap(3, 3);
-  FakePtr mover = makeUnit("刘备", "player", 2, 2);
+  FakePtr mover = makeUnit("昀舟", "player", 2, 2);
   mover->movement = 1;
-  MapUtils::addGeneral(makeUnit("曹操", "enemy", 1, 2));  // gone at once: nothing holds it
+  MapUtils::addGeneral(makeUnit("霁屿", "enemy", 1, 2));  // gone at once: nothing holds it
   EXPECT_EQ(PathUtils::makePath(*mover).path, (Cells{{2, 2}, {1, 2}, {2, 1}, {3, 2}, {2, 3}}));
 }
 
@@ -234,7 +234,7 @@ TEST_F(GridTest, TalentsStatusesAndHorsesLengthenTheMove) {
       {-4, {}, {}, "", 1},  // the own cell always stays
   };
   for (const Case& c : cases) {
-    FakePtr p = makeUnit("刘备", "player", 1, 1);
+    FakePtr p = makeUnit("昀舟", "player", 1, 1);
     p->movement = c.movement;
     p->talents = c.talents;
     p->statuses = c.statuses;
@@ -244,7 +244,7 @@ TEST_F(GridTest, TalentsStatusesAndHorsesLengthenTheMove) {
   // The budget is what the range spends: movement 0 on a windmill wheel
   // reaches 4 steps.
   grid_test::loadPlainMap(9, 9);
-  FakePtr p = addUnit("刘备", "player", 5, 5);
+  FakePtr p = addUnit("昀舟", "player", 5, 5);
   p->movement = 0;
   p->accessory = "风车轮";
   EXPECT_EQ(PathUtils::makePath(*p).path.size(), 41u);
@@ -252,7 +252,7 @@ TEST_F(GridTest, TalentsStatusesAndHorsesLengthenTheMove) {
 
 TEST_F(GridTest, AUnitThatCannotMoveHoldsOnlyItsCell) {
   grid_test::loadPlainMap(4, 5);
-  FakePtr p = addUnit("刘备", "player", 2, 3);
+  FakePtr p = addUnit("昀舟", "player", 2, 3);
   battle::MoveRange range = PathUtils::makeStandStillRange(*p);
   EXPECT_EQ(range.path, (Cells{{2, 3}}));
   EXPECT_EQ(picture(range, *p), (Picture{".....", "..P..", ".....", "....."}));

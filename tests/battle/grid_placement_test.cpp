@@ -54,12 +54,12 @@ class GridBlocks : public GridTest {
         ".....",
         "m...#",
     });
-    self = addUnit("曹操", "enemy", 2, 2);
+    self = addUnit("霁屿", "enemy", 2, 2);
     self->costs = {{"山地", 3}};
     addUnit("夏侯惇", "enemy", 2, 3);
-    addUnit("孙权", "friend", 3, 3);
-    addUnit("刘备", "player", 3, 4);
-    addUnit("张飞", "player", 1, 1)->visible = false;  // hidden
+    addUnit("岑朔", "friend", 3, 3);
+    addUnit("昀舟", "player", 3, 4);
+    addUnit("铖野", "player", 1, 1)->visible = false;  // hidden
     addUnit("许褚", "enemy", 1, 2)->dead = true;       // dead, still shown
   }
 
@@ -203,7 +203,7 @@ TEST_F(GridStarts, EachSideTakesItsGroupAndDefendersSwapThem) {
 
 TEST_F(GridStarts, AStoryPointIsTakenAsStoredAndAMissingOneStops) {
   load(plain(6, 6), {{"enemyAIBegin", "2", 3, 3, "left"}});
-  addUnit("曹操", "enemy", 3, 3);
+  addUnit("霁屿", "enemy", 3, 3);
   EXPECT_EQ(MapUtils::getBeginPosBySideAndScriptIndex("enemy", 2, {true, false}), (StartPoint{3, 3, "left"}));
   try {
     MapUtils::getBeginPosBySideAndScriptIndex("enemy", 4, {true, false});
@@ -222,7 +222,7 @@ TEST_F(GridStarts, ATakenOrMissingPointDrawsFromTheRunOfIndicesFromOne) {
                      {"playerBegin", "2", 4, 6, "right"},
                      {"playerBegin", "3", 6, 2, "left"},
                      {"playerBegin", "5", 8, 8, "up"}});
-  addUnit("刘备", "player", 1, 1);
+  addUnit("昀舟", "player", 1, 1);
   random->pushInt(2);
   EXPECT_EQ(MapUtils::getBeginPosBySideAndScriptIndex("player", 0, {}), (StartPoint{4, 6, "right"}));
   random->pushInt(3);
@@ -232,8 +232,8 @@ TEST_F(GridStarts, ATakenOrMissingPointDrawsFromTheRunOfIndicesFromOne) {
 
 TEST_F(GridStarts, ATakenDrawnPointGivesTheFirstFreeCellOfItsBlock) {
   load(plain(8, 8), {{"playerBegin", "1", 2, 2, "down"}});
-  addUnit("刘备", "player", 2, 2);
-  addUnit("关羽", "player", 2, 3);
+  addUnit("昀舟", "player", 2, 2);
+  addUnit("澜川", "player", 2, 3);
   // Two units with the same point: the second one's point is taken, so it
   // draws (the same point again) and searches its block row by row.
   random->pushInt(1);
@@ -316,7 +316,7 @@ TEST_F(GridStarts, AGroupWithoutARunFromOneFallsBackToACornerOfTheMap) {
 
 TEST_F(GridStarts, APointBelowTheMapOriginMovesToTheFirstCellForGood) {
   load(plain(8, 8), {{"playerBegin", "0", -1, 3, "left"}, {"playerBegin", "1", 2, -1, "up"}});
-  addUnit("刘备", "player", 1, 1);
+  addUnit("昀舟", "player", 1, 1);
   // The own point: no draw.
   EXPECT_EQ(MapUtils::getBeginPosBySideAndScriptIndex("player", 0, {}), (StartPoint{1, 2, "left"}));
   EXPECT_TRUE(random->draws().empty());

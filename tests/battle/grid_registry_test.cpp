@@ -25,30 +25,30 @@ class GridRegistry : public grid_test::GridTest {
     GridTest::SetUp();
     grid_test::loadPlainMap(6, 8);
     // Players.
-    liubei = addUnit("刘备", "player", 1, 1, 0);
-    guanyu = addUnit("关羽", "player", 1, 2, 1);  // dead, death animation over
+    liubei = addUnit("昀舟", "player", 1, 1, 0);
+    guanyu = addUnit("澜川", "player", 1, 2, 1);  // dead, death animation over
     guanyu->dead = true;
     guanyu->visible = false;
-    zhangfei = addUnit("张飞", "player", 1, 3, 2);  // hidden by a script
+    zhangfei = addUnit("铖野", "player", 1, 3, 2);  // hidden by a script
     zhangfei->visible = false;
     zhangfei->hide = true;
-    zhaoyun = addUnit("赵云", "player", 1, 4, 3);  // a script gave no hidden flag
+    zhaoyun = addUnit("枫弦", "player", 1, 4, 3);  // a script gave no hidden flag
     zhaoyun->hide = std::nullopt;
-    machao = addUnit("马超", "player", 1, 5, 4);  // dead, still shown while it falls
+    machao = addUnit("砺锋", "player", 1, 5, 4);  // dead, still shown while it falls
     machao->dead = true;
-    huangzhong = addUnit("黄忠", "player", 1, 6, 5);  // not shown, flag false
+    huangzhong = addUnit("檀砾", "player", 1, 6, 5);  // not shown, flag false
     huangzhong->visible = false;
     // Friends.
-    sunquan = addUnit("孙权", "friend", 2, 1, 0);  // dead but shown
+    sunquan = addUnit("岑朔", "friend", 2, 1, 0);  // dead but shown
     sunquan->dead = true;
     // Enemies.
-    caocao = addUnit("曹操", "enemy", 3, 1, 0);
+    caocao = addUnit("霁屿", "enemy", 3, 1, 0);
     xiahou = addUnit("夏侯惇", "enemy", 3, 2, 1);  // alive, not shown
     xiahou->visible = false;
     xuchu = addUnit("许褚", "enemy", 3, 3, 2);
     xuchu->dead = true;
     xuchu->visible = false;
-    guojia = addUnit("郭嘉", "enemy", 1, 1, 3);  // stands on 刘备's cell
+    guojia = addUnit("郭嘉", "enemy", 1, 1, 3);  // stands on 昀舟's cell
   }
 
   FakePtr liubei, guanyu, zhangfei, zhaoyun, machao, huangzhong, sunquan, caocao, xiahou, xuchu, guojia;
@@ -61,45 +61,45 @@ TEST_F(GridRegistry, ListQueriesApplyTheirExactFilters) {
     Ids expected;
   };
   const std::vector<Case> cases = {
-      {"getAllPlayersGeneral()", [] { return MapUtils::getAllPlayersGeneral(); }, {"刘备", "赵云"}},
+      {"getAllPlayersGeneral()", [] { return MapUtils::getAllPlayersGeneral(); }, {"昀舟", "枫弦"}},
       {"getAllPlayersGeneral(true)", [] { return MapUtils::getAllPlayersGeneral(true); },
-       {"刘备", "张飞", "赵云", "黄忠"}},
-      {"getAllPlayerGeneralUnhidden", [] { return MapUtils::getAllPlayerGeneralUnhidden(); }, {"刘备", "黄忠"}},
+       {"昀舟", "铖野", "枫弦", "檀砾"}},
+      {"getAllPlayerGeneralUnhidden", [] { return MapUtils::getAllPlayerGeneralUnhidden(); }, {"昀舟", "檀砾"}},
       {"getAllPlayerGeneral_all", [] { return MapUtils::getAllPlayerGeneral_all(); },
-       {"刘备", "关羽", "张飞", "赵云", "马超", "黄忠"}},
+       {"昀舟", "澜川", "铖野", "枫弦", "砺锋", "檀砾"}},
       {"getAllFriendsGeneral()", [] { return MapUtils::getAllFriendsGeneral(); }, {}},
       {"getAllFriendsGeneral(true)", [] { return MapUtils::getAllFriendsGeneral(true); }, {}},
-      {"getAllFriendsGeneral_all", [] { return MapUtils::getAllFriendsGeneral_all(); }, {"孙权"}},
-      {"getAllEnemiesGeneral()", [] { return MapUtils::getAllEnemiesGeneral(); }, {"曹操", "郭嘉"}},
+      {"getAllFriendsGeneral_all", [] { return MapUtils::getAllFriendsGeneral_all(); }, {"岑朔"}},
+      {"getAllEnemiesGeneral()", [] { return MapUtils::getAllEnemiesGeneral(); }, {"霁屿", "郭嘉"}},
       {"getAllEnemiesGeneral(true)", [] { return MapUtils::getAllEnemiesGeneral(true); },
-       {"曹操", "夏侯惇", "郭嘉"}},
+       {"霁屿", "夏侯惇", "郭嘉"}},
       {"getAllEnemiesGeneral_all", [] { return MapUtils::getAllEnemiesGeneral_all(); },
-       {"曹操", "夏侯惇", "许褚", "郭嘉"}},
-      {"getGeneralsBySide(enemy)", [] { return MapUtils::getGeneralsBySide("enemy"); }, {"曹操", "郭嘉"}},
+       {"霁屿", "夏侯惇", "许褚", "郭嘉"}},
+      {"getGeneralsBySide(enemy)", [] { return MapUtils::getGeneralsBySide("enemy"); }, {"霁屿", "郭嘉"}},
       {"getGeneralsBySide(player, friend)",
-       [] { return MapUtils::getGeneralsBySide(std::vector<std::string>{"player", "friend"}); }, {"刘备", "赵云"}},
-      {"getAllGenerals", [] { return MapUtils::getAllGenerals(); }, {"刘备", "赵云", "曹操", "郭嘉"}},
+       [] { return MapUtils::getGeneralsBySide(std::vector<std::string>{"player", "friend"}); }, {"昀舟", "枫弦"}},
+      {"getAllGenerals", [] { return MapUtils::getAllGenerals(); }, {"昀舟", "枫弦", "霁屿", "郭嘉"}},
       {"getAllGenerals2", [] { return MapUtils::getAllGenerals2(); },
-       {"刘备", "关羽", "张飞", "赵云", "马超", "黄忠", "孙权", "曹操", "夏侯惇", "许褚", "郭嘉"}},
+       {"昀舟", "澜川", "铖野", "枫弦", "砺锋", "檀砾", "岑朔", "霁屿", "夏侯惇", "许褚", "郭嘉"}},
       {"getAllOppositeGenerals(friend)", [this] { return MapUtils::getAllOppositeGenerals(*sunquan); },
-       {"曹操", "郭嘉"}},
+       {"霁屿", "郭嘉"}},
       {"getAllOppositeGenerals(enemy)", [this] { return MapUtils::getAllOppositeGenerals(*caocao); },
-       {"刘备", "赵云"}},
+       {"昀舟", "枫弦"}},
       {"getAllPlayerAndFriendGenerals(enemy)",
-       [this] { return MapUtils::getAllPlayerAndFriendGenerals(*caocao); }, {"曹操", "郭嘉"}},
+       [this] { return MapUtils::getAllPlayerAndFriendGenerals(*caocao); }, {"霁屿", "郭嘉"}},
       {"getAllPlayerAndFriendGenerals(player)",
-       [this] { return MapUtils::getAllPlayerAndFriendGenerals(*liubei); }, {"刘备", "赵云"}},
+       [this] { return MapUtils::getAllPlayerAndFriendGenerals(*liubei); }, {"昀舟", "枫弦"}},
       // Columns 1 to 4, rows 1 to 3, corners given either way round.
       {"getRangeGeneralsBySide(4,1,1,3)",
        [] { return MapUtils::getRangeGeneralsBySide(4, 1, 1, 3, {"player", "enemy"}); },
-       {"刘备", "赵云", "曹操", "郭嘉"}},
+       {"昀舟", "枫弦", "霁屿", "郭嘉"}},
       {"getRangeGeneralsBySide(1,3,4,1)",
        [] { return MapUtils::getRangeGeneralsBySide(1, 3, 4, 1, {"player", "enemy"}); },
-       {"刘备", "赵云", "曹操", "郭嘉"}},
+       {"昀舟", "枫弦", "霁屿", "郭嘉"}},
       {"getRangeGeneralsBySide(2,1,4,3 enemy)",
        [] { return MapUtils::getRangeGeneralsBySide(2, 1, 4, 3, {"enemy"}); }, {}},
       {"getRangeGeneralsBySide(1,2,1,3 enemy, friend)",
-       [] { return MapUtils::getRangeGeneralsBySide(1, 2, 1, 3, {"enemy", "friend"}); }, {"曹操"}},
+       [] { return MapUtils::getRangeGeneralsBySide(1, 2, 1, 3, {"enemy", "friend"}); }, {"霁屿"}},
   };
   for (const Case& c : cases) EXPECT_EQ(ids(c.run()), c.expected) << c.query;
 }
@@ -122,12 +122,12 @@ TEST_F(GridRegistry, SingleUnitQueries) {
   EXPECT_EQ(MapUtils::getDieGeneralByScriptIndex(1), guanyu);
   EXPECT_EQ(MapUtils::getDieGeneralByScriptIndex(0), nullptr);
 
-  EXPECT_EQ(MapUtils::getGeneralById("关羽"), nullptr);
-  EXPECT_EQ(MapUtils::getGeneralById("关羽", true), guanyu);
+  EXPECT_EQ(MapUtils::getGeneralById("澜川"), nullptr);
+  EXPECT_EQ(MapUtils::getGeneralById("澜川", true), guanyu);
   EXPECT_EQ(MapUtils::getGeneralById("夏侯惇"), xiahou);
   EXPECT_EQ(MapUtils::getGeneralById("无名"), nullptr);
-  EXPECT_EQ(MapUtils::getDieGeneralById("关羽"), guanyu);
-  EXPECT_EQ(MapUtils::getDieGeneralById("刘备"), nullptr);
+  EXPECT_EQ(MapUtils::getDieGeneralById("澜川"), guanyu);
+  EXPECT_EQ(MapUtils::getDieGeneralById("昀舟"), nullptr);
 
   EXPECT_TRUE(MapUtils::hasFriendsGenerals());  // its only friend is dead but shown
   sunquan->visible = false;
@@ -142,9 +142,9 @@ TEST_F(GridRegistry, SingleUnitQueries) {
 TEST_F(GridTest, GoneUnitsAnswerThePlaceholderAndNothingElse) {
   grid_test::loadPlainMap(4, 4);
   // The map view owns its units; the registry only refers to them.
-  std::vector<FakePtr> view = {grid_test::makeUnit("刘备", "player", 1, 1, 0),
-                               grid_test::makeUnit("关羽", "player", 1, 2, 1),
-                               grid_test::makeUnit("曹操", "enemy", 3, 3, 0)};
+  std::vector<FakePtr> view = {grid_test::makeUnit("昀舟", "player", 1, 1, 0),
+                               grid_test::makeUnit("澜川", "player", 1, 2, 1),
+                               grid_test::makeUnit("霁屿", "enemy", 3, 3, 0)};
   for (const FakePtr& u : view) MapUtils::addGeneral(u);
   MapUtils::setCurrentGeneral(view[2]);
   FakePtr kept = view[0];  // something still holds the first unit
@@ -158,9 +158,9 @@ TEST_F(GridTest, GoneUnitsAnswerThePlaceholderAndNothingElse) {
     EXPECT_TRUE(MapUtils::isPlaceholder(list[0]));
   }
   // The other queries skip what is gone.
-  EXPECT_EQ(ids(MapUtils::getAllGenerals2()), Ids{"刘备"});
+  EXPECT_EQ(ids(MapUtils::getAllGenerals2()), Ids{"昀舟"});
   EXPECT_EQ(MapUtils::getGeneralByRowAndCol(1, 2), nullptr);
-  EXPECT_EQ(MapUtils::getGeneralById("曹操", true), nullptr);
+  EXPECT_EQ(MapUtils::getGeneralById("霁屿", true), nullptr);
   EXPECT_EQ(MapUtils::isGeneralAlive("enemy", 0), std::nullopt);
   EXPECT_EQ(MapUtils::getCurrentGeneral(), nullptr);
   EXPECT_TRUE(MapUtils::canPutGeneral(3, 3));
