@@ -1,0 +1,517 @@
+#include "Catalog.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+
+namespace resgen {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+std::string Icon::path() const {
+  switch (kind) {
+    case IconKind::Equipment: return "quelt/item/" + name + ".png";
+    case IconKind::Consumable: return "quelt/item/consume/" + name + ".png";
+    case IconKind::Strategy: return "quelt/magic/icon/" + name + ".png";
+    case IconKind::Status: return "quelt/magic/status/" + name + ".png";
+    case IconKind::Range: return "quelt/general/attack_type/" + name + ".png";
+  }
+  return name;
+}
+
+const UnitSprite* Catalog::findUnit(const std::string& id) const {
+  for (const auto& u : units)
+    if (u.id == id) return &u;
+  return nullptr;
+}
+
+const EffectSheet* Catalog::findEffect(const std::string& res) const {
+  for (const auto& e : effects)
+    if (e.res == res) return &e;
+  return nullptr;
+}
+
+const SoundFile* Catalog::findSound(const std::string& file) const {
+  for (const auto& s : sounds)
+    if (s.file == file) return &s;
+  return nullptr;
+}
+
+const std::vector<std::pair<const char*, const char*>>& protagonistSprites() {
+  static const std::vector<std::pair<const char*, const char*>> table = {
+      {"步兵", "160"},     {"骑兵", "165"},   {"弓兵", "166"},     {"皇帝", "166"},   {"策士", "167"},
+      {"仙人", "167"},     {"女兵", "168"},   {"大锤骑", "316"},   {"武道家", "322"}, {"贼兵", "325"},
+      {"红马骑", "327"},   {"蒙古铁骑", "328"}, {"弓骑兵", "329"}, {"忍者", "330"},   {"先锋骑", "331"},
+      {"西凉骑", "332"},   {"猛将", "333"},   {"道士", "334"},     {"战车", "335"},   {"女神", "336"},
+      {"虎豹骑", "337"},   {"都督", "338"},   {"驯虎师", "339"},   {"蒙古弓骑", "340"}, {"飞将", "341"},
+      {"背嵬军", "342"},   {"白马骑", "343"}, {"舞娘", "344"},     {"君主", "345"},
+  };
+  return table;
+}
+
+bool isPlainName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name)
+    if (c == '/' || c == '\\' || c == '\0' || static_cast<unsigned char>(c) < 0x20) return false;
+  return true;
+}
+
+bool usesStrips(const std::string& id) {
+  int n = 0;
+  const auto r = std::from_chars(id.data(), id.data() + id.size(), n);
+  return r.ec == std::errc() && r.ptr == id.data() + id.size() && n >= 160;
+}
+
+namespace {
+
+// Text of a JSON value that holds a name or a number written either way.
+std::optional<std::string> textOf(const Json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number_integer()) return std::to_string(v.get<long long>());
+  return std::nullopt;
+}
+
+std::optional<int> intOf(const Json& v) {
+  if (v.is_number_integer()) return v.get<int>();
+  if (v.is_number_float()) return static_cast<int>(v.get<double>());
+  if (v.is_string()) {
+    const auto s = v.get<std::string>();
+    int n = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return n;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> column(const Json& row, const char* key) {
+  if (!row.is_object()) return std::nullopt;
+  auto it = row.find(key);
+  if (it == row.end()) return std::nullopt;
+  auto t = textOf(*it);
+  if (t && t->empty()) return std::nullopt;
+  return t;
+}
+
+// The first UTF-8 character of a text.
+std::string firstChar(const std::string& s) {
+  if (s.empty()) return {};
+  const auto c = static_cast<unsigned char>(s[0]);
+  std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  return s.substr(0, std::min(n, s.size()));
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string dir) : dir_(std::move(dir)) {}
+
+  Catalog& out() { return cat_; }
+
+  // The parsed file, or nullopt (reported) when it is missing or bad.
+  std::optional<Json> load(const std::string& file, bool required = true) {
+    const fs::path p = fs::path(dir_) / file;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+      if (required) cat_.problems.push_back(file + ": missing");
+      return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+      return Json::parse(ss.str());
+    } catch (const std::exception& e) {
+      cat_.problems.push_back(file + ": not valid JSON: " + e.what());
+      return std::nullopt;
+    }
+  }
+
+  void readActions() {
+    auto j = load("general_action.json");
+    if (j && j->is_array()) {
+      for (const auto& row : *j) {
+        auto name = column(row, "name");
+        auto len = row.contains("frameLen") ? intOf(row["frameLen"]) : std::optional<int>(1);
+        if (!name || !len || *len < 1) {
+          cat_.problems.push_back("general_action.json: a row without a name or frame count");
+          continue;
+        }
+        SpriteAction a{*name, *len, row.contains("startIndex") ? intOf(row["startIndex"]).value_or(0) : 0};
+        cat_.actions.push_back(a);
+      }
+    }
+    if (cat_.actions.empty()) {
+      // The game's built-in action list, so the sprites still have frames.
+      cat_.actions = {{"dead", 2, 1},         {"move_up", 2, 0},      {"move_down", 2, 0},   {"move_left", 2, 0},
+                      {"attack_up", 4, 0},    {"attack_down", 4, 0},  {"attack_left", 4, 0}, {"stand_up", 1, 0},
+                      {"stand_down", 1, 0},   {"stand_left", 1, 0},   {"defense_up", 1, 0},  {"defense_down", 1, 0},
+                      {"defense_left", 1, 0}, {"hurt", 1, 0},         {"excitation", 1, 0}};
+    }
+  }
+
+  void readArmies() {
+    if (auto j = load("army.json"); j && j->is_object()) {
+      for (auto it = j->begin(); it != j->end(); ++it) {
+        if (auto c = column(it.value(), "armyCategory")) categories_[it.key()] = *c;
+        if (auto w = column(it.value(), "walkSound")) {
+          const bool mounted = isMounted(it.key());
+          addSound(*w, mounted ? SoundKind::Hooves : SoundKind::Footsteps, false);
+        }
+      }
+    }
+  }
+
+  // Every name that becomes part of a file path must stay inside its folder.
+  bool plain(const std::string& name, const std::string& where) {
+    if (isPlainName(name)) return true;
+    cat_.problems.push_back(where + ": \"" + name + "\" is not a plain file name; skipped");
+    return false;
+  }
+
+  void addUnit(const std::string& id, const std::string& armyType, unsigned side, const std::string& user) {
+    if (!plain(id, "sprite id of " + user)) return;
+    for (auto& u : cat_.units)
+      if (u.id == id) {
+        u.sides |= side;
+        if (u.armyType.empty()) u.armyType = armyType, u.armyCategory = category(armyType);
+        if (std::find(u.usedBy.begin(), u.usedBy.end(), user) == u.usedBy.end()) u.usedBy.push_back(user);
+        return;
+      }
+    UnitSprite u;
+    u.id = id;
+    u.armyType = armyType;
+    u.armyCategory = category(armyType);
+    u.sides = side;
+    u.strips = usesStrips(id);
+    u.usedBy.push_back(user);
+    cat_.units.push_back(std::move(u));
+  }
+
+  void readProfessions() {
+    if (auto j = load("profession.json"); j && j->is_object()) {
+      for (auto it = j->begin(); it != j->end(); ++it) {
+        const Json& row = it.value();
+        const std::string type = column(row, "type").value_or("");
+        if (!row.contains("animation") || !row["animation"].is_object()) {
+          cat_.problems.push_back("profession.json: row " + it.key() + " names no sprites");
+          continue;
+        }
+        const Json& anim = row["animation"];
+        const std::pair<const char*, unsigned> sides[] = {{"player", kPlayer}, {"friend", kFriend}, {"enemy", kEnemy}};
+        for (const auto& [key, bit] : sides)
+          if (auto id = column(anim, key)) addUnit(*id, type, bit, it.key());
+      }
+    }
+  }
+
+  void readGenerals() {
+    auto j = load("general.json");
+    if (!j || !j->is_object()) return;
+    for (auto it = j->begin(); it != j->end(); ++it) {
+      const Json& row = it.value();
+      const std::string name = it.key();
+      const std::string army = column(row, "armyType").value_or("");
+      if (row.contains("animation") && row["animation"].is_array())
+        for (const auto& v : row["animation"])
+          if (auto id = textOf(v)) addUnit(*id, army, 0, name);
+      if (auto head = column(row, "head")) {
+        // "0" is the portrait of every generic unit, whoever names it.
+        const bool famous = row.contains("isFamous") && intOf(row["isFamous"]).value_or(0) == 1 && *head != "0";
+        addPortrait(*head, famous ? name : "", famous);
+      }
+    }
+  }
+
+  void addPortrait(const std::string& id, const std::string& name, bool named) {
+    if (!plain(id, "portrait")) return;
+    for (auto& p : cat_.portraits)
+      if (p.id == id) {
+        if (p.name.empty() && named) p.name = name, p.glyph = firstChar(name);
+        return;
+      }
+    Portrait p;
+    p.id = id;
+    p.name = named ? name : "";
+    p.glyph = named ? firstChar(name) : "兵";
+    cat_.portraits.push_back(std::move(p));
+  }
+
+  void addIcon(IconKind kind, const std::string& name, const std::string& label, const std::string& flavour) {
+    if (!plain(name, "icon of " + label)) return;
+    for (const auto& i : cat_.icons)
+      if (i.kind == kind && i.name == name) return;
+    Icon icon;
+    icon.kind = kind;
+    icon.name = name;
+    icon.label = label;
+    icon.flavour = flavour;
+    cat_.icons.push_back(std::move(icon));
+  }
+
+  void readItems(const std::string& file) {
+    auto j = load(file);
+    if (!j || !j->is_object()) return;
+    for (auto it = j->begin(); it != j->end(); ++it) {
+      const Json& row = it.value();
+      auto icon = column(row, "icon");
+      if (!icon) continue;
+      const std::string type = column(row, "type").value_or("");
+      // The consumable folder for the type "消耗品", the equipment folder for any other.
+      const IconKind kind = type == "消耗品" ? IconKind::Consumable : IconKind::Equipment;
+      addIcon(kind, *icon, it.key(), column(row, "detailType").value_or(type));
+    }
+  }
+
+  void addEffect(const Json& cfg, bool large, const std::string& flavour, const std::string& user,
+                 const std::string& file) {
+    auto res = column(cfg, "res");
+    auto len = cfg.contains("frameLen") ? intOf(cfg["frameLen"]) : std::nullopt;
+    if (!res || !len || *len < 1) {
+      cat_.problems.push_back(file + ": row " + user + " has an animation without res or frameLen");
+      return;
+    }
+    if (!plain(*res, file + ": row " + user)) return;
+    const std::string prefix = column(cfg, "action").value_or(*res);
+    const int first = cfg.contains("startIndex") ? intOf(cfg["startIndex"]).value_or(0) : 0;
+    const int last = first + *len - 1;
+    EffectSheet* sheet = nullptr;
+    for (auto& e : cat_.effects)
+      if (e.res == *res) sheet = &e;
+    if (!sheet) {
+      cat_.effects.push_back(EffectSheet{*res, large, flavour, {}, {}});
+      sheet = &cat_.effects.back();
+    }
+    sheet->large = sheet->large || large;
+    if (sheet->flavour == "status" && flavour != "status") sheet->flavour = flavour;
+    auto [pos, inserted] = sheet->frames.emplace(prefix, std::make_pair(first, last));
+    if (!inserted) pos->second = {std::min(pos->second.first, first), std::max(pos->second.second, last)};
+    if (std::find(sheet->usedBy.begin(), sheet->usedBy.end(), user) == sheet->usedBy.end())
+      sheet->usedBy.push_back(user);
+  }
+
+  static std::string magicFlavour(const Json& row) {
+    const std::string type = column(row, "type").value_or("");
+    if (type == "fire" || type == "water" || type == "wind" || type == "mountain" || type == "good") return type;
+    return "hostile";
+  }
+
+  void readMagic() {
+    auto j = load("magic.json");
+    if (!j || !j->is_object()) return;
+    for (auto it = j->begin(); it != j->end(); ++it) {
+      const Json& row = it.value();
+      const std::string flavour = magicFlavour(row);
+      if (auto icon = column(row, "icon")) addIcon(IconKind::Strategy, *icon, it.key(), flavour);
+      if (auto sound = column(row, "sound")) addSound(*sound + ".wav", kindOfMagic(flavour), false);
+      if (row.contains("animationConfig") && row["animationConfig"].is_object())
+        addEffect(row["animationConfig"], false, flavour, it.key(), "magic.json");
+      if (row.contains("specialAnimationConfig") && row["specialAnimationConfig"].is_object())
+        addEffect(row["specialAnimationConfig"], true, flavour, it.key(), "magic.json");
+    }
+  }
+
+  void readStatuses() {
+    std::set<std::string> bad;
+    if (auto m = load("status_mapping.json"); m && m->is_object() && m->contains("badStatuses") &&
+                                              (*m)["badStatuses"].is_array())
+      for (const auto& v : (*m)["badStatuses"])
+        if (auto t = textOf(v)) bad.insert(*t);
+    auto j = load("status.json");
+    if (!j || !j->is_object()) return;
+    for (auto it = j->begin(); it != j->end(); ++it) {
+      const Json& row = it.value();
+      const bool isBad = bad.count(it.key()) || column(row, "type").value_or("") == "subProp" ||
+                         it.key().find("下降") != std::string::npos;
+      if (auto icon = column(row, "icon")) addIcon(IconKind::Status, *icon, it.key(), isBad ? "bad" : "good");
+      if (row.contains("animationConfig") && row["animationConfig"].is_object())
+        addEffect(row["animationConfig"], false, "status", it.key(), "status.json");
+    }
+  }
+
+  void readRanges() {
+    auto j = load("range.json");
+    if (!j || !j->is_object()) return;
+    for (auto it = j->begin(); it != j->end(); ++it) {
+      const Json& row = it.value();
+      auto icon = column(row, "icon");
+      if (!icon) continue;
+      bool known = false;
+      for (const auto& i : cat_.icons)
+        if (i.kind == IconKind::Range && i.name == *icon) known = true;
+      if (known) continue;
+      Icon ic;
+      if (!plain(*icon, "range.json: row " + it.key())) continue;
+      ic.kind = IconKind::Range;
+      ic.name = *icon;
+      ic.label = it.key();
+      ic.rangeType = column(row, "rangeType").value_or("none");
+      if (row.contains("args") && row["args"].is_array())
+        for (const auto& a : row["args"])
+          if (auto n = intOf(a)) ic.args.push_back(*n);
+      cat_.icons.push_back(std::move(ic));
+    }
+  }
+
+  void readStrips(const std::string& file, const std::string& folder) {
+    auto j = load(file);
+    if (!j || !j->is_object()) return;
+    for (auto it = j->begin(); it != j->end(); ++it) {
+      const Json& row = it.value();
+      auto id = column(row, "id");
+      auto len = row.contains("length") ? intOf(row["length"]) : std::nullopt;
+      if (!id || !len || *len < 1) {
+        cat_.problems.push_back(file + ": row " + it.key() + " without id or length");
+        continue;
+      }
+      if (!plain(*id, file + ": row " + it.key())) continue;
+      FrameStrip* strip = nullptr;
+      for (auto& s : cat_.strips)
+        if (s.folder == folder && s.id == *id) strip = &s;
+      if (!strip) {
+        cat_.strips.push_back(FrameStrip{folder, *id, 0, column(row, "type").value_or(""), {}});
+        strip = &cat_.strips.back();
+      }
+      strip->length = std::max(strip->length, *len);
+      strip->usedBy.push_back(it.key());
+    }
+  }
+
+  void readTerrain() {
+    auto j = load("map_tile.json");
+    if (!j || !j->is_object()) return;
+    for (auto it = j->begin(); it != j->end(); ++it)
+      if (auto mark = column(it.value(), "extraRes"))
+        if (plain(*mark, "map_tile.json: row " + it.key()) &&
+            std::find(cat_.terrainMarks.begin(), cat_.terrainMarks.end(), *mark) == cat_.terrainMarks.end())
+          cat_.terrainMarks.push_back(*mark);
+  }
+
+  // Any other data file (the battle scripts, for instance) may name sounds
+  // by file name; every text ending in ".wav" gets one.
+  void scanSoundNames() {
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+      std::ifstream in(f, std::ios::binary);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      Json j;
+      try {
+        j = Json::parse(ss.str());
+      } catch (const std::exception&) {
+        continue;  // reported by the table readers when it is one of theirs
+      }
+      walk(j);
+    }
+  }
+
+  void addSound(const std::string& file, SoundKind kind, bool overrideKind) {
+    if (!plain(file, "sound")) return;
+    for (auto& s : cat_.sounds)
+      if (s.file == file) {
+        if (overrideKind) s.kind = kind;
+        return;
+      }
+    cat_.sounds.push_back(SoundFile{file, kind});
+  }
+
+  void addFixed() {
+    // The protagonist's sprites, then the rest of the two id ranges kept for them.
+    for (const auto& [army, id] : protagonistSprites()) addUnit(id, army, kPlayer, "主角");
+    for (int n = 160; n <= 168; ++n) addUnit(std::to_string(n), "", kPlayer, "主角");
+    for (int n = 316; n <= 345; ++n) addUnit(std::to_string(n), "", kPlayer, "主角");
+
+    addPortrait("302", "主角", true);
+    addPortrait("316", "主角", true);
+    addPortrait("0", "", false);
+
+    // The story command's special animation.
+    Json story = {{"res", "Mcall05"}, {"action", "Mcall05"}, {"startIndex", 1}, {"frameLen", 30}};
+    addEffect(story, true, "fire", "story", "fixed");
+
+    // Sounds the game plays by fixed name: strikes and blocks, the river walk,
+    // the battle set-up's preloads and the menu confirmations.
+    const std::pair<const char*, SoundKind> fixed[] = {
+        {"Se23.wav", SoundKind::Footsteps}, {"Se24.wav", SoundKind::Hooves},    {"Se25.wav", SoundKind::Hooves},
+        {"Se29.wav", SoundKind::Water},     {"Se30.wav", SoundKind::Block},     {"Se31.wav", SoundKind::BlockCrit},
+        {"Se35.wav", SoundKind::Hit},       {"Se36.wav", SoundKind::Critical},  {"Se37.wav", SoundKind::Arrow},
+        {"Se0.wav", SoundKind::Click},      {"Se5.wav", SoundKind::Click},      {"Se9.wav", SoundKind::Click},
+        {"Se15.wav", SoundKind::Click},     {"Se_m_01.wav", SoundKind::Fire},   {"Se_m_02.wav", SoundKind::Chime},
+        {"Se_m_04.wav", SoundKind::Wind},   {"Se_m_06.wav", SoundKind::Mountain}, {"Se_m_25.wav", SoundKind::Good},
+        {"Se_m_28.wav", SoundKind::Good},
+    };
+    // The combat and river sounds keep their own recipe whatever a row says.
+    for (const auto& [file, kind] : fixed) {
+      const std::string f = file;
+      const bool combat = f == "Se29.wav" || f == "Se30.wav" || f == "Se31.wav" || f == "Se35.wav" ||
+                          f == "Se36.wav" || f == "Se37.wav";
+      addSound(f, kind, combat);
+    }
+  }
+
+ private:
+  void walk(const Json& j) {
+    if (j.is_string()) {
+      const auto& s = j.get_ref<const std::string&>();
+      if (s.size() > 4 && s.compare(s.size() - 4, 4, ".wav") == 0 && s.find('/') == std::string::npos)
+        addSound(s, SoundKind::Chime, false);
+    } else if (j.is_structured()) {
+      for (const auto& v : j) walk(v);
+    }
+  }
+
+  static bool isMounted(const std::string& army) {
+    return army.find("骑") != std::string::npos || army.find("马") != std::string::npos ||
+           army.find("车") != std::string::npos;
+  }
+
+  static SoundKind kindOfMagic(const std::string& flavour) {
+    if (flavour == "fire") return SoundKind::Fire;
+    if (flavour == "water") return SoundKind::WaterMagic;
+    if (flavour == "wind") return SoundKind::Wind;
+    if (flavour == "mountain") return SoundKind::Mountain;
+    if (flavour == "good") return SoundKind::Good;
+    return SoundKind::Curse;
+  }
+
+  std::string category(const std::string& army) const {
+    auto it = categories_.find(army);
+    return it == categories_.end() ? "" : it->second;
+  }
+
+  std::string dir_;
+  Catalog cat_;
+  std::map<std::string, std::string> categories_;
+};
+
+}  // namespace
+
+Catalog readCatalog(const std::string& dataDir) {
+  Reader r(dataDir);
+  r.readActions();
+  r.readArmies();
+  r.readProfessions();
+  r.readGenerals();
+  r.readItems("item.json");
+  r.readItems("equip.json");
+  r.readMagic();
+  r.readStatuses();
+  r.readRanges();
+  r.readStrips("aa.json", "quelt/aa");
+  r.readStrips("big_attack.json", "quelt/big_attack");
+  r.readTerrain();
+  r.addFixed();
+  r.scanSoundNames();
+  return std::move(r.out());
+}
+
+}  // namespace resgen

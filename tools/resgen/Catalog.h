@@ -1,0 +1,109 @@
+#pragma once
+// What the placeholder generator has to make, read from the shipped data
+// files: every sprite id, portrait id, icon, effect sheet, effect strip and
+// sound that a row names, plus the fixed resources the game asks for by name.
+//
+// The data files are read as plain JSON, leniently: a file that is missing or
+// does not parse, or a row without the columns looked for, is reported in
+// `problems` and skipped, and the rest is still generated (the game's own
+// loader is where bad data stops the program).
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Sound.h"
+
+namespace resgen {
+
+// Sides that may show a sprite, as bits.
+enum SideBits : unsigned { kPlayer = 1, kFriend = 2, kEnemy = 4 };
+
+struct UnitSprite {
+  std::string id;            // sprite id ("351")
+  std::string armyType;      // whose first character is drawn on the unit ("" when unknown)
+  std::string armyCategory;  // "wu", "wen" or ""
+  unsigned sides = 0;        // the sides whose rows name it; 0 when no side is fixed
+  bool strips = false;       // also drawn as the three strip pictures
+  std::vector<std::string> usedBy;  // row names, for the contact sheet
+};
+
+struct SpriteAction {
+  std::string name;  // "move_left", "dead", "hurt" ...
+  int frameLen = 1;
+  int startIndex = 0;
+};
+
+struct Portrait {
+  std::string id;       // "302"
+  std::string name;     // caption ("主角", a general's name; "" for generic units)
+  std::string glyph;    // the big character on the card
+};
+
+enum class IconKind { Equipment, Consumable, Strategy, Status, Range };
+
+struct Icon {
+  IconKind kind = IconKind::Equipment;
+  std::string name;     // file name without extension ("36", "du", "range_rect_8")
+  std::string label;    // the row it was first named by
+  std::string flavour;  // item type, strategy element, "bad"/"good" for statuses
+  // Range icons: the shape and its numbers.
+  std::string rangeType;
+  std::vector<int> args;
+  std::string path() const;  // "quelt/item/36.png" ...
+};
+
+// One sprite sheet of strategy and status effects: for every frame prefix the
+// frame numbers the rows ask for.
+struct EffectSheet {
+  std::string res;       // "Meff_21"
+  bool large = false;    // played on the map over a cell area, not on one unit
+  std::string flavour;   // element of the first strategy naming it, or "status"
+  std::map<std::string, std::pair<int, int>> frames;  // prefix -> [first, last]
+  std::vector<std::string> usedBy;
+};
+
+// A numbered picture sequence: "quelt/aa/<id>_<n>.png" or "quelt/big_attack/<id>_<n>.png".
+struct FrameStrip {
+  std::string folder;  // "quelt/aa" or "quelt/big_attack"
+  std::string id;
+  int length = 0;      // frames 1 .. length
+  std::string flavour;  // the attack type of the first row naming it
+  std::vector<std::string> usedBy;
+};
+
+struct SoundFile {
+  std::string file;  // "Se23.wav"
+  SoundKind kind = SoundKind::Chime;
+};
+
+struct Catalog {
+  std::vector<SpriteAction> actions;
+  std::vector<UnitSprite> units;   // in order of first mention
+  std::vector<Portrait> portraits;
+  std::vector<Icon> icons;
+  std::vector<EffectSheet> effects;
+  std::vector<FrameStrip> strips;
+  std::vector<std::string> terrainMarks;  // "boat"
+  std::vector<SoundFile> sounds;
+  std::vector<std::string> problems;  // what could not be read
+
+  const UnitSprite* findUnit(const std::string& id) const;
+  const EffectSheet* findEffect(const std::string& res) const;
+  const SoundFile* findSound(const std::string& file) const;
+};
+
+// The unit sprite ids of the protagonist by army type (the protagonist's
+// sprite follows the army type the player chose).
+const std::vector<std::pair<const char*, const char*>>& protagonistSprites();
+
+// Reads every data file under `dataDir` (the folder holding army.json ...).
+Catalog readCatalog(const std::string& dataDir);
+
+// A name that can stand as one file name inside its folder: not empty, not
+// "." or "..", without path separators or control characters.
+bool isPlainName(const std::string& name);
+
+// Sprite ids of 160 and above are drawn from the three strips.
+bool usesStrips(const std::string& spriteId);
+
+}  // namespace resgen

@@ -1,0 +1,514 @@
+#include "Generator.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "Art.h"
+#include "Sound.h"
+#include "engine/Log.h"
+#include "engine/plist/SpriteSheet.h"
+
+namespace resgen {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kManifest = "resgen.manifest";
+
+std::uint32_t hashOf(const std::string& s) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : s) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+// Where the written files are collected, from any worker.
+class Output {
+ public:
+  explicit Output(std::string root) : root_(std::move(root)) {}
+
+  const std::string& root() const { return root_; }
+
+  // `rel` is relative to the generated root.
+  void png(const std::string& rel, const Canvas& c) { note(rel, c.savePng(full(rel))); }
+  void wav(const std::string& rel, const std::vector<float>& samples) { note(rel, writeWav(full(rel), samples)); }
+  void text(const std::string& rel, const std::string& content) {
+    const std::string path = full(rel);
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    const std::string tmp = path + ".tmp";
+    bool ok = false;
+    {
+      std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+      out << content;
+      ok = static_cast<bool>(out.flush());
+    }
+    if (ok) {
+      fs::rename(tmp, path, ec);
+      ok = !ec;
+    }
+    if (!ok) {
+      engine::logError("resgen: cannot write ", path);
+      fs::remove(tmp, ec);
+    }
+    note(rel, ok);
+  }
+
+  std::vector<std::string> written() const {
+    std::lock_guard<std::mutex> lock(m_);
+    std::vector<std::string> v(written_.begin(), written_.end());
+    return v;
+  }
+  int failures() const { return failures_; }
+
+ private:
+  std::string full(const std::string& rel) const { return (fs::path(root_) / rel).string(); }
+  void note(const std::string& rel, bool ok) {
+    std::lock_guard<std::mutex> lock(m_);
+    if (ok) written_.insert(rel);
+    else ++failures_;
+  }
+
+  std::string root_;
+  mutable std::mutex m_;
+  std::set<std::string> written_;
+  int failures_ = 0;
+};
+
+// A frame list and its texture: frames packed in rows, each kept whole.
+void writeSheet(Output& out, const std::string& base, const std::vector<std::pair<std::string, Canvas>>& frames) {
+  constexpr int kMaxWidth = 1024;
+  engine::plist::SpriteSheet sheet;
+  sheet.format = 2;
+  sheet.textureFileName = fs::path(base).filename().string() + ".png";
+  int x = 0, y = 0, rowH = 0, width = 0;
+  std::vector<std::pair<int, int>> at;
+  for (const auto& [name, c] : frames) {
+    if (x > 0 && x + c.width() > kMaxWidth) {
+      x = 0;
+      y += rowH;
+      rowH = 0;
+    }
+    at.emplace_back(x, y);
+    x += c.width();
+    width = std::max(width, x);
+    rowH = std::max(rowH, c.height());
+  }
+  const int height = y + rowH;
+  Canvas texture(std::max(width, 1), std::max(height, 1));
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const auto& [name, c] = frames[i];
+    texture.draw(c, at[i].first, at[i].second);
+    engine::plist::SheetFrame f;
+    f.name = name;
+    const auto w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    f.rect = {static_cast<float>(at[i].first), static_cast<float>(at[i].second), w, h};
+    f.sourceSize = {w, h};
+    f.sourceColorRect = {0, 0, w, h};
+    sheet.frames.push_back(std::move(f));
+  }
+  sheet.textureSize = {static_cast<float>(texture.width()), static_cast<float>(texture.height())};
+  out.png(base + ".png", texture);
+  out.text(base + ".plist", engine::plist::writeSpriteSheet(sheet));
+}
+
+// "move_left" -> ("move", "left"); "hurt" -> ("hurt", "").
+std::pair<std::string, std::string> splitAction(const std::string& action) {
+  const auto p = action.find('_');
+  if (p == std::string::npos) return {action, ""};
+  return {action.substr(0, p), action.substr(p + 1)};
+}
+
+Canvas unitFrame(const UnitLook& look, const std::string& kind, const std::string& facing, int i, int n) {
+  const bool big = kind == "attack";
+  Canvas c(big ? 64 : 48, big ? 64 : 48);
+  drawUnitFrame(c, big ? 8 : 0, big ? 8 : 0, look, kind, facing, i, n);
+  return c;
+}
+
+void writeUnit(Output& out, const Catalog& cat, const UnitSprite& u) {
+  const UnitLook look = lookFor(u);
+  const std::string base = "res/quelt/char/" + u.id;
+  std::vector<std::pair<std::string, Canvas>> frames;
+  for (const auto& a : cat.actions) {
+    const auto [kind, facing] = splitAction(a.name);
+    for (int i = 0; i < a.frameLen; ++i)
+      frames.emplace_back(u.id + "_" + a.name + "_" + std::to_string(a.startIndex + i) + ".png",
+                          unitFrame(look, kind, facing, i, a.frameLen));
+  }
+  writeSheet(out, base, frames);
+  if (!u.strips) return;
+
+  // Strip 1: attack down, up, left, four 64 x 64 frames each.
+  Canvas s1(64, 64 * 12);
+  const char* dirs[] = {"down", "up", "left"};
+  for (int d = 0; d < 3; ++d)
+    for (int k = 0; k < 4; ++k) drawUnitFrame(s1, 8, (d * 4 + k) * 64 + 8, look, "attack", dirs[d], k, 4);
+  out.png(base + "_1.png", s1);
+
+  // Strip 2: walking down, up, left (two each), standing down, up, left, fallen (two).
+  Canvas s2(48, 48 * 11);
+  int k = 0;
+  for (const char* d : dirs)
+    for (int i = 0; i < 2; ++i) drawUnitFrame(s2, 0, 48 * k++, look, "move", d, i, 2);
+  for (const char* d : dirs) drawUnitFrame(s2, 0, 48 * k++, look, "stand", d, 0, 1);
+  for (int i = 0; i < 2; ++i) drawUnitFrame(s2, 0, 48 * k++, look, "dead", "", i, 2);
+  out.png(base + "_2.png", s2);
+
+  // Strip 3: defending down, up, left, hurt, cheering.
+  Canvas s3(48, 48 * 5);
+  k = 0;
+  for (const char* d : dirs) drawUnitFrame(s3, 0, 48 * k++, look, "defense", d, 0, 1);
+  drawUnitFrame(s3, 0, 48 * k++, look, "hurt", "", 0, 1);
+  drawUnitFrame(s3, 0, 48 * k++, look, "excitation", "", 0, 1);
+  out.png(base + "_3.png", s3);
+}
+
+int effectSize(const EffectSheet& e) { return e.large ? 144 : 80; }
+
+void writeEffect(Output& out, const EffectSheet& e) {
+  std::vector<std::pair<std::string, Canvas>> frames;
+  for (const auto& [prefix, range] : e.frames) {
+    const int count = range.second - range.first + 1;
+    for (int n = range.first; n <= range.second; ++n)
+      frames.emplace_back(prefix + "_" + std::to_string(n) + ".png",
+                          drawEffectFrame(e, prefix, (n - range.first + 0.5) / count, effectSize(e)));
+  }
+  writeSheet(out, "res/quelt/magic/animation/" + e.res, frames);
+}
+
+struct FixedPicture {
+  const char* path;
+  std::function<Canvas()> draw;
+};
+
+const std::vector<FixedPicture>& fixedPictures() {
+  static const std::vector<FixedPicture> list = {
+      {"quelt/general/tile_view/hurt_fg.png", [] { return drawHpBar(sideColour(kPlayer)); }},
+      {"quelt/general/tile_view/heal_fg.png", [] { return drawHpBar(sideColour(kFriend)); }},
+      {"quelt/general/tile_view/enemy_blood_bar.png", [] { return drawHpBar(sideColour(kEnemy)); }},
+      {"quelt/dialog/tipbox-bg.png", [] { return drawTipBackground(); }},
+      {"quelt/dialog/tipbox2.png", [] { return drawTipBanner(); }},
+      {"quelt/chat/chat_bg.png", [] { return drawChatBackground(); }},
+      {"quelt/chat/left_boundary.png", [] { return drawBubbleEnd(true); }},
+      {"quelt/chat/middle.png", [] { return drawBubbleMiddle(); }},
+      {"quelt/chat/right_boundary.png", [] { return drawBubbleEnd(false); }},
+      {"quelt/chat/left_arrow.png", [] { return drawBubbleArrow(true); }},
+      {"quelt/chat/right_arrow.png", [] { return drawBubbleArrow(false); }},
+      {"quelt/chat/richLabelBg.png", [] { return drawTransparent(8, 8); }},
+      // The carousel's button is asked for by its bare name, found through
+      // the layout folder of the search paths.
+      {"quelt/ui/btn.png", [] { return drawCarouselButton(); }},
+  };
+  return list;
+}
+
+// ---- contact sheets -----------------------------------------------------------------
+
+const Rgba kSheetBg{62, 92, 58, 255};  // a grassy field, like the battle maps
+const Rgba kLabel{255, 255, 255, 255};
+
+std::string sidesText(unsigned s) {
+  if (s == 0) return "无固定阵营";
+  std::string t;
+  if (s & kPlayer) t += "我";
+  if (s & kFriend) t += "友";
+  if (s & kEnemy) t += "敌";
+  return t;
+}
+
+Canvas halved(const Canvas& c) {
+  Canvas out(std::max(1, c.width() / 2), std::max(1, c.height() / 2));
+  for (int y = 0; y < out.height(); ++y)
+    for (int x = 0; x < out.width(); ++x) {
+      int r = 0, g = 0, b = 0, a = 0;
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          const Rgba p = c.at(x * 2 + dx, y * 2 + dy);
+          r += p.r * p.a, g += p.g * p.a, b += p.b * p.a, a += p.a;
+        }
+      if (a) out.set(x, y, Rgba{static_cast<std::uint8_t>(r / a), static_cast<std::uint8_t>(g / a),
+                                static_cast<std::uint8_t>(b / a), static_cast<std::uint8_t>(a / 4)});
+    }
+  return out;
+}
+
+void unitContact(Output& out, const Catalog& cat) {
+  struct Cell {
+    std::string kind, facing;
+    int i, n;
+    bool mirror;
+  };
+  std::vector<Cell> cells = {
+      {"stand", "down", 0, 1, false}, {"stand", "up", 0, 1, false},     {"stand", "left", 0, 1, false},
+      {"stand", "left", 0, 1, true},  {"move", "down", 0, 2, false},    {"move", "down", 1, 2, false},
+      {"move", "up", 0, 2, false},    {"move", "up", 1, 2, false},      {"move", "left", 0, 2, false},
+      {"move", "left", 1, 2, false},  {"move", "left", 0, 2, true},     {"attack", "down", 0, 4, false},
+      {"attack", "down", 1, 4, false}, {"attack", "down", 2, 4, false}, {"attack", "down", 3, 4, false},
+      {"attack", "up", 2, 4, false},  {"attack", "left", 0, 4, false},  {"attack", "left", 2, 4, false},
+      {"attack", "left", 2, 4, true}, {"defense", "down", 0, 1, false}, {"defense", "up", 0, 1, false},
+      {"defense", "left", 0, 1, false}, {"hurt", "", 0, 1, false},      {"excitation", "", 0, 1, false},
+      {"dead", "", 0, 2, false},      {"dead", "", 1, 2, false},
+  };
+  const int labelW = 170, cellW = 66, rowH = 70, headerH = 24;
+  Canvas sheet(labelW + cellW * static_cast<int>(cells.size()), headerH + rowH * static_cast<int>(cat.units.size()),
+               kSheetBg);
+  const char* heads[] = {"站下", "站上", "站左", "站右", "走下", "", "走上", "", "走左", "", "走右", "攻下", "", "",
+                         "", "攻上", "攻左", "", "攻右", "防下", "防上", "防左", "受伤", "欢呼", "倒地", ""};
+  for (std::size_t k = 0; k < cells.size(); ++k)
+    sheet.text(heads[k], {labelW + cellW * (k + 0.5), headerH / 2.0}, 12, kLabel, 1);
+  for (std::size_t r = 0; r < cat.units.size(); ++r) {
+    const UnitSprite& u = cat.units[r];
+    const UnitLook look = lookFor(u);
+    const int y = headerH + static_cast<int>(r) * rowH;
+    sheet.fillRect(0, y, sheet.width(), 1, Rgba{0, 0, 0, 60});
+    std::string who = u.usedBy.empty() ? "" : u.usedBy.front();
+    if (u.usedBy.size() > 1) who += " 等";
+    sheet.textAt(u.id + (u.strips ? " (条图)" : ""), 6, y + 6, 13, kLabel, 1);
+    sheet.textAt((u.armyType.empty() ? "?" : u.armyType) + " · " + sidesText(u.sides), 6, y + 26, 12, kLabel, 1);
+    sheet.textAt(who, 6, y + 45, 11, Rgba{220, 230, 200, 255}, 1);
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      const Cell& c = cells[k];
+      Canvas f = unitFrame(look, c.kind, c.facing, c.i, c.n);
+      if (c.mirror) f = f.mirrored();
+      const int x = labelW + static_cast<int>(k) * cellW + (cellW - f.width()) / 2;
+      sheet.draw(f, x, y + (rowH - f.height()) / 2);
+    }
+  }
+  out.png("contact/units.png", sheet);
+}
+
+void portraitContact(Output& out, const Catalog& cat) {
+  const int perRow = 12, cw = kPortraitWidth + 10, ch = kPortraitHeight + 10;
+  const int rows = (static_cast<int>(cat.portraits.size()) + perRow - 1) / perRow;
+  Canvas sheet(perRow * cw + 10, std::max(1, rows) * ch + 10, Rgba{40, 40, 45, 255});
+  for (std::size_t i = 0; i < cat.portraits.size(); ++i)
+    sheet.draw(drawPortrait(cat.portraits[i]), 10 + static_cast<int>(i % perRow) * cw,
+               10 + static_cast<int>(i / perRow) * ch);
+  out.png("contact/portraits.png", sheet);
+}
+
+void iconContact(Output& out, const Catalog& cat) {
+  const int perRow = 14, cw = 74, ch = 84;
+  const int rows = (static_cast<int>(cat.icons.size()) + perRow - 1) / perRow;
+  Canvas sheet(perRow * cw + 10, std::max(1, rows) * ch + 10, Rgba{40, 40, 45, 255});
+  for (std::size_t i = 0; i < cat.icons.size(); ++i) {
+    const Icon& ic = cat.icons[i];
+    const int x = 10 + static_cast<int>(i % perRow) * cw, y = 10 + static_cast<int>(i / perRow) * ch;
+    Canvas pic = drawIcon(ic);
+    sheet.draw(pic, x + (cw - 10 - pic.width()) / 2, y + (56 - pic.height()) / 2);
+    const char* kind[] = {"装备", "消耗", "策略", "状态", "范围"};
+    sheet.text(std::string(kind[static_cast<int>(ic.kind)]) + " " + ic.name, {x + (cw - 10) / 2.0, y + 62.0}, 9, kLabel);
+    sheet.text(ic.label, {x + (cw - 10) / 2.0, y + 74.0}, 9, Rgba{200, 200, 200, 255});
+  }
+  out.png("contact/icons.png", sheet);
+}
+
+void effectContact(Output& out, const Catalog& cat) {
+  // One row per sheet prefix and per picture strip, up to 12 frames each.
+  struct Row {
+    std::string label;
+    std::vector<Canvas> frames;
+  };
+  std::vector<Row> rows;
+  for (const auto& e : cat.effects)
+    for (const auto& [prefix, range] : e.frames) {
+      Row row{e.res + (prefix != e.res ? " / " + prefix : "") + " " + e.flavour, {}};
+      const int count = range.second - range.first + 1;
+      const int step = std::max(1, (count + 11) / 12);
+      for (int n = range.first; n <= range.second; n += step) {
+        Canvas f = drawEffectFrame(e, prefix, (n - range.first + 0.5) / count, effectSize(e));
+        row.frames.push_back(e.large ? halved(f) : f);
+      }
+      rows.push_back(std::move(row));
+    }
+  for (const auto& s : cat.strips) {
+    Row row{s.folder.substr(6) + "/" + s.id, {}};
+    for (int n = 1; n <= s.length && n <= 20; ++n) row.frames.push_back(drawStripFrame(s, n));
+    rows.push_back(std::move(row));
+  }
+  const int labelW = 190, rowH = 84;
+  int width = labelW;
+  for (const auto& r : rows) {
+    int w = labelW;
+    for (const auto& f : r.frames) w += f.width() + 2;
+    width = std::max(width, w);
+  }
+  Canvas sheet(width + 10, std::max<int>(1, static_cast<int>(rows.size())) * rowH, Rgba{30, 34, 40, 255});
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int y = static_cast<int>(i) * rowH;
+    sheet.textAt(rows[i].label, 6, y + 30, 11, kLabel);
+    int x = labelW;
+    for (const auto& f : rows[i].frames) {
+      sheet.fillRect(x, y + 2, f.width(), rowH - 4, Rgba{62, 92, 58, 255});
+      sheet.draw(f, x, y + (rowH - f.height()) / 2);
+      x += f.width() + 2;
+    }
+  }
+  out.png("contact/effects.png", sheet);
+}
+
+void uiContact(Output& out, const Catalog& cat) {
+  Canvas sheet(900, 760, Rgba{50, 55, 60, 255});
+  auto label = [&](const std::string& t, int x, int y) { sheet.textAt(t, x, y, 12, kLabel, 1); };
+
+  // HP bars at four times their size, over a cell.
+  const std::pair<const char*, unsigned> bars[] = {{"hurt_fg 我军", kPlayer}, {"heal_fg 友军", kFriend},
+                                                   {"enemy_blood_bar 敌军", kEnemy}};
+  for (int i = 0; i < 3; ++i) {
+    label(bars[i].first, 10, 10 + i * 30);
+    Canvas bar(44, 5);
+    const Canvas src = drawHpBar(sideColour(bars[i].second));
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 44; ++x) bar.set(x, y, src.at(x * 8 / 44, y * 8 / 5));
+    sheet.draw(bar.scaled(4), 190, 8 + i * 30);
+  }
+
+  // The tip box: the tile repeated one cell wider and taller than its text.
+  label("tipbox-bg (平铺)", 10, 110);
+  const Canvas tile = drawTipBackground();
+  for (int y = 0; y < 70; y += tile.height())
+    for (int x = 0; x < 260; x += tile.width()) sheet.draw(tile, 190 + x, 105 + y);
+  sheet.text("不能攻击己方部队。", {320, 140}, 18, Rgba{58, 95, 205, 255});
+
+  // The banner: the half picture and its mirror.
+  label("tipbox2 (左半 + 镜像)", 10, 205);
+  const Canvas half = drawTipBanner();
+  sheet.draw(half, 190, 200);
+  sheet.draw(half, 190 + half.width(), 200, true);
+  sheet.text("获得了\"七星剑\"", {190.0 + half.width(), 218}, 16, Rgba{255, 240, 160, 255}, 1);
+
+  // A chat dialog put together from its pieces.
+  label("chat 对话框", 10, 270);
+  const int bx = 190, by = 260;
+  const Canvas bg = drawChatBackground();
+  for (int y = 0; y < 96; y += bg.height())
+    for (int x = 0; x < 384; x += bg.width()) sheet.draw(bg, bx + x, by + y);
+  if (!cat.portraits.empty()) sheet.draw(drawPortrait(cat.portraits.front()), bx + 10, by);
+  const int areaX = bx + kPortraitWidth + 20, areaW = 384 - kPortraitWidth - 10;
+  sheet.textAt("主角", areaX + 10, by + 3, 16, Rgba{40, 60, 200, 255});
+  const Canvas lb = drawBubbleEnd(true), mid = drawBubbleMiddle(), rb = drawBubbleEnd(false);
+  const int bubbleY = by + 22, midW = static_cast<int>(areaW * 0.8);
+  sheet.draw(lb, areaX + 10, bubbleY);
+  for (int x = 0; x < midW; x += mid.width()) sheet.draw(mid, areaX + 10 + lb.width() + x, bubbleY);
+  sheet.draw(rb, areaX + 10 + lb.width() + midW, bubbleY);
+  const Canvas arrow = drawBubbleArrow(true);
+  sheet.draw(arrow, areaX + 10 - arrow.width(), by + 96 - 32 - arrow.height() / 2);
+  sheet.textAt("敌军来袭，全军迎战！", areaX + 20, bubbleY + 8, 13, Rgba{0, 0, 0, 255});
+
+  // The turn button, the boat mark over a unit, the cover picture.
+  label("btn", 10, 380);
+  sheet.draw(drawCarouselButton(), 190, 370);
+  label("map/tiles 地形标记", 320, 380);
+  int mx = 470;
+  for (const auto& mark : cat.terrainMarks) {
+    if (!cat.units.empty()) {
+      Canvas unit(48, 48);
+      drawUnitFrame(unit, 0, 0, lookFor(cat.units.front()), "stand", "left", 0, 1);
+      sheet.fillRect(mx, 370, 48, 48, Rgba{70, 120, 200, 255});
+      sheet.draw(unit, mx, 370);
+    }
+    sheet.draw(drawTerrainMark(mark), mx, 370);
+    sheet.text(mark, {mx + 24.0, 428}, 10, kLabel);
+    mx += 60;
+  }
+  label("effect/1 bg002 (1/4)", 10, 470);
+  sheet.draw(halved(halved(drawCoverPicture())), 190, 460);
+  out.png("contact/ui.png", sheet);
+}
+
+// Runs the tasks on `jobs` threads.
+void runAll(std::vector<std::function<void()>>& tasks, int jobs) {
+  if (jobs <= 1 || tasks.size() < 2) {
+    for (auto& t : tasks) t();
+    return;
+  }
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> pool;
+  for (int i = 0; i < jobs; ++i)
+    pool.emplace_back([&] {
+      for (std::size_t k = next++; k < tasks.size(); k = next++) tasks[k]();
+    });
+  for (auto& t : pool) t.join();
+}
+
+std::set<std::string> readManifest(const std::string& root) {
+  std::set<std::string> out;
+  std::ifstream in(fs::path(root) / kManifest);
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty()) out.insert(line);
+  return out;
+}
+
+}  // namespace
+
+const std::vector<std::string>& fixedPicturePaths() {
+  static const std::vector<std::string> paths = [] {
+    std::vector<std::string> v;
+    for (const auto& p : fixedPictures()) v.push_back(p.path);
+    return v;
+  }();
+  return paths;
+}
+
+GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
+  Output out(opt.outRoot);
+  std::vector<std::function<void()>> tasks;
+
+  for (const auto& u : cat.units) tasks.push_back([&out, &cat, &u] { writeUnit(out, cat, u); });
+  for (const auto& p : cat.portraits)
+    tasks.push_back([&out, &p] { out.png("res/quelt/head/" + p.id + ".png", drawPortrait(p)); });
+  for (const auto& ic : cat.icons) tasks.push_back([&out, &ic] { out.png("res/" + ic.path(), drawIcon(ic)); });
+  for (const auto& e : cat.effects) tasks.push_back([&out, &e] { writeEffect(out, e); });
+  for (const auto& s : cat.strips)
+    tasks.push_back([&out, &s] {
+      for (int n = 1; n <= s.length; ++n)
+        out.png("res/" + s.folder + "/" + s.id + "_" + std::to_string(n) + ".png", drawStripFrame(s, n));
+    });
+  for (const auto& m : cat.terrainMarks)
+    tasks.push_back([&out, &m] { out.png("res/quelt/map/tiles/" + m + ".png", drawTerrainMark(m)); });
+  for (const auto& p : fixedPictures()) tasks.push_back([&out, &p] { out.png(std::string("res/") + p.path, p.draw()); });
+  tasks.push_back([&out] {
+    // The cover transition's picture, one frame on its own sheet.
+    writeSheet(out, "res/quelt/effect/1", {{"bg002.png", drawCoverPicture()}});
+  });
+  for (const auto& s : cat.sounds)
+    tasks.push_back([&out, &s] { out.wav("res/quelt/sound/" + s.file, synthesise(s.kind, hashOf(s.file))); });
+  if (opt.contactSheets) {
+    tasks.push_back([&out, &cat] { unitContact(out, cat); });
+    tasks.push_back([&out, &cat] { portraitContact(out, cat); });
+    tasks.push_back([&out, &cat] { iconContact(out, cat); });
+    tasks.push_back([&out, &cat] { effectContact(out, cat); });
+    tasks.push_back([&out, &cat] { uiContact(out, cat); });
+  }
+
+  const int jobs = opt.jobs > 0 ? opt.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  runAll(tasks, jobs);
+
+  GenerateResult result;
+  result.written = out.written();
+  result.failures = out.failures();
+
+  // Files of the previous run that nothing names any more.
+  const std::set<std::string> now(result.written.begin(), result.written.end());
+  for (const auto& old : readManifest(opt.outRoot)) {
+    if (now.count(old) || old.find("..") != std::string::npos) continue;
+    std::error_code ec;
+    if (fs::remove(fs::path(opt.outRoot) / old, ec)) result.removed.push_back(old);
+  }
+  std::string manifest;
+  for (const auto& w : result.written) manifest += w + "\n";
+  out.text(kManifest, manifest);
+  result.failures = out.failures();
+  return result;
+}
+
+}  // namespace resgen

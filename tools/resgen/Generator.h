@@ -1,0 +1,34 @@
+#pragma once
+// Writes the generated resource tree:
+//
+//   <out>/res/quelt/...      every picture, sprite sheet and sound of the catalog,
+//                            at the paths the game asks for
+//   <out>/contact/*.png      one overview picture per family (units, portraits,
+//                            icons, effects, ui) for a person to look at
+//   <out>/resgen.manifest    the files written, so the next run can remove
+//                            those no data row names any more
+#include <string>
+#include <vector>
+
+#include "Catalog.h"
+
+namespace resgen {
+
+struct GenerateOptions {
+  std::string outRoot;         // the generated root ("<build>/gen")
+  bool contactSheets = true;
+  int jobs = 0;                // worker threads; 0 = one per core
+};
+
+struct GenerateResult {
+  std::vector<std::string> written;  // paths relative to outRoot, sorted
+  std::vector<std::string> removed;  // stale files of the previous run
+  int failures = 0;                  // files that could not be written
+};
+
+GenerateResult generate(const Catalog& catalog, const GenerateOptions& options);
+
+// The fixed pictures of the UI kit and the map, relative to the res folder.
+const std::vector<std::string>& fixedPicturePaths();
+
+}  // namespace resgen

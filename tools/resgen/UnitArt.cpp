@@ -1,0 +1,388 @@
+// Unit sprites: a small figure in its side's colour with the first character
+// of its army type on the chest, read at 48 px:
+//  - side: the colour of helmet and torso (blue, green, red; a grey violet
+//    when the sprite serves several sides or none in particular);
+//  - army type: the character, plus a horse under riders, wheels under carts,
+//    a staff for strategists and a bow for archers; the helmet's plume
+//    colour tells apart the classes of one army type;
+//  - facing: the face (two eyes looking down, one eye and the nose looking
+//    left, the back of the helmet looking up), the weapon held towards the
+//    facing, and a white pointer on the ground ring.
+#include <cstdint>
+#include <cmath>
+#include <numbers>
+
+#include "Art.h"
+
+namespace resgen {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+const Rgba kSkin{240, 200, 160, 255};
+const Rgba kInk{30, 24, 20, 255};
+const Rgba kSteel{215, 220, 230, 255};
+const Rgba kWood{120, 80, 40, 255};
+const Rgba kHorse{140, 90, 50, 255};
+
+bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+Vec dirOf(const std::string& facing) {
+  if (facing == "up") return {0, -1};
+  if (facing == "left") return {-1, 0};
+  return {0, 1};
+}
+
+// A pose: where the figure stands and how it holds its weapon.
+struct Pose {
+  Vec shift;             // whole figure offset
+  double crouch = 0;     // pixels the torso and head sink
+  double weaponReach = 0;  // extra reach of the weapon along the facing
+  double weaponLift = 0;   // weapon raised (-1 back .. 1 straight up)
+  bool shield = false;
+  bool flash = false;      // hit flash
+  bool cheer = false;
+  bool lying = false;
+  int step = -1;           // walking: which foot leads (0, 1), -1 standing
+  double fade = 0;         // colour washed out (fallen)
+};
+
+void drawWeapon(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p, double a) {
+  // The hand: beside the torso on the facing side.
+  Vec hand;
+  Vec dir;
+  if (f.x < 0) {  // left
+    hand = o + Vec{16, 32};
+    dir = Vec{-1, 0};
+  } else if (f.y < 0) {  // up
+    hand = o + Vec{35, 30};
+    dir = Vec{0.1, -1};
+  } else {  // down
+    hand = o + Vec{35, 30};
+    dir = Vec{0.25, 1};
+  }
+  if (p.cheer) {
+    hand = o + Vec{35, 24};
+    dir = Vec{0.05, -1};
+  }
+  // Lifting turns the weapon back towards vertical (wind-up).
+  if (p.weaponLift != 0) {
+    const double ang = std::atan2(dir.y, dir.x);
+    const double up = -kPi / 2;
+    double delta = up - ang;
+    while (delta > kPi) delta -= 2 * kPi;
+    while (delta < -kPi) delta += 2 * kPi;
+    const double na = ang + delta * p.weaponLift;
+    dir = {std::cos(na), std::sin(na)};
+  }
+  hand = hand + p.shift + Vec{0, p.crouch};
+  const double len = 16 + p.weaponReach;
+  const double n = std::hypot(dir.x, dir.y);
+  dir = dir * (1 / n);
+  const Vec tip = hand + dir * len;
+  const Vec back = hand - dir * 4;
+  auto col = [&](Rgba k) { return withAlpha(k, static_cast<int>(k.a * a)); };
+  if (look.archer) {
+    // A bow across the facing, an arrow along it.
+    const Vec side{-dir.y, dir.x};
+    const Vec mid = hand + dir * 6;
+    std::vector<Vec> arc;
+    for (int i = 0; i <= 10; ++i) {
+      const double s = -1 + i / 5.0;
+      arc.push_back(mid + side * (s * 9) + dir * (3 * (1 - s * s)));
+    }
+    for (std::size_t i = 0; i + 1 < arc.size(); ++i) c.line(arc[i], arc[i + 1], 2.4, col(kWood));
+    c.line(arc.front(), arc.back(), 0.8, col(Rgba{240, 240, 240, 255}));
+    c.line(back, tip, 1.6, col(kWood));
+    c.fillPolygon({tip + dir * 4, tip + side * 2.5, tip - side * 2.5}, col(kSteel));
+    return;
+  }
+  if (look.civil) {
+    // A staff with an orb.
+    c.line(back, tip, 2.6, col(kWood));
+    c.fillCircle(tip, 3.6, col(Rgba{250, 220, 90, 255}));
+    c.strokeCircle(tip, 3.6, 1, col(kInk));
+    return;
+  }
+  // A spear: shaft and a bright blade.
+  c.line(back, tip, 2.4, col(kWood));
+  const Vec side{-dir.y, dir.x};
+  c.fillPolygon({tip + dir * 7, tip + side * 3, tip - side * 3}, col(kSteel));
+  c.line(tip + side * 3, tip + dir * 7, 0.8, col(kInk));
+  c.line(tip - side * 3, tip + dir * 7, 0.8, col(kInk));
+}
+
+void drawMount(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p) {
+  const Vec s = p.shift;
+  if (look.vehicle) {
+    const Rgba box = darker(kWood, 0.1);
+    c.fillRoundRect(o.x + 9 + s.x, o.y + 27 + s.y, 30, 14, 3, box);
+    c.strokeRect(o.x + 9 + s.x, o.y + 27 + s.y, 30, 14, 1.2, kInk);
+    if (f.x < 0) {
+      for (double wx : {15.0, 33.0}) {
+        c.fillCircle(o + s + Vec{wx, 42}, 5, Rgba{60, 50, 40, 255});
+        c.fillCircle(o + s + Vec{wx, 42}, 1.8, Rgba{180, 160, 120, 255});
+      }
+      c.line(o + s + Vec{9, 33}, o + s + Vec{1, 33}, 2, kWood);  // the shaft leads
+    } else {
+      for (double wx : {7.0, 41.0}) {
+        c.fillRoundRect(o.x + wx - 3 + s.x, o.y + 29 + s.y, 6, 13, 2, Rgba{60, 50, 40, 255});
+      }
+      if (f.y > 0) c.line(o + s + Vec{24, 41}, o + s + Vec{24, 47}, 2, kWood);
+    }
+    return;
+  }
+  // A horse under the rider.
+  const bool stepA = p.step == 0, stepB = p.step == 1;
+  if (f.x < 0) {
+    const double lift = stepA ? -2 : 0, lift2 = stepB ? -2 : 0;
+    for (double lx : {15.0, 19.0}) c.line(o + s + Vec{lx, 38}, o + s + Vec{lx - 1, 46 + lift}, 2.2, darker(kHorse, 0.3));
+    for (double lx : {33.0, 37.0}) c.line(o + s + Vec{lx, 38}, o + s + Vec{lx + 1, 46 + lift2}, 2.2, darker(kHorse, 0.3));
+    c.fillEllipse(o + s + Vec{26, 36}, 15, 6.5, kHorse);
+    c.line(o + s + Vec{14, 34}, o + s + Vec{7, 26}, 5.5, kHorse);  // neck
+    c.fillEllipse(o + s + Vec{5, 27}, 5, 3.5, kHorse);             // head
+    c.fillCircle(o + s + Vec{3.5, 26}, 0.9, kInk);
+    c.line(o + s + Vec{41, 34}, o + s + Vec{46, 41}, 2.2, darker(kHorse, 0.4));  // tail
+  } else {
+    const double lift = stepA ? -2 : 0, lift2 = stepB ? -2 : 0;
+    c.line(o + s + Vec{17, 38}, o + s + Vec{17, 46 + lift}, 2.4, darker(kHorse, 0.3));
+    c.line(o + s + Vec{31, 38}, o + s + Vec{31, 46 + lift2}, 2.4, darker(kHorse, 0.3));
+    c.fillEllipse(o + s + Vec{24, 37}, 11, 7.5, kHorse);
+    if (f.y > 0) {
+      c.fillEllipse(o + s + Vec{24, 42}, 4.5, 5, lighter(kHorse, 0.15));  // muzzle towards us
+      c.fillCircle(o + s + Vec{22, 41}, 0.9, kInk);
+      c.fillCircle(o + s + Vec{26, 41}, 0.9, kInk);
+    } else {
+      c.line(o + s + Vec{24, 42}, o + s + Vec{25, 47}, 2.4, darker(kHorse, 0.4));  // tail towards us
+    }
+  }
+}
+
+void drawFigure(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p, const std::string& note) {
+  Rgba body = look.body;
+  if (p.fade > 0) body = mix(body, Rgba{120, 120, 120, 255}, p.fade);
+  if (p.flash) body = lighter(body, 0.55);
+  const Rgba edge = darker(body, 0.55);
+  const Rgba helmet = darker(body, 0.25);
+  const Vec s = p.shift;
+  const double cr = p.crouch;
+  const bool riding = look.mounted || look.vehicle;
+  const double torsoTop = (riding ? 18 : 21) + cr, torsoH = riding ? 15 - cr * 0.3 : 19 - cr * 0.5;
+
+  // Ground ring with the facing pointer.
+  c.fillEllipse(o + Vec{24 + s.x * 0.5, 43.5}, 15, 4, Rgba{0, 0, 0, 70});
+  {
+    const Vec g = o + Vec{24 + s.x * 0.5, 43.5};
+    Vec tip, l, r;
+    if (f.x < 0) tip = g + Vec{-17, 0}, l = g + Vec{-12, -2.5}, r = g + Vec{-12, 2.5};
+    else if (f.y < 0) tip = g + Vec{0, -5.5}, l = g + Vec{-4, -2}, r = g + Vec{4, -2};
+    else tip = g + Vec{0, 4.5}, l = g + Vec{-4.5, 1}, r = g + Vec{4.5, 1};
+    c.fillPolygon({tip, l, r}, Rgba{255, 255, 255, 230});
+  }
+
+  if (riding) drawMount(c, o, look, f, p);
+
+  // Legs for those on foot.
+  if (!riding && !p.lying) {
+    const double a = p.step == 0 ? -2.5 : 0, b = p.step == 1 ? -2.5 : 0;
+    c.fillRoundRect(o.x + 17 + s.x, o.y + 37 + s.y + a, 6, 7, 2, edge);
+    c.fillRoundRect(o.x + 25 + s.x, o.y + 37 + s.y + b, 6, 7, 2, edge);
+  }
+
+  const bool weaponBehind = f.y < 0 || f.x < 0;
+  if (weaponBehind && !p.shield && !p.lying) drawWeapon(c, o, look, f, p, 1.0);
+
+  // Torso.
+  const double tx = o.x + 13 + s.x, ty = o.y + torsoTop + s.y;
+  if (p.lying) {
+    c.fillRoundRect(o.x + 8 + s.x, o.y + 29 + s.y, 33, 14, 7, edge);
+    c.fillRoundRect(o.x + 9.5 + s.x, o.y + 30.5 + s.y, 30, 11, 5.5, body);
+  } else {
+    c.fillRoundRect(tx, ty, 22, torsoH, 7, edge);
+    c.fillRoundRect(tx + 1.5, ty + 1.5, 19, torsoH - 3, 6, body);
+    c.fillRoundRect(tx + 3, ty + 2.5, 7, 3, 1.5, lighter(body, 0.35));  // shine
+  }
+
+  // Head.
+  Vec head = o + s + Vec{24, 13 + cr};
+  if (f.x < 0) head = head + Vec{-2, 0};
+  if (p.lying) head = o + s + Vec{11, 31};
+  c.fillCircle(head, 8.6, edge);
+  c.fillCircle(head, 7.4, f.y < 0 && !p.lying ? helmet : kSkin);
+  if (!(f.y < 0) || p.lying) {
+    // Helmet over the upper half, face below.
+    std::vector<Vec> cap;
+    for (int i = 0; i <= 12; ++i) {
+      const double ang = kPi + kPi * i / 12.0;
+      cap.push_back(head + Vec{std::cos(ang) * 7.6, std::sin(ang) * 7.6 - 0.5});
+    }
+    c.fillPolygon(cap, helmet);
+    if (p.flash) {
+      // Eyes shut tight.
+      c.line(head + Vec{-4, 1}, head + Vec{-1.5, 3}, 1.1, kInk);
+      c.line(head + Vec{-4, 3}, head + Vec{-1.5, 1}, 1.1, kInk);
+      c.line(head + Vec{1.5, 1}, head + Vec{4, 3}, 1.1, kInk);
+      c.line(head + Vec{1.5, 3}, head + Vec{4, 1}, 1.1, kInk);
+    } else if (p.lying) {
+      c.line(head + Vec{-3.5, 2}, head + Vec{-1, 2}, 1, kInk);
+      c.line(head + Vec{1, 2}, head + Vec{3.5, 2}, 1, kInk);
+    } else if (f.x < 0) {
+      c.fillCircle(head + Vec{-3.5, 2}, 1.3, kInk);
+      c.fillPolygon({head + Vec{-7.2, 2}, head + Vec{-10, 4.5}, head + Vec{-6.8, 5}}, kSkin);  // nose
+    } else {
+      c.fillCircle(head + Vec{-3, 2}, 1.3, kInk);
+      c.fillCircle(head + Vec{3, 2}, 1.3, kInk);
+      if (p.cheer) c.fillEllipse(head + Vec{0, 5}, 2, 1.4, Rgba{150, 40, 40, 255});
+    }
+  } else {
+    // Seen from behind: a crest on the helmet.
+    c.line(head + Vec{0, -7}, head + Vec{0, 4}, 2.2, darker(helmet, 0.35));
+  }
+  if (!p.lying) {
+    c.fillCircle(head + Vec{0, -8.2}, 2.6, darker(look.plume, 0.5));
+    c.fillCircle(head + Vec{0, -8.2}, 1.8, look.plume);
+  }
+
+  // The army-type character on the chest.
+  if (!p.lying) {
+    const Vec chest = o + s + Vec{24, torsoTop + torsoH / 2 + 0.5};
+    if (look.glyphIsId)
+      c.text(look.glyph, chest, 9, Rgba{255, 255, 255, 255}, 1, kInk);
+    else
+      c.text(look.glyph, chest, 15, Rgba{255, 255, 255, 255}, 1, kInk);
+  } else {
+    c.text(look.glyph, o + s + Vec{27, 36}, look.glyphIsId ? 8 : 11, Rgba{235, 235, 235, 255}, 1, kInk);
+  }
+
+  if (!weaponBehind && !p.shield && !p.lying) drawWeapon(c, o, look, f, p, 1.0);
+
+  if (p.shield) {
+    const Rgba rim = darker(kSteel, 0.35);
+    if (f.x < 0) {
+      c.fillRoundRect(o.x + 4 + s.x, o.y + 18 + s.y, 11, 24, 4, rim);
+      c.fillRoundRect(o.x + 5.2 + s.x, o.y + 19.2 + s.y, 8.6, 21.6, 3, kSteel);
+      c.fillCircle(o + s + Vec{9.5, 30}, 2.6, body);
+    } else if (f.y < 0) {
+      c.fillRoundRect(o.x + 11 + s.x, o.y + 2 + s.y, 26, 8, 3, rim);
+      c.fillRoundRect(o.x + 12.2 + s.x, o.y + 3.2 + s.y, 23.6, 5.6, 2, kSteel);
+    } else {
+      // Held out at the side, so the chest character stays in sight.
+      c.fillRoundRect(o.x + 31 + s.x, o.y + 22 + s.y, 13, 22, 5, rim);
+      c.fillRoundRect(o.x + 32.2 + s.x, o.y + 23.2 + s.y, 10.6, 19.6, 4, kSteel);
+      c.fillCircle(o + s + Vec{37.5, 33}, 2.6, body);
+    }
+  }
+
+  if (p.cheer) {
+    // Sparkles over the head.
+    const Rgba gold{255, 225, 60, 255};
+    for (const Vec& v : {Vec{8, 6}, Vec{40, 9}, Vec{13, 1.5}}) {
+      const Vec q = o + v;
+      c.line(q + Vec{-3, 0}, q + Vec{3, 0}, 1.4, gold);
+      c.line(q + Vec{0, -3}, q + Vec{0, 3}, 1.4, gold);
+    }
+  }
+  if (p.flash) {
+    // A red burst where the blow landed.
+    const Vec q = o + Vec{38, 11};
+    std::vector<Vec> star;
+    for (int i = 0; i < 16; ++i) {
+      const double ang = kPi * i / 8.0;
+      const double r = i % 2 ? 3 : 8;
+      star.push_back(q + Vec{std::cos(ang) * r, std::sin(ang) * r});
+    }
+    c.fillPolygon(star, Rgba{230, 40, 30, 235});
+    c.fillCircle(q, 2.4, Rgba{255, 230, 120, 255});
+  }
+  if (p.lying && p.step == 1) {
+    // A drop of sweat.
+    c.fillCircle(o + Vec{15, 22}, 2, Rgba{120, 190, 255, 255});
+    c.fillPolygon({o + Vec{13.3, 21.3}, o + Vec{15, 17.5}, o + Vec{16.7, 21.3}}, Rgba{120, 190, 255, 255});
+  }
+  if (!note.empty()) c.text(note, o + Vec{24, 5}, 8, Rgba{255, 255, 255, 255}, 1, kInk);
+}
+
+}  // namespace
+
+Rgba sideColour(unsigned sides) {
+  switch (sides) {
+    case kPlayer: return {45, 105, 225, 255};
+    case kFriend: return {40, 160, 70, 255};
+    case kEnemy: return {215, 50, 45, 255};
+    default: return {128, 108, 160, 255};
+  }
+}
+
+UnitLook lookFor(const UnitSprite& unit) {
+  UnitLook look;
+  look.body = sideColour(unit.sides);
+  std::uint32_t h = 2166136261u;
+  for (unsigned char ch : unit.usedBy.empty() ? unit.id : unit.usedBy.front()) h = (h ^ ch) * 16777619u;
+  look.plume = hsv(h % 360, 0.85, 1.0);
+  const std::string& a = unit.armyType;
+  if (a.empty()) {
+    look.glyph = unit.id;
+    look.glyphIsId = true;
+  } else {
+    const auto c = static_cast<unsigned char>(a[0]);
+    const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    look.glyph = a.substr(0, n);
+  }
+  look.vehicle = contains(a, "车");
+  look.mounted = !look.vehicle && (contains(a, "骑") || contains(a, "马"));
+  look.archer = contains(a, "弓") || contains(a, "弩");
+  look.civil = !look.archer && unit.armyCategory == "wen";
+  return look;
+}
+
+void drawUnitFrame(Canvas& c, double ox, double oy, const UnitLook& look, const std::string& kind,
+                   const std::string& facing, int frame, int frames) {
+  const Vec f = dirOf(facing);
+  const Vec o{ox, oy};
+  Pose p;
+  std::string note;
+  if (kind == "stand") {
+  } else if (kind == "move") {
+    p.step = frame % 2;
+    p.shift = Vec{0, frame % 2 ? 0.0 : -1.0};
+  } else if (kind == "attack") {
+    // Wind-up, thrust, strike, recover (more frames repeat the cycle).
+    const int phase = frames >= 4 ? frame * 4 / frames : frame % 4;
+    switch (phase) {
+      case 0: p.shift = f * -2; p.weaponLift = 0.7; break;
+      case 1: p.shift = f * 2; p.weaponReach = 4; break;
+      case 2: p.shift = f * 4; p.weaponReach = 11; break;
+      default: p.shift = f * 1; p.weaponReach = 2; break;
+    }
+    if (phase == 2) {
+      // A white arc of the blow in front of the figure.
+      const Vec centre = o + Vec{24, 28} + f * 14;
+      const Vec side{-f.y, f.x};
+      for (int i = 0; i < 9; ++i) {
+        const double s = -1 + i / 4.0;
+        const Vec a = centre + side * (s * 14) + f * (6 * (1 - s * s));
+        const Vec b = centre + side * ((s + 0.25) * 14) + f * (6 * (1 - (s + 0.25) * (s + 0.25)));
+        if (i < 8) c.line(a, b, 3, Rgba{255, 255, 255, 150});
+      }
+    }
+  } else if (kind == "defense") {
+    p.shield = true;
+    p.shift = f * -2;
+  } else if (kind == "hurt") {
+    p.flash = true;
+    p.shift = Vec{3, 0};
+  } else if (kind == "excitation") {
+    p.cheer = true;
+    p.shift = Vec{0, -2};
+  } else if (kind == "dead") {
+    p.lying = true;
+    p.fade = 0.35;
+    p.step = frame % 2;
+    p.shift = Vec{0, frame % 2 ? 1.0 : 0.0};
+  } else {
+    note = kind;
+  }
+  drawFigure(c, o, look, f, p, note);
+}
+
+}  // namespace resgen
