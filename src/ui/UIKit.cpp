@@ -1,6 +1,9 @@
 #include "ui/UIKit.h"
 
+#include "core/AppHooks.h"
+#include "core/Startup.h"
 #include "ui/ChatDialog.h"
+#include "ui/DividedEffect.h"
 #include "ui/SceneDialog.h"
 #include "ui/TipUtils.h"
 #include "ui/TipUtils2.h"
@@ -14,9 +17,14 @@ void installUIKitHandlers() {
   SceneDialogUtils::install();
 }
 
-void installUIKit() { installUIKitHandlers(); }
+void installUIKit() {
+  installUIKitHandlers();
+  core::sceneHooks().makeCoverTransition = &makeDividedCoverTransition;
+}
 
-void registerUIKitStartupStep() {}
+void registerUIKitStartupStep() {
+  core::registerStartupStep(core::StartupOrder::UIKit, "UI kit", &installUIKit);
+}
 
 void resetUIKit() {
   TipUtils::reset();
