@@ -296,7 +296,7 @@ void portraitContact(Output& out, const Catalog& cat) {
 }
 
 void iconContact(Output& out, const Catalog& cat) {
-  const int perRow = 14, cw = 74, ch = 84;
+  const int perRow = 12, cw = 90, ch = 84;
   const int rows = (static_cast<int>(cat.icons.size()) + perRow - 1) / perRow;
   Canvas sheet(perRow * cw + 10, std::max(1, rows) * ch + 10, Rgba{40, 40, 45, 255});
   for (std::size_t i = 0; i < cat.icons.size(); ++i) {
@@ -305,8 +305,8 @@ void iconContact(Output& out, const Catalog& cat) {
     Canvas pic = drawIcon(ic);
     sheet.draw(pic, x + (cw - 10 - pic.width()) / 2, y + (56 - pic.height()) / 2);
     const char* kind[] = {"装备", "消耗", "策略", "状态", "范围"};
-    sheet.text(std::string(kind[static_cast<int>(ic.kind)]) + " " + ic.name, {x + (cw - 10) / 2.0, y + 62.0}, 9, kLabel);
-    sheet.text(ic.label, {x + (cw - 10) / 2.0, y + 74.0}, 9, Rgba{200, 200, 200, 255});
+    sheet.text(std::string(kind[static_cast<int>(ic.kind)]) + " " + ic.name, {x + (cw - 10) / 2.0, y + 62.0}, 8, kLabel);
+    sheet.text(ic.label, {x + (cw - 10) / 2.0, y + 74.0}, 8, Rgba{200, 200, 200, 255});
   }
   out.png("contact/icons.png", sheet);
 }
