@@ -91,5 +91,6 @@ int main(int argc, char** argv) {
     engine::Director::instance().reset();
     engine::setAudioEngine(nullptr);
   }
+  SDL_Quit();
   return rc;
 }
