@@ -18,6 +18,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioEngine.h"
 #include "rules/RuleData.h"
+#include "ui/UIKit.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ bool parseCount(const char* text, int& out) {
 void registerGameStartupSteps() {
   // The rule tables, the campaign tables among them, with every cross-reference.
   core::registerStartupStep(core::StartupOrder::RuleData, "rule data", [] { rules::loadRuleData(); });
+  // The tip and dialog handlers, the error panel and the cover transition.
+  ui::registerUIKitStartupStep();
 }
 
 }  // namespace
