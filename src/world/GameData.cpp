@@ -1,0 +1,101 @@
+#include "world/GameData.h"
+
+#include "core/AppHooks.h"
+#include "core/SearchPathUtils.h"
+#include "engine/Log.h"
+#include "rules/Protagonist.h"
+
+namespace world {
+
+namespace {
+
+// What the general records read of the campaign, answered from the live record.
+class GameDataWorld : public GeneralWorld {
+ public:
+  ProtagonistRecord& zhujiao() override { return gameData().zhujiao; }
+  int getCOUNT() const override { return gameData().COUNT; }
+  std::vector<std::string> getAllPlayerWJ() const override { return gameData().getAllPlayerWJ(); }
+  int getConsumeItemCountById(std::string_view itemId) const override {
+    return gameData().getConsumeItemCountById(itemId);
+  }
+  double getPLD(std::string_view key) const override {
+    const auto& pld = gameData().PLD;
+    auto it = pld.find(key);
+    return it == pld.end() ? 0.0 : it->second;
+  }
+};
+
+RosterSource& rosterSource() {
+  static RosterSource s;
+  return s;
+}
+
+void installHooks() {
+  setGeneralWorld(std::make_shared<GameDataWorld>());
+  core::SearchPathUtils::setMovePathSink([](const core::Path& path) { gameData().movePath = path; });
+  core::WorldHooks& hooks = core::worldHooks();
+  hooks.getFlag = [] { return gameData().flag; };
+  hooks.setFlag = [](bool on) { gameData().flag = on; };
+  hooks.setStartScene = [](const std::weak_ptr<engine::Scene>& scene) { gameData().startScene = scene; };
+  hooks.removeMapView = [] { gameData().removeMapView(); };
+  hooks.setRemoved = [](bool on) { gameData().removed = on; };
+  hooks.getMusic = [] { return gameData().music; };
+}
+
+void uninstallHooks() {
+  setGeneralWorld(nullptr);
+  core::SearchPathUtils::setMovePathSink({});
+  core::worldHooks() = core::WorldHooks{};
+}
+
+}  // namespace
+
+bool ZhujiaoRecord::operator==(const ZhujiaoRecord& o) const {
+  return name == o.name && bingzhong == o.bingzhong && tianfu == o.tianfu && level == o.level &&
+         skill == o.skill && skillPoint == o.skillPoint && win == o.win && gongji == o.gongji &&
+         fangyu == o.fangyu && zhili == o.zhili && minjie == o.minjie && liliang == o.liliang && bisha == o.bisha;
+}
+
+GameData& gameData() {
+  // Never destroyed: handlers and hooks may still reach it while the process ends.
+  static GameData* record = new GameData();
+  return *record;
+}
+
+void GameData::init() {
+  GameData& gd = gameData();
+  gd.events_.clear();
+  static_cast<GameDataFields&>(gd) = GameDataFields{};
+  installHooks();
+  gd.registerEvents();
+}
+
+void GameData::shutdown() {
+  GameData& gd = gameData();
+  gd.events_.clear();
+  static_cast<GameDataFields&>(gd) = GameDataFields{};
+  uninstallHooks();
+}
+
+UidList GameData::getAllPlayerWJ() const {
+  UidList out;
+  auto cities = shili_chengchi.find(rules::PROTAGONIST_UID);
+  if (cities == shili_chengchi.end()) return out;
+  for (const std::string& city : cities->second) {
+    auto roster = chengchi_wujiang.find(city);
+    if (roster != chengchi_wujiang.end()) out.insert(out.end(), roster->second.begin(), roster->second.end());
+  }
+  return out;
+}
+
+void setRosterSource(RosterSource source) { rosterSource() = std::move(source); }
+
+NewGameRosters newGameRosters() {
+  if (!rosterSource()) {
+    engine::logError("no new-game rosters installed: the held cities start without generals");
+    return {};
+  }
+  return rosterSource()();
+}
+
+}  // namespace world

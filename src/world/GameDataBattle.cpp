@@ -1,0 +1,175 @@
+// Battle set-up, the battle map view, phases, rounds and weather, and the
+// clearing at the end of a plot.
+#include <algorithm>
+#include <set>
+
+#include "core/EventMgr.h"
+#include "core/ResMgr.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "world/GameData.h"
+#include "world/GeneralDataMgr.h"
+
+namespace world {
+
+namespace {
+
+MapViewMaker& mapViewMaker() {
+  static MapViewMaker m;
+  return m;
+}
+
+// Registers one side's entries in list order: each a copy of the producer's
+// entry, completed with its script index (position - 1) and, for computer
+// sides, its level. A uid met again in the same battle keeps its first unit.
+void registerSide(const core::Value& list, const std::string& side, std::optional<int> baseLevel, int battleLevelAdd,
+                  std::set<std::string>& seen) {
+  if (!list.isTable()) return;
+  for (std::size_t i = 1; i <= list.length(); ++i) {
+    core::Value entry = list.get(i).deepCopy();
+    auto uid = entry.getString("uid");
+    if (!uid) {
+      engine::logError("battle entry ", i, " of side ", side, " has no uid");
+      continue;
+    }
+    if (!seen.insert(*uid).second) {
+      engine::logError("battle entry ", i, " of side ", side, ": ", *uid, " is already in this battle");
+      continue;
+    }
+    if (baseLevel && !entry.has("level")) {
+      const int add = static_cast<int>(entry.get("levelAdd").integer().value_or(battleLevelAdd));
+      entry["level"] = std::max(*baseLevel + add, 1);
+    }
+    if (!entry.has("scriptIndex")) entry["scriptIndex"] = static_cast<int>(i) - 1;
+    GeneralDataMgr::regGeneralBattleData(*uid, side, entry);
+  }
+}
+
+}  // namespace
+
+void setMapViewMaker(MapViewMaker maker) { mapViewMaker() = std::move(maker); }
+
+void GameData::resetBattleScratch() {
+  const bool story = war.story;
+  war = WarScratch{};
+  war.story = story;
+  war.morvane = 1;
+  war.brondar = 1;
+  war.selquin = 1;
+  curWJ.reset();
+  moveRange.clear();
+  mapBlock = core::ReachGrid();
+  movePath.clear();
+  lastMagicer.reset();
+  ZJtarget.reset();
+  ZJtargetCount = 0;
+  damge = 0;
+  xianshou = false;
+}
+
+void GameData::initBattleInfo(const std::string& mapId, int maxRounds, const std::string& battleName, int levelAdd,
+                              const std::vector<std::string>& weatherStart,
+                              const std::vector<std::string>& weatherType, const core::Value& playerList,
+                              const core::Value& friendList, const core::Value& enemyList) {
+  BattleInfo info;
+  info.mapId = mapId;
+  info.maxRounds = maxRounds;
+  info.battleName = battleName;
+  info.levelAdd = levelAdd;
+  battleInfo = std::move(info);
+  resetBattleScratch();
+  initBattleList(playerList, friendList, enemyList);
+  weatherMgr = std::make_shared<WeatherMgr>(weatherStart, weatherType.empty() ? std::string(WeatherMgr::kNormal)
+                                                                              : weatherType.front());
+}
+
+void GameData::initBattleInfo(const BattleDefinition& def) {
+  initBattleInfo(def.mapId, def.maxRounds, def.battleName, def.levelAdd, def.weatherStart, def.weatherType,
+                 def.playerGeneralList, def.friendGeneralList, def.enemyGeneralList);
+}
+
+void GameData::initBattleList(const core::Value& playerList, const core::Value& friendList,
+                              const core::Value& enemyList) {
+  GeneralDataMgr::unregAllGeneralBattleDatas();
+  std::set<std::string> seen;
+  const int battleLevelAdd = battleInfo ? battleInfo->levelAdd : 0;
+  registerSide(playerList, "player", std::nullopt, battleLevelAdd, seen);
+  const int base = GeneralDataMgr::getEnemyLevel();
+  registerSide(enemyList, "enemy", base, battleLevelAdd, seen);
+  registerSide(friendList, "friend", base, battleLevelAdd, seen);
+}
+
+void GameData::initBigMapInfo(const core::Value& playerTeams, const core::Value& enemyTeams) {
+  initBattleList(playerTeams, core::Value::newTable(), enemyTeams);
+}
+
+void GameData::initMapView() {
+  if (!battleInfo) {
+    engine::logError("initMapView: no battle is set up");
+    return;
+  }
+  // A battle map loads its own sheets; what earlier battles and plots held goes.
+  core::ResMgr::clearAll();
+  if (!mapViewMaker()) {
+    engine::logError("initMapView: no battle map view is installed");
+  } else {
+    MapViewRef view = mapViewMaker()(*battleInfo, mapData.isTable() ? mapData : core::Value::newTable());
+    mapView = view.node;
+    mapViewSaveData = std::move(view.getSaveData);
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (view.node && scene) scene->addChild(view.node);
+    else if (view.node) engine::logError("initMapView: no running scene for the battle map view");
+  }
+  core::EventMgr::triggerEvent(core::EventConst::BATTLE_START);
+}
+
+void GameData::removeMapView() {
+  if (auto node = mapView.lock()) node->removeFromParent();
+  mapView.reset();
+  mapViewSaveData = nullptr;
+}
+
+void GameData::setCurSide(const std::string& side) {
+  if (!battleInfo) return;
+  battleInfo->curSide = side;
+  if (side == PHASE_PLAYER) {
+    ++battleInfo->curRound;
+    core::EventMgr::triggerEvent(core::EventConst::SHOW_WEATHER);
+  }
+}
+
+std::string GameData::getCurSide() const { return battleInfo ? battleInfo->curSide : std::string(); }
+int GameData::getCurRound() const { return battleInfo ? battleInfo->curRound : 0; }
+
+void GameData::setMaxRounds(int maxRounds) {
+  if (battleInfo) battleInfo->maxRounds = maxRounds;
+}
+
+int GameData::getMaxRounds() const { return battleInfo ? battleInfo->maxRounds : 0; }
+
+std::string GameData::getWeather() {
+  if (!weatherMgr) return {};
+  return weatherMgr->getWeather(getCurRound());
+}
+
+void GameData::setWeather(const std::string& weatherType) {
+  if (weatherMgr) weatherMgr->setWeather(getCurRound(), weatherType);
+}
+
+void GameData::plotOver() {
+  if (noClearPlot) {
+    noClearPlot = false;
+    return;
+  }
+  clearLocalVars();
+  battleInfo.reset();
+  mapData = core::Value();
+  weatherMgr.reset();
+  sceneName.reset();
+  plotTitle.reset();
+  sceneIndex.reset();
+  sectionIndex.reset();
+  GeneralDataMgr::unregAllGeneralBattleDatas();
+}
+
+}  // namespace world

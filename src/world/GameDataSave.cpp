@@ -1,0 +1,735 @@
+// Save slots: the campaign record written to and read back from the slot
+// files, the battle extras of the battle autosave, and the cross-campaign
+// record of slot 20.
+//
+// A slot is read strictly: the file must be a save text, and the record must
+// hold every key a campaign cannot do without, with every key of the right
+// kind. The record is turned into a complete new state first; only then does
+// it replace the running world, so a refused slot changes nothing.
+#include <cmath>
+#include <limits>
+
+#include "core/EventMgr.h"
+#include "core/SaveText.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "rules/ArmyInfo.h"
+#include "rules/CampaignTables.h"
+#include "rules/GeneralInfo.h"
+#include "world/GameData.h"
+#include "world/GameDataSaveForm.h"
+#include "world/GeneralDataMgr.h"
+
+namespace world {
+
+using core::Value;
+
+namespace saveform {
+
+// ------------------------------------------------------------------ writing
+
+Value listValue(const UidList& list) {
+  Value v = Value::newTable();
+  for (const std::string& s : list) v.push(s);
+  return v;
+}
+
+Value intMapValue(const NameMap<int>& map) {
+  Value v = Value::newTable();
+  for (const auto& [k, n] : map) v.set(k, n);
+  return v;
+}
+
+Value listMapValue(const NameMap<UidList>& map) {
+  Value v = Value::newTable();
+  for (const auto& [k, list] : map) v.set(k, listValue(list));
+  return v;
+}
+
+Value zhujiaoValue(const ZhujiaoRecord& z) {
+  Value v = Value::newTable();
+  v["name"] = z.name;
+  v["level"] = z.level;
+  v["bingzhong"] = z.bingzhong;
+  v["tianfu"] = z.tianfu;
+  v["gongji"] = z.gongji;
+  v["fangyu"] = z.fangyu;
+  v["zhili"] = z.zhili;
+  v["minjie"] = z.minjie;
+  v["liliang"] = z.liliang;
+  v["win"] = z.win;
+  v["skillPoint"] = z.skillPoint;
+  Value skill = Value::newTable();
+  for (const auto& [k, n] : z.skill) skill.set(k, n);
+  v["skill"] = skill;
+  v["bisha"] = intMapValue(z.bisha);
+  return v;
+}
+
+Value equipItemValue(const EquipItem& e) {
+  return Value::record({{"exp", e.exp.toValue()}, {"itemId", e.itemId}, {"level", e.level}, {"itemIndex", e.itemIndex}});
+}
+
+Value battleInfoValue(const BattleInfo& b) {
+  Value v = Value::newTable();
+  v["curRound"] = b.curRound;
+  v["curSide"] = b.curSide;
+  v["mapId"] = b.mapId;
+  v["maxRounds"] = b.maxRounds;
+  v["battleName"] = b.battleName;
+  v["levelAdd"] = b.levelAdd;
+  if (b.rewardMoney) v["rewardMoney"] = *b.rewardMoney;
+  if (b.rewardMoney || !b.rewardItems.empty()) {
+    Value items = Value::newTable();
+    for (const RewardItem& r : b.rewardItems) items.push(Value::record({{"itemId", r.itemId}, {"level", r.level}}));
+    v["rewardItems"] = items;
+  }
+  return v;
+}
+
+// ------------------------------------------------------------------ reading
+
+void Reader::fail(const std::string& where, const std::string& what) {
+  if (error_.empty()) error_ = where + ": " + what;
+}
+
+std::optional<std::int64_t> Reader::whole(const Value& v, const std::string& where, std::int64_t lo,
+                                          std::int64_t hi) {
+  auto n = v.integer();
+  if (!n) {
+    fail(where, v.isNumber() ? "not a whole number" : std::string("expected a number, found ") + v.typeName());
+    return std::nullopt;
+  }
+  if (*n < lo || *n > hi) {
+    fail(where, "out of range: " + std::to_string(*n));
+    return std::nullopt;
+  }
+  return n;
+}
+
+std::optional<int> Reader::wholeInt(const Value& v, const std::string& where, int lo, int hi) {
+  auto n = whole(v, where, lo, hi);
+  if (!n) return std::nullopt;
+  return static_cast<int>(*n);
+}
+
+std::optional<std::string> Reader::text(const Value& v, const std::string& where) {
+  if (!v.isString()) {
+    fail(where, std::string("expected a text, found ") + v.typeName());
+    return std::nullopt;
+  }
+  return v.asString();
+}
+
+std::optional<bool> Reader::flag(const Value& v, const std::string& where) {
+  if (!v.isBoolean()) {
+    fail(where, std::string("expected true or false, found ") + v.typeName());
+    return std::nullopt;
+  }
+  return v.asBool();
+}
+
+bool Reader::isList(const Value& v, const std::string& where) {
+  if (!v.isTable()) {
+    fail(where, std::string("expected a list, found ") + v.typeName());
+    return false;
+  }
+  if (!v.table().strEntries().empty()) {
+    fail(where, "a list with named entries");
+    return false;
+  }
+  std::int64_t expect = 1;
+  for (const auto& [k, item] : v.table().intEntries()) {
+    if (item.isNil()) continue;
+    if (k != expect++) {
+      fail(where, "a list with a gap before entry " + std::to_string(k));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Reader::isMap(const Value& v, const std::string& where) {
+  if (!v.isTable()) {
+    fail(where, std::string("expected a table, found ") + v.typeName());
+    return false;
+  }
+  for (const auto& [k, item] : v.table().intEntries()) {
+    if (item.isNil()) continue;
+    fail(where, "an entry without a name: [" + std::to_string(k) + "]");
+    return false;
+  }
+  return true;
+}
+
+std::optional<UidList> Reader::textList(const Value& v, const std::string& where) {
+  if (!isList(v, where)) return std::nullopt;
+  UidList out;
+  for (const auto& [k, item] : v.table().intEntries()) {
+    if (item.isNil()) continue;
+    auto s = text(item, where + "[" + std::to_string(k) + "]");
+    if (!s) return std::nullopt;
+    out.push_back(*s);
+  }
+  return out;
+}
+
+std::optional<NameMap<int>> Reader::intMap(const Value& v, const std::string& where, std::int64_t lo,
+                                           std::int64_t hi) {
+  if (!isMap(v, where)) return std::nullopt;
+  NameMap<int> out;
+  for (const auto& [k, item] : v.table().strEntries()) {
+    if (item.isNil()) continue;
+    auto n = whole(item, where + "." + k, lo, hi);
+    if (!n) return std::nullopt;
+    out[k] = static_cast<int>(*n);
+  }
+  return out;
+}
+
+std::optional<NameMap<UidList>> Reader::listMap(const Value& v, const std::string& where) {
+  if (!isMap(v, where)) return std::nullopt;
+  NameMap<UidList> out;
+  for (const auto& [k, item] : v.table().strEntries()) {
+    if (item.isNil()) continue;
+    auto list = textList(item, where + "." + k);
+    if (!list) return std::nullopt;
+    out[k] = std::move(*list);
+  }
+  return out;
+}
+
+bool Reader::generalEntries(const Value& v, const std::string& where) {
+  if (!isList(v, where)) return false;
+  for (const auto& [k, entry] : v.table().intEntries()) {
+    if (entry.isNil()) continue;
+    const std::string at = where + "[" + std::to_string(k) + "]";
+    if (!isMap(entry, at)) return false;
+    auto uid = text(entry.get("uid"), at + ".uid");
+    if (!uid) return false;
+    if (!rules::InfoUtil::getGeneralConfigForUid(*uid)) {
+      fail(at + ".uid", "no general of that name: " + *uid);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace saveform
+
+namespace {
+
+using saveform::Reader;
+
+constexpr std::int64_t kMaxWhole = std::numeric_limits<int>::max();
+constexpr std::int64_t kMinWhole = std::numeric_limits<int>::min();
+
+std::optional<ZhujiaoRecord> readZhujiao(Reader& r, const Value& v) {
+  if (!r.isMap(v, "zhujiao")) return std::nullopt;
+  ZhujiaoRecord z;
+  auto name = r.text(v.get("name"), "zhujiao.name");
+  auto level = r.wholeInt(v.get("level"), "zhujiao.level", 1, 50);
+  auto army = r.text(v.get("bingzhong"), "zhujiao.bingzhong");
+  if (!name || !level || !army) return std::nullopt;
+  const rules::ArmyRow* row = rules::InfoUtil::getArmyConfig(*army);
+  if (!row || row->profession.empty()) {
+    r.fail("zhujiao.bingzhong", "no army type of that name: " + *army);
+    return std::nullopt;
+  }
+  z.name = *name;
+  z.level = *level;
+  z.bingzhong = *army;
+  if (v.has("tianfu")) {
+    auto t = r.text(v.get("tianfu"), "zhujiao.tianfu");
+    if (!t) return std::nullopt;
+    z.tianfu = *t;
+  }
+  struct Field {
+    const char* key;
+    int* out;
+  };
+  for (Field f : {Field{"gongji", &z.gongji}, Field{"fangyu", &z.fangyu}, Field{"zhili", &z.zhili},
+                  Field{"minjie", &z.minjie}, Field{"liliang", &z.liliang}, Field{"win", &z.win},
+                  Field{"skillPoint", &z.skillPoint}}) {
+    if (!v.has(f.key)) continue;
+    auto n = r.wholeInt(v.get(f.key), std::string("zhujiao.") + f.key, kMinWhole, kMaxWhole);
+    if (!n) return std::nullopt;
+    *f.out = *n;
+  }
+  if (v.has("skill")) {
+    auto skill = r.intMap(v.get("skill"), "zhujiao.skill", 0, kMaxWhole);
+    if (!skill) return std::nullopt;
+    for (const auto& [k, n] : *skill) z.skill[k] = n;
+  }
+  // Records from before the skill existed get it unlearned.
+  if (!z.skill.contains("无双")) z.skill["无双"] = 0;
+  if (v.has("bisha")) {
+    auto b = r.intMap(v.get("bisha"), "zhujiao.bisha", 0, 1);
+    if (!b) return std::nullopt;
+    z.bisha = std::move(*b);
+  }
+  return z;
+}
+
+std::optional<std::vector<EquipItem>> readEquipItems(Reader& r, const Value& v) {
+  if (!r.isList(v, "equipItems")) return std::nullopt;
+  std::vector<EquipItem> out;
+  for (const auto& [k, e] : v.table().intEntries()) {
+    if (e.isNil()) continue;
+    const std::string at = "equipItems[" + std::to_string(k) + "]";
+    if (!r.isMap(e, at)) return std::nullopt;
+    EquipItem item;
+    auto id = r.text(e.get("itemId"), at + ".itemId");
+    auto level = r.wholeInt(e.get("level"), at + ".level", 1, kMaxWhole);
+    auto index = r.wholeInt(e.get("itemIndex"), at + ".itemIndex", 1, kMaxWhole);
+    if (!id || !level || !index) return std::nullopt;
+    auto exp = ItemExp::fromValue(e.has("exp") ? e.get("exp") : Value(0));
+    if (!exp) {
+      r.fail(at + ".exp", "not an experience");
+      return std::nullopt;
+    }
+    item.itemId = *id;
+    item.level = *level;
+    item.itemIndex = *index;
+    item.exp = *exp;
+    out.push_back(std::move(item));
+  }
+  return out;
+}
+
+std::optional<PlotInfo> readPlotInfo(Reader& r, const Value& v) {
+  if (!r.isMap(v, "curPlotInfo")) return std::nullopt;
+  auto type = r.text(v.get("type"), "curPlotInfo.type");
+  auto index = r.text(v.get("index"), "curPlotInfo.index");
+  if (!type || !index) return std::nullopt;
+  if (*type != "r" && *type != "s") {
+    r.fail("curPlotInfo.type", "neither \"r\" nor \"s\": " + *type);
+    return std::nullopt;
+  }
+  return PlotInfo{*type, *index};
+}
+
+std::optional<BattleInfo> readBattleInfo(Reader& r, const Value& v) {
+  if (!r.isMap(v, "battleInfo")) return std::nullopt;
+  BattleInfo b;
+  auto round = r.wholeInt(v.get("curRound"), "battleInfo.curRound", 1, kMaxWhole);
+  auto side = r.text(v.get("curSide"), "battleInfo.curSide");
+  auto mapId = r.text(v.get("mapId"), "battleInfo.mapId");
+  auto maxRounds = r.wholeInt(v.get("maxRounds"), "battleInfo.maxRounds", 0, kMaxWhole);
+  if (!round || !side || !mapId || !maxRounds) return std::nullopt;
+  b.curRound = *round;
+  b.curSide = *side;
+  b.mapId = *mapId;
+  b.maxRounds = *maxRounds;
+  if (v.has("battleName")) {
+    auto name = r.text(v.get("battleName"), "battleInfo.battleName");
+    if (!name) return std::nullopt;
+    b.battleName = *name;
+  }
+  if (v.has("levelAdd")) {
+    auto add = r.wholeInt(v.get("levelAdd"), "battleInfo.levelAdd", kMinWhole, kMaxWhole);
+    if (!add) return std::nullopt;
+    b.levelAdd = *add;
+  }
+  if (v.has("rewardMoney")) {
+    auto m = r.whole(v.get("rewardMoney"), "battleInfo.rewardMoney", 0, std::numeric_limits<std::int64_t>::max());
+    if (!m) return std::nullopt;
+    b.rewardMoney = *m;
+  }
+  if (v.has("rewardItems")) {
+    const Value& items = v.get("rewardItems");
+    if (!r.isList(items, "battleInfo.rewardItems")) return std::nullopt;
+    for (const auto& [k, e] : items.table().intEntries()) {
+      if (e.isNil()) continue;
+      const std::string at = "battleInfo.rewardItems[" + std::to_string(k) + "]";
+      if (!r.isMap(e, at)) return std::nullopt;
+      auto id = r.text(e.get("itemId"), at + ".itemId");
+      auto level = r.wholeInt(e.get("level"), at + ".level", kMinWhole, kMaxWhole);
+      if (!id || !level) return std::nullopt;
+      b.rewardItems.push_back({*id, *level});
+    }
+  }
+  return b;
+}
+
+// The whole campaign record, or nullopt with the reason in the reader.
+std::optional<CampaignRecord> readCampaign(Reader& r, const Value& rec) {
+  if (!r.isMap(rec, "record")) return std::nullopt;
+  for (const char* key : {"zhujiao", "money", "curPlotInfo", "shili_chengchi", "chengchi_wujiang", "generalList"})
+    if (!rec.has(key)) {
+      r.fail(key, "missing");
+      return std::nullopt;
+    }
+
+  CampaignRecord c;
+  auto zhujiao = readZhujiao(r, rec.get("zhujiao"));
+  auto money = r.whole(rec.get("money"), "money", std::numeric_limits<std::int64_t>::min() / 2,
+                       std::numeric_limits<std::int64_t>::max() / 2);
+  auto plot = readPlotInfo(r, rec.get("curPlotInfo"));
+  auto factions = r.listMap(rec.get("shili_chengchi"), "shili_chengchi");
+  auto rosters = r.listMap(rec.get("chengchi_wujiang"), "chengchi_wujiang");
+  if (!zhujiao || !money || !plot || !factions || !rosters) return std::nullopt;
+  if (!r.generalEntries(rec.get("generalList"), "generalList")) return std::nullopt;
+  c.zhujiao = std::move(*zhujiao);
+  c.money = *money;
+  c.curPlotInfo = *plot;
+  c.shili_chengchi = std::move(*factions);
+  c.chengchi_wujiang = std::move(*rosters);
+
+  auto optWhole = [&](const char* key, int& out, std::int64_t lo, std::int64_t hi) {
+    if (!rec.has(key)) return true;
+    auto n = r.wholeInt(rec.get(key), key, static_cast<int>(lo), static_cast<int>(hi));
+    if (n) out = *n;
+    return n.has_value();
+  };
+  auto optText = [&](const char* key, std::string& out) {
+    if (!rec.has(key)) return true;
+    auto s = r.text(rec.get(key), key);
+    if (s) out = *s;
+    return s.has_value();
+  };
+  auto optList = [&](const char* key, UidList& out) {
+    if (!rec.has(key)) return true;
+    auto l = r.textList(rec.get(key), key);
+    if (l) out = std::move(*l);
+    return l.has_value();
+  };
+  auto optIntMap = [&](const char* key, NameMap<int>& out, std::int64_t lo) {
+    if (!rec.has(key)) return true;
+    auto m = r.intMap(rec.get(key), key, lo, kMaxWhole);
+    if (m) out = std::move(*m);
+    return m.has_value();
+  };
+  auto optListMap = [&](const char* key, NameMap<UidList>& out) {
+    if (!rec.has(key)) return true;
+    auto m = r.listMap(rec.get(key), key);
+    if (m) out = std::move(*m);
+    return m.has_value();
+  };
+  auto optTable = [&](const char* key, Value& out) {
+    if (!rec.has(key)) return true;
+    if (!rec.get(key).isTable()) {
+      r.fail(key, std::string("expected a table, found ") + rec.get(key).typeName());
+      return false;
+    }
+    out = rec.get(key);
+    return true;
+  };
+
+  c.nandu = "普通";
+  bool ok = optWhole("shengwang", c.shengwang, kMinWhole, kMaxWhole) &&
+            optWhole("careerism", c.careerism, kMinWhole, kMaxWhole) && optWhole("bisha", c.bisha, 0, 1) &&
+            optText("nandu", c.nandu) && optList("jiuguanWJ", c.jiuguanWJ) &&
+            optList("freeWJ4player", c.freeWJ4player) && optList("freeWJ4enemy", c.freeWJ4enemy) &&
+            optList("tempChuZhanWJ", c.tempChuZhanWJ) && optText("chubingCity", c.chubingCity) &&
+            optText("fangyuCity", c.fangyuCity) && optIntMap("PLD", c.PLD, 0) &&
+            optIntMap("consumeItems", c.consumeItems, 1) && optListMap("shop", c.shop) &&
+            optTable("conditionPlot", c.conditionPlot) && optTable("conditionVarTestPlot", c.conditionVarTestPlot);
+  if (!ok) return std::nullopt;
+
+  if (rec.has("xiuxiCount")) {
+    auto n = r.wholeInt(rec.get("xiuxiCount"), "xiuxiCount", 0, kMaxWhole);
+    if (!n) return std::nullopt;
+    c.xiuxiCount = *n;
+  }
+  if (rec.has("shoushui")) {
+    auto m = r.intMap(rec.get("shoushui"), "shoushui", kMinWhole, kMaxWhole);
+    if (!m) return std::nullopt;
+    c.shoushui = std::move(*m);
+  } else {
+    for (const rules::ChengChiRow& city : rules::ChengChiConst()) c.shoushui[city.name] = 50;
+  }
+  if (rec.has("chengchi_shibing")) {
+    const Value& troops = rec.get("chengchi_shibing");
+    if (!r.isMap(troops, "chengchi_shibing")) return std::nullopt;
+    for (const auto& [city, perType] : troops.table().strEntries()) {
+      if (perType.isNil()) continue;
+      auto m = r.intMap(perType, "chengchi_shibing." + city, 0, kMaxWhole);
+      if (!m) return std::nullopt;
+      c.chengchi_shibing[city] = std::move(*m);
+    }
+  }
+  if (rec.has("equipItems")) {
+    auto items = readEquipItems(r, rec.get("equipItems"));
+    if (!items) return std::nullopt;
+    c.equipItems = std::move(*items);
+  }
+  int highest = 0;
+  for (const EquipItem& e : c.equipItems) highest = std::max(highest, e.itemIndex);
+  c.equipIndex = highest;
+  if (rec.has("equipCount") && !optWhole("equipCount", c.equipIndex, 0, kMaxWhole)) return std::nullopt;
+  if (rec.has("globalVars")) {
+    const Value& vars = rec.get("globalVars");
+    if (!r.isMap(vars, "globalVars")) return std::nullopt;
+    for (const auto& [k, val] : vars.table().strEntries())
+      if (!val.isNil()) c.globalVars[k] = val;
+  }
+  if (rec.has("sceneIndex")) {
+    auto n = r.wholeInt(rec.get("sceneIndex"), "sceneIndex", kMinWhole, kMaxWhole);
+    if (!n) return std::nullopt;
+    c.sceneIndex = *n;
+  }
+  if (rec.has("sectionIndex")) {
+    auto n = r.wholeInt(rec.get("sectionIndex"), "sectionIndex", kMinWhole, kMaxWhole);
+    if (!n) return std::nullopt;
+    c.sectionIndex = *n;
+  }
+  if (rec.has("sceneName")) {
+    auto s = r.text(rec.get("sceneName"), "sceneName");
+    if (!s) return std::nullopt;
+    c.sceneName = *s;
+  }
+  if (rec.has("plotTitle")) {
+    auto s = r.text(rec.get("plotTitle"), "plotTitle");
+    if (!s) return std::nullopt;
+    c.plotTitle = *s;
+  }
+  if (rec.has("curMusic")) {
+    const Value& m = rec.get("curMusic");
+    if (!r.isList(m, "curMusic")) return std::nullopt;
+    auto track = r.text(m.get(1), "curMusic[1]");
+    if (!track) return std::nullopt;
+    bool loop = false;
+    if (m.has(2)) {
+      auto l = r.flag(m.get(2), "curMusic[2]");
+      if (!l) return std::nullopt;
+      loop = *l;
+    }
+    c.curMusic = core::MusicRecord{*track, loop};
+  }
+  return c;
+}
+
+// The battle keys of a battle save, checked before anything changes.
+bool checkBattleExtras(Reader& r, const Value& rec) {
+  if (!readBattleInfo(r, rec.get("battleInfo"))) return false;
+  for (const char* key : {"battlePlayersList", "battleFriendsList", "battleEnemiesList"}) {
+    if (!rec.has(key)) {
+      r.fail(key, "missing");
+      return false;
+    }
+    if (!r.generalEntries(rec.get(key), key)) return false;
+  }
+  if (!weatherSaveFromValue(rec.get("weatherData"))) {
+    r.fail("weatherData", "not a weather record");
+    return false;
+  }
+  if (rec.has("mapData") && !rec.get("mapData").isTable()) {
+    r.fail("mapData", std::string("expected a table, found ") + rec.get("mapData").typeName());
+    return false;
+  }
+  return true;
+}
+
+bool isCampaignSlot(int index) {
+  return index == SLOT_BATTLE || index == SLOT_CAMPAIGN || (index >= SLOT_MANUAL_FIRST && index <= SLOT_MANUAL_LAST);
+}
+
+}  // namespace
+
+std::string GameData::slotPath(int index) {
+  return engine::FileUtils::instance().getWritablePath() + "save" + std::to_string(index) + ".txt";
+}
+
+core::Value GameData::buildSaveRecord(int index) {
+  using namespace saveform;
+  if ((index == SLOT_CAMPAIGN || index > 10) && curPlotInfo) curPlotInfo->type = "r";
+
+  Value rec = Value::newTable();
+  rec["PLD"] = intMapValue(PLD);
+  rec["tempChuZhanWJ"] = listValue(tempChuZhanWJ);
+  rec["shop"] = listMapValue(shop);
+  if (!chubingCity.empty()) rec["chubingCity"] = chubingCity;
+  if (!fangyuCity.empty()) rec["fangyuCity"] = fangyuCity;
+  if (!conditionPlot.isNil()) rec["conditionPlot"] = conditionPlot.deepCopy();
+  if (!conditionVarTestPlot.isNil()) rec["conditionVarTestPlot"] = conditionVarTestPlot.deepCopy();
+  rec["consumeItems"] = intMapValue(consumeItems);
+  Value items = Value::newTable();
+  for (const EquipItem& e : equipItems) items.push(equipItemValue(e));
+  rec["equipItems"] = items;
+  rec["equipCount"] = equipIndex;
+  Value vars = Value::newTable();
+  for (const auto& [k, val] : globalVars) vars.set(k, val.deepCopy());
+  rec["globalVars"] = vars;
+  if (money) rec["money"] = *money;
+  rec["shengwang"] = shengwang;
+  rec["careerism"] = careerism;
+  if (curPlotInfo) rec["curPlotInfo"] = Value::record({{"type", curPlotInfo->type}, {"index", curPlotInfo->index}});
+  if (sceneIndex) rec["sceneIndex"] = *sceneIndex;
+  if (sectionIndex) rec["sectionIndex"] = *sectionIndex;
+  if (sceneName) rec["sceneName"] = *sceneName;
+  if (plotTitle) rec["plotTitle"] = *plotTitle;
+  if (const auto& music = core::AudioMgr::getCurMusic())
+    rec["curMusic"] = Value::list({music->filename, music->isLoop});
+  rec["generalList"] = GeneralDataMgr::getAllGeneralSaveData("player");
+  rec["zhujiao"] = zhujiaoValue(zhujiao);
+  rec["freeWJ4player"] = listValue(freeWJ4player);
+  rec["freeWJ4enemy"] = listValue(freeWJ4enemy);
+  rec["jiuguanWJ"] = listValue(jiuguanWJ);
+  if (!nandu.empty()) rec["nandu"] = nandu;
+  rec["bisha"] = bisha;
+  if (xiuxiCount) rec["xiuxiCount"] = *xiuxiCount;
+  rec["shoushui"] = intMapValue(shoushui);
+  rec["shili_chengchi"] = listMapValue(shili_chengchi);
+  Value troops = Value::newTable();
+  for (const auto& [city, perType] : chengchi_shibing) troops.set(city, intMapValue(perType));
+  rec["chengchi_shibing"] = troops;
+  rec["chengchi_wujiang"] = listMapValue(chengchi_wujiang);
+
+  if (curPlotInfo && curPlotInfo->type == "s" && index == SLOT_BATTLE && battleInfo) {
+    rec["savingName"] = battleInfo->battleName + " 第" + std::to_string(battleInfo->curRound) + "回合";
+    rec["skipBattleStartPlot"] = true;
+    rec["battleInfo"] = battleInfoValue(*battleInfo);
+    rec["battlePlayersList"] = GeneralDataMgr::getAllGeneralBattleSaveData("player");
+    rec["battleFriendsList"] = GeneralDataMgr::getAllGeneralBattleSaveData("friend");
+    rec["battleEnemiesList"] = GeneralDataMgr::getAllGeneralBattleSaveData("enemy");
+    rec["weatherData"] = weatherSaveToValue(weatherMgr ? weatherMgr->getSaveData() : WeatherMgr().getSaveData());
+    if (mapViewSaveData && !mapView.expired()) rec["mapData"] = mapViewSaveData();
+    else rec["mapData"] = mapData.isTable() ? mapData.deepCopy() : Value::newTable();
+  } else if (sceneName) {
+    rec["savingName"] = *sceneName;
+  }
+  return rec;
+}
+
+bool GameData::save(bool, std::optional<int> index) {
+  lastSaveOk = false;
+  if (!index) {
+    engine::logError("save refused: no slot given");
+    return false;
+  }
+  if (!isCampaignSlot(*index)) {
+    engine::logError("save refused: no campaign slot ", *index);
+    return false;
+  }
+  if (!money) {
+    engine::logError("save refused: no campaign to save");
+    return false;
+  }
+  Value rec;
+  try {
+    rec = buildSaveRecord(*index);
+  } catch (const std::exception& e) {
+    engine::logError("save refused: ", e.what());
+    return false;
+  }
+  Value copy = rec.deepCopy();
+  if (!core::table::save(copy, slotPath(*index))) {
+    engine::logError("保存失败: slot ", *index);
+    return false;
+  }
+  saveDatas = rec;
+  lastSaveOk = true;
+  return true;
+}
+
+bool GameData::load(int dataIndex) {
+  lastLoadOk = false;
+  core::SaveTextError err;
+  auto rec = core::readSaveFile(slotPath(dataIndex), &err);
+  if (!rec) {
+    engine::logError("读取失败: slot ", dataIndex, ": ", err.describe());
+    return false;
+  }
+  if (!initSaveData(rec->deepCopy())) return false;
+  saveDatas = *rec;
+  lastLoadOk = true;
+  return true;
+}
+
+bool GameData::initSaveData(const core::Value& saveData) {
+  Reader r;
+  auto next = readCampaign(r, saveData);
+  const bool battle = next && next->curPlotInfo->type == "s";
+  if (next && battle) checkBattleExtras(r, saveData);
+  if (!next || !r.ok()) {
+    engine::logError("读取失败: invalid record: ", r.error());
+    return false;
+  }
+  return applyRecord(std::move(*next), saveData);
+}
+
+bool GameData::applyRecord(CampaignRecord next, const core::Value& source) {
+  // Everything a failure must give back.
+  CampaignRecord before = std::move(static_cast<CampaignRecord&>(*this));
+  const std::vector<GeneralDataMgr::GeneralDataPtr> generalsBefore = GeneralDataMgr::getAllGeneralDatas();
+  auto battleBefore = battleInfo;
+  auto weatherBefore = weatherMgr;
+  Value mapDataBefore = mapData;
+  const bool skipBefore = skipBattleStartPlot;
+
+  static_cast<CampaignRecord&>(*this) = std::move(next);
+  try {
+    GeneralDataMgr::unregAllGeneralDatas();
+    const Value& list = source.get("generalList");
+    for (std::size_t i = 1; i <= list.length(); ++i) {
+      const Value& entry = list.get(i);
+      GeneralDataMgr::regGeneralData(entry.get("uid").asString(), "player", entry);
+    }
+    if (curMusic) core::AudioMgr::playMusic(curMusic->filename, curMusic->isLoop);
+    if (curPlotInfo && curPlotInfo->type == "s") rebuildBattle(source);
+  } catch (const std::exception& e) {
+    engine::logError("读取失败: ", e.what());
+    static_cast<CampaignRecord&>(*this) = std::move(before);
+    GeneralDataMgr::unregAllGeneralDatas();
+    for (const auto& g : generalsBefore) GeneralDataMgr::setGeneralData(g->getId(), g);
+    battleInfo = std::move(battleBefore);
+    weatherMgr = std::move(weatherBefore);
+    mapData = std::move(mapDataBefore);
+    skipBattleStartPlot = skipBefore;
+    return false;
+  }
+  return true;
+}
+
+void GameData::rebuildBattle(const core::Value& source) {
+  Reader r;
+  skipBattleStartPlot = true;
+  battleInfo = readBattleInfo(r, source.get("battleInfo"));
+  resetBattleScratch();
+  initBattleList(source.get("battlePlayersList"), source.get("battleFriendsList"), source.get("battleEnemiesList"));
+  weatherMgr = std::make_shared<WeatherMgr>(*weatherSaveFromValue(source.get("weatherData")));
+  mapData = source.get("mapData").isTable() ? source.get("mapData") : Value::newTable();
+  core::EventMgr::triggerEvent(core::EventConst::DISABLE_BUTTON_NEIZHENG, false);
+  initMapView();
+}
+
+bool GameData::save2(int count) {
+  const Value rec = Value::record({{"count", count}, {"allDone", allDone}});
+  if (!core::table::save(rec, slotPath(SLOT_RECORD))) {
+    engine::logError("保存失败: slot ", SLOT_RECORD);
+    return false;
+  }
+  return true;
+}
+
+bool GameData::load2() {
+  core::SaveTextError err;
+  auto rec = core::readSaveFile(slotPath(SLOT_RECORD), &err);
+  if (!rec) {
+    if (err.kind == core::SaveTextError::Kind::Missing) {
+      COUNT = 0;
+      allDone = 0;
+      return true;
+    }
+    engine::logError("读取失败: slot ", SLOT_RECORD, ": ", err.describe());
+    return false;
+  }
+  Reader r;
+  int count = 0, done = 0;
+  if (r.isMap(*rec, "record")) {
+    if (rec->has("count")) count = r.wholeInt(rec->get("count"), "count", 0, kMaxWhole).value_or(0);
+    if (rec->has("allDone")) done = r.wholeInt(rec->get("allDone"), "allDone", 0, 5).value_or(0);
+  }
+  if (!r.ok()) {
+    engine::logError("读取失败: slot ", SLOT_RECORD, ": ", r.error());
+    return false;
+  }
+  COUNT = count;
+  allDone = done;
+  return true;
+}
+
+core::Value GameData::getSaveData(int index) const { return saveDatas.get(index); }
+
+}  // namespace world
