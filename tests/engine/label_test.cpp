@@ -60,23 +60,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelSize,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LabelTest, OneLabelPerCharacterAddsUpToTheWholeString) {
-  const std::string chars[] = {"天", "下", "三", "分"};
+  const std::string chars[] = {"天", "下", "山", "分"};
   float sum = 0;
   for (const auto& ch : chars) sum += Label::create(ch, "隶书", 16)->getContentSize().width;
-  EXPECT_FLOAT_EQ(Label::create("天下三分", "隶书", 16)->getContentSize().width, sum);
+  EXPECT_FLOAT_EQ(Label::create("天下山分", "隶书", 16)->getContentSize().width, sum);
   const text::TextSize glyph = text::measureGlyph(U'天', "隶书", 16);
   EXPECT_FLOAT_EQ(Label::create("天", "隶书", 16)->getContentSize().width, glyph.width);
 }
 
 TEST_F(LabelTest, WrapsChineseInsideItsDimensions) {
-  const float three = text::measureText("三國志", "隶书", 16).width;
-  const float lineHeight = text::measureText("三", "隶书", 16).height;
-  auto label = Label::create("三國志霁屿劉備", "隶书", 16, Size(three, 0));
+  const float three = text::measureText("山河志", "隶书", 16).width;
+  const float lineHeight = text::measureText("山", "隶书", 16).height;
+  auto label = Label::create("山河志霁屿昀舟", "隶书", 16, Size(three, 0));
   EXPECT_EQ(label->getLineCount(), 3u);
   EXPECT_FLOAT_EQ(label->getContentSize().width, three);
   EXPECT_FLOAT_EQ(label->getContentSize().height, 3 * lineHeight);
 
-  auto boxed = Label::create("三國志", "隶书", 16, Size(200, 80));
+  auto boxed = Label::create("山河志", "隶书", 16, Size(200, 80));
   EXPECT_EQ(boxed->getContentSize(), Size(200, 80)) << "a fixed box is the content size";
 }
 
@@ -119,7 +119,7 @@ TEST_F(LabelTest, AlignmentPlacesTheInkInsideTheBox) {
 }
 
 TEST_F(LabelTest, TextColourAndOutlineColourShow) {
-  auto label = Label::create("曹", "隶书", 40);
+  auto label = Label::create("霁", "隶书", 40);
   label->setTextColor(Color4B(255, 0, 0, 255));
   label->enableOutline(Color4B(0, 0, 255, 255), 2);
   label->setAnchorPoint(Vec2(0, 0));

@@ -54,21 +54,21 @@ TEST_F(TextFontsTest, GameFontNamesResolveToInstalledFilesWithChineseCoverage) {
     auto fonts = fontSet(name, 16);
     ASSERT_FALSE(fonts->empty());
     // Chinese text always finds a real glyph somewhere along the chain.
-    EXPECT_TRUE(fonts->face(fonts->faceFor(U'曹')).provides(U'曹'));
+    EXPECT_TRUE(fonts->face(fonts->faceFor(U'霁')).provides(U'霁'));
     EXPECT_TRUE(fonts->face(fonts->faceFor(U'A')).provides(U'A'));
   }
   // The Chinese-named faces and the default get a Chinese face of their own.
   for (const std::string name : {"隶书", "Microsoft Yahei", ""}) {
-    EXPECT_EQ(fontSet(name, 16)->faceFor(U'操'), 0u) << name;
+    EXPECT_EQ(fontSet(name, 16)->faceFor(U'屿'), 0u) << name;
   }
 }
 
 TEST_F(TextFontsTest, LatinFaceFallsBackPerGlyphToTheChineseFace) {
   auto arial = fontSet("Arial", 16);
   const std::size_t latin = arial->faceFor(U'A');
-  const std::size_t cjk = arial->faceFor(U'國');
+  const std::size_t cjk = arial->faceFor(U'河');
   if (latin == cjk) GTEST_SKIP() << "the Latin substitute covers Chinese itself";
-  EXPECT_EQ(measureGlyph(U'國', "Arial", 16).width, measureGlyph(U'國', "", 16).width);
+  EXPECT_EQ(measureGlyph(U'河', "Arial", 16).width, measureGlyph(U'河', "", 16).width);
 }
 
 TEST_F(TextFontsTest, FontFilesResolveThroughTheSearchPaths) {
@@ -88,8 +88,8 @@ TEST_F(TextFontsTest, MissingFontFileFallsBackToTheDefaultAndLogsOnce) {
   captureErrors();
   const FontFile fallback = resolveFont("fonts/no-such-font.ttf");
   EXPECT_EQ(fallback, resolveFont(""));
-  EXPECT_GT(measureText("三國", "fonts/no-such-font.ttf", 16).width, 0);
-  EXPECT_GT(measureText("三國志", "fonts/no-such-font.ttf", 18).width, 0);
+  EXPECT_GT(measureText("山河", "fonts/no-such-font.ttf", 16).width, 0);
+  EXPECT_GT(measureText("山河志", "fonts/no-such-font.ttf", 18).width, 0);
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_NE(errors_[0].find("no-such-font.ttf"), std::string::npos);
 }
@@ -117,7 +117,7 @@ TEST_F(TextFontsTest, FamilyNameIsNotParsedAsAPattern) {
 }
 
 TEST_F(TextFontsTest, ChineseCharactersOfOneSizeShareOneAdvance) {
-  const std::u32string chars = U"三國志霁屿劉備關羽張飛一丁，。";
+  const std::u32string chars = U"山河志霁屿昀舟關羽張飛一丁，。";
   for (float size : {13.0f, 16.0f, 18.0f, 72.0f}) {
     SCOPED_TRACE(size);
     const float first = measureGlyph(chars[0], "", size).width;
@@ -140,11 +140,11 @@ TEST_F(TextFontsTest, TextWidthIsTheSumOfAdvancesAndKerning) {
     for (char32_t c : text) appendUtf8(utf8, c);
     const TextSize size = measureText(utf8, font, 20);
     EXPECT_EQ(size.width, expected);
-    EXPECT_EQ(size.height, measureGlyph(U'曹', font, 20).height);
+    EXPECT_EQ(size.height, measureGlyph(U'霁', font, 20).height);
   }
   // Glyphs from different faces are never kerned.
-  if (fontSet("Arial", 20)->faceFor(U'A') != fontSet("Arial", 20)->faceFor(U'曹')) {
-    EXPECT_EQ(measureKerning(U'A', U'曹', "Arial", 20), 0);
+  if (fontSet("Arial", 20)->faceFor(U'A') != fontSet("Arial", 20)->faceFor(U'霁')) {
+    EXPECT_EQ(measureKerning(U'A', U'霁', "Arial", 20), 0);
   }
 }
 
@@ -164,15 +164,15 @@ TEST_F(TextFontsTest, GlyphCacheReusesEntries) {
   TextStyle style;
   style.fontName = "隶书";
   style.size = 18;
-  renderLayout(layoutText("三國志三國", style), Color4B{});
+  renderLayout(layoutText("山河志山河", style), Color4B{});
   const GlyphCacheStats first = glyphCacheStats();
   EXPECT_EQ(first.misses, 3u);
   EXPECT_EQ(first.glyphs, 3u);
   EXPECT_EQ(first.rendered, 3u);
 
   // The same text again, and a label per character, load and render nothing new.
-  renderLayout(layoutText("三國志三國", style), Color4B{});
-  for (const char* one : {"三", "國", "志"}) renderLayout(layoutText(one, style), Color4B{});
+  renderLayout(layoutText("山河志山河", style), Color4B{});
+  for (const char* one : {"山", "河", "志"}) renderLayout(layoutText(one, style), Color4B{});
   const GlyphCacheStats again = glyphCacheStats();
   EXPECT_EQ(again.misses, first.misses);
   EXPECT_EQ(again.rendered, first.rendered);
@@ -181,12 +181,12 @@ TEST_F(TextFontsTest, GlyphCacheReusesEntries) {
 
   // Another size or an outline are other entries.
   style.outline = 2;
-  renderLayout(layoutText("三", style), Color4B{});
+  renderLayout(layoutText("山", style), Color4B{});
   EXPECT_EQ(glyphCacheStats().rendered, first.rendered + 1);
   const std::size_t missesBefore = glyphCacheStats().misses;
   style.outline = 0;
   style.size = 20;
-  layoutText("三", style);
+  layoutText("山", style);
   EXPECT_EQ(glyphCacheStats().misses, missesBefore + 1);
   EXPECT_GT(glyphCacheStats().faces, again.faces + 1);
 }

@@ -60,21 +60,21 @@ TEST_P(TextWrapTest, BreaksLinesInsideTheBox) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextWrapTest,
     ::testing::Values(
-        WrapCase{"chineseThreePerLine", "三國志霁屿劉備", "三國志", 0, {"三國志", "霁屿劉", "備"}},
-        WrapCase{"chineseJustUnder", "三國志霁屿劉備", "三國志", -1, {"三國", "志曹", "操劉", "備"}},
-        WrapCase{"boxNarrowerThanOneCharacter", "三國志", "", 3, {"三", "國", "志"}},
-        WrapCase{"chinesePunctuation", "霁屿，劉備。", "霁屿，", 0, {"霁屿，", "劉備。"}},
+        WrapCase{"chineseThreePerLine", "山河志霁屿昀舟", "山河志", 0, {"山河志", "霁屿昀", "舟"}},
+        WrapCase{"chineseJustUnder", "山河志霁屿昀舟", "山河志", -1, {"山河", "志霁", "屿昀", "舟"}},
+        WrapCase{"boxNarrowerThanOneCharacter", "山河志", "", 3, {"山", "河", "志"}},
+        WrapCase{"chinesePunctuation", "霁屿，昀舟。", "霁屿，", 0, {"霁屿，", "昀舟。"}},
         WrapCase{"latinWords", "hello world foo", "hello world", 0, {"hello world", "foo"}},
         WrapCase{"latinWordMovesWhole", "hello world", "hello wor", 0, {"hello", "world"}},
         WrapCase{"blanksHangAtTheWrap", "ab   cd", "ab ", 0, {"ab", "cd"}},
         WrapCase{"longWordByCharacter", "aaaaaaaaaa", "aaaa", 0, {"aaaa", "aaaa", "aa"}},
         WrapCase{"longWordAfterShortOne", "a bbbbbbbb", "bbbb", 0, {"a", "bbbb", "bbbb"}},
         WrapCase{"latinAfterChinese", "霁屿hello", "霁屿hel", 0, {"霁屿", "hello"}},
-        WrapCase{"chineseAfterLatin", "hello霁屿", "hello曹", 0, {"hello曹", "操"}},
-        WrapCase{"lineFeedInsideWrap", "三國志\n曹", "三國", 0, {"三國", "志", "曹"}},
-        WrapCase{"lineFeedsUnbounded", "三\n\n國", "", 0, {"三", "", "國"}},
-        WrapCase{"leadingLineFeed", "\n三", "", 0, {"", "三"}},
-        WrapCase{"trailingLineFeed", "三\n", "", 0, {"三", ""}},
+        WrapCase{"chineseAfterLatin", "hello霁屿", "hello霁", 0, {"hello霁", "屿"}},
+        WrapCase{"lineFeedInsideWrap", "山河志\n霁", "山河", 0, {"山河", "志", "霁"}},
+        WrapCase{"lineFeedsUnbounded", "山\n\n河", "", 0, {"山", "", "河"}},
+        WrapCase{"leadingLineFeed", "\n山", "", 0, {"", "山"}},
+        WrapCase{"trailingLineFeed", "山\n", "", 0, {"山", ""}},
         WrapCase{"leadingBlanksKept", "  ab", "", 0, {"  ab"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -110,8 +110,8 @@ TEST(TextLayoutTest, TabsAdvanceToTheNextMultipleOfFourSpaces) {
 }
 
 TEST(TextLayoutTest, AlignmentOffsetsInsideTheBox) {
-  const float lh = measureGlyph(U'三', kFont, kSize).height;
-  const float w = width("三國");
+  const float lh = measureGlyph(U'山', kFont, kSize).height;
+  const float w = width("山河");
   struct Case {
     HAlign h;
     VAlign v;
@@ -127,7 +127,7 @@ TEST(TextLayoutTest, AlignmentOffsetsInsideTheBox) {
     style.dimensions = {200, 100};
     style.hAlign = c.h;
     style.vAlign = c.v;
-    const TextLayout layout = layoutText("三國", style);
+    const TextLayout layout = layoutText("山河", style);
     SCOPED_TRACE(::testing::Message() << int(c.h) << "," << int(c.v));
     EXPECT_EQ(layout.contentSize, (TextSize{200, 100}));
     ASSERT_EQ(layout.lines.size(), 1u);
@@ -144,17 +144,17 @@ TEST(TextLayoutTest, UnboundedLinesAlignToTheWidestAndStackWithSpacing) {
   style.size = kSize;
   style.hAlign = HAlign::Center;
   style.lineSpacing = 3;
-  const TextLayout layout = layoutText("三\n三國", style);
+  const TextLayout layout = layoutText("山\n山河", style);
   const float lh = layout.lineHeight;
-  EXPECT_EQ(layout.contentSize, (TextSize{width("三國"), 2 * lh + 3}));
+  EXPECT_EQ(layout.contentSize, (TextSize{width("山河"), 2 * lh + 3}));
   ASSERT_EQ(layout.lines.size(), 2u);
-  EXPECT_EQ(layout.lines[0].x, (width("三國") - width("三")) / 2);
+  EXPECT_EQ(layout.lines[0].x, (width("山河") - width("山")) / 2);
   EXPECT_EQ(layout.lines[1].x, 0);
   EXPECT_EQ(layout.lines[1].y, lh + 3);
 
   // A width alone leaves the height to the text.
   style.dimensions = {300, 0};
-  EXPECT_EQ(layoutText("三\n三國", style).contentSize, (TextSize{300, 2 * lh + 3}));
+  EXPECT_EQ(layoutText("山\n山河", style).contentSize, (TextSize{300, 2 * lh + 3}));
 }
 
 TEST(TextLayoutTest, OutlineAddsItsWidthOnEverySide) {
@@ -162,16 +162,16 @@ TEST(TextLayoutTest, OutlineAddsItsWidthOnEverySide) {
   style.fontName = kFont;
   style.size = kSize;
   style.outline = 2;
-  const TextLayout layout = layoutText("三國", style);
-  EXPECT_EQ(layout.contentSize, (TextSize{width("三國") + 4, layout.lineHeight + 4}));
+  const TextLayout layout = layoutText("山河", style);
+  EXPECT_EQ(layout.contentSize, (TextSize{width("山河") + 4, layout.lineHeight + 4}));
   EXPECT_EQ(layout.glyphs[0].x, 2);
   EXPECT_EQ(layout.lines[0].y, 2);
 
   // Inside a box the outline narrows the wrap width.
-  style.dimensions = {width("三國") + 3, 0};
-  EXPECT_EQ(layoutText("三國", style).lines.size(), 2u);
-  style.dimensions = {width("三國") + 4, 0};
-  EXPECT_EQ(layoutText("三國", style).lines.size(), 1u);
+  style.dimensions = {width("山河") + 3, 0};
+  EXPECT_EQ(layoutText("山河", style).lines.size(), 2u);
+  style.dimensions = {width("山河") + 4, 0};
+  EXPECT_EQ(layoutText("山河", style).lines.size(), 1u);
 }
 
 TEST(TextLayoutTest, InvalidBytesLayOutAsReplacementCharacters) {
@@ -185,7 +185,7 @@ TEST(TextLayoutTest, InvalidBytesLayOutAsReplacementCharacters) {
 }
 
 TEST(TextLayoutTest, ControlCharactersTakeNoRoom) {
-  EXPECT_EQ(width("曹\r操\x01"), width("霁屿"));
+  EXPECT_EQ(width("霁\r屿\x01"), width("霁屿"));
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST(TextRenderTest, OutlineSurroundsTheFillFromEverySide) {
 }
 
 TEST(TextRenderTest, ColourAlphaScalesCoverage) {
-  const TextBitmap bmp = renderLayout(layoutText("國", style(24)), Color4B{0, 0, 0, 100});
+  const TextBitmap bmp = renderLayout(layoutText("河", style(24)), Color4B{0, 0, 0, 100});
   std::uint8_t maxAlpha = 0;
   for (std::size_t i = 3; i < bmp.pixels.size(); i += 4) maxAlpha = std::max(maxAlpha, bmp.pixels[i]);
   EXPECT_EQ(maxAlpha, 100);
@@ -105,7 +105,7 @@ TEST(TextRenderTest, TextOutsideASmallBoxIsCutOff) {
   TextStyle boxed = style(32);
   boxed.dimensions = {20, 10};
   boxed.vAlign = VAlign::Bottom;
-  const TextBitmap bmp = renderLayout(layoutText("三國志", boxed), Color4B{});
+  const TextBitmap bmp = renderLayout(layoutText("山河志", boxed), Color4B{});
   EXPECT_EQ(bmp.width, 20);
   EXPECT_EQ(bmp.height, 10);
 }

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf8Encode, RoundTripsAndReplacesUnencodableValues) {
-  const std::u32string text = U"三國 a\U0001F600";
+  const std::u32string text = U"山河 a\U0001F600";
   EXPECT_EQ(decodeUtf8(encodeUtf8(text)), text);
   EXPECT_EQ(encodeUtf8(std::u32string{char32_t(0xD800), char32_t(0x110000)}), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
