@@ -4,6 +4,7 @@
 #include "core/Startup.h"
 #include "ui/ChatDialog.h"
 #include "ui/DividedEffect.h"
+#include "ui/ErrorPanel.h"
 #include "ui/SceneDialog.h"
 #include "ui/TipUtils.h"
 #include "ui/TipUtils2.h"
@@ -19,6 +20,7 @@ void installUIKitHandlers() {
 
 void installUIKit() {
   installUIKitHandlers();
+  installErrorPanel();
   core::sceneHooks().makeCoverTransition = &makeDividedCoverTransition;
 }
 
