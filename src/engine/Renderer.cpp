@@ -258,26 +258,31 @@ void Renderer::collect(Node& root) {
 void Renderer::play(float designHeight, float scale) {
   SDL_Renderer* r = renderer_;
   int currentClip = -2;
+  bool clipShowsNothing = false;
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(r, &ow, &oh);
   std::vector<SDL_Vertex> verts;
   for (const auto& c : queue_.commands_) {
     if (c.clip != currentClip) {
       currentClip = c.clip;
+      clipShowsNothing = false;
       if (c.clip < 0) {
         SDL_RenderSetClipRect(r, nullptr);
       } else {
+        // In output pixels, cut to the output first: a clip far larger than
+        // the screen must not overflow the integer rectangle.
         const Rect& w = queue_.clips_[c.clip];
-        SDL_Rect clip{static_cast<int>(std::floor(w.getMinX() * scale)),
-                      static_cast<int>(std::floor((designHeight - w.getMaxY()) * scale)),
-                      static_cast<int>(std::ceil(w.size.width * scale)),
-                      static_cast<int>(std::ceil(w.size.height * scale))};
-        if (clip.w <= 0 || clip.h <= 0) continue;  // nothing of it shows
-        SDL_RenderSetClipRect(r, &clip);
+        const double x0 = std::clamp(std::floor(double(w.getMinX()) * scale), -1.0, ow + 1.0);
+        const double x1 = std::clamp(std::ceil(double(w.getMaxX()) * scale), -1.0, ow + 1.0);
+        const double y0 = std::clamp(std::floor((double(designHeight) - w.getMaxY()) * scale), -1.0, oh + 1.0);
+        const double y1 = std::clamp(std::ceil((double(designHeight) - w.getMinY()) * scale), -1.0, oh + 1.0);
+        SDL_Rect clip{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                      static_cast<int>(y1 - y0)};
+        clipShowsNothing = w.size.width <= 0 || w.size.height <= 0 || clip.w <= 0 || clip.h <= 0;
+        if (!clipShowsNothing) SDL_RenderSetClipRect(r, &clip);
       }
     }
-    if (c.clip >= 0) {
-      const Rect& w = queue_.clips_[c.clip];
-      if (w.size.width <= 0 || w.size.height <= 0) continue;
-    }
+    if (clipShowsNothing) continue;
     if (c.axisAligned) {
       SDL_FRect dst{c.worldRect.getMinX() * scale, (designHeight - c.worldRect.getMaxY()) * scale,
                     c.worldRect.size.width * scale, c.worldRect.size.height * scale};

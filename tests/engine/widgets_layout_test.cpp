@@ -168,3 +168,34 @@ TEST_F(WidgetsTest, TheLookOfAWidgetFollowsItsPictureAndSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WidgetsTest, ClippingPanelsFarLargerThanTheScreenOrOffItDrawSafely) {
+  // A turned, mirrored clipping list a billion points wide: its clip
+  // rectangle does not fit the renderer's integers.
+  NodePtr huge = loadLayoutFromString(R"({"version": 1, "root": {"type": "ListView",
+      "position": [-142.9, -545], "size": [1e9, 1e9], "anchor": [-0.7, -0.38], "scale": [-0.146, -2.436],
+      "rotation": 671.4, "backgroundImage": "quelt/ui/btn_normal.png", "clipping": true}})");
+  scene().addChild(huge);
+  renderFrame();
+  huge->removeFromParent();
+
+  // A clip wholly off the screen hides everything it clips, even what
+  // reaches onto the screen.
+  auto panel = Panel::create();
+  panel->setContentSize(Size(100, 100));
+  panel->setPosition(-500, 100);
+  panel->setClippingEnabled(true);
+  auto wide = ImageView::create("quelt/ui/btn_normal.png");
+  wide->setContentSize(Size(800, 100));
+  panel->addChild(wide);
+  auto second = ImageView::create("quelt/ui/btn_pressed.png");
+  second->setContentSize(Size(800, 100));
+  panel->addChild(second);
+  scene().addChild(panel);
+  renderFrame();
+  EXPECT_EQ(pixelAt(150, 150), Color4B(0, 0, 0, 255));
+}
+
+}  // namespace
