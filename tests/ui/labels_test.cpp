@@ -7,6 +7,7 @@
 
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/text/TextLayout.h"
 #include "support/HeadlessTest.h"
@@ -352,6 +353,24 @@ TEST_F(RichLabelTest, ClicksReachTheListenerWithTheButtonAndTheRecord) {
   touchUp(400, 100);
   tap(400, 100);
   EXPECT_EQ(clicked.size(), 1u);
+}
+
+TEST_F(RichLabelTest, ImageRunShowsItsPictureInPlaceOfTheTextAndBobs) {
+  auto l = make("[image=quelt/chat/left_arrow.png]图标[/image]");
+  ASSERT_EQ(l->getButtons().size(), 1u);
+  EXPECT_EQ(textOf(l, 0), nullptr);
+  const engine::Sprite* picture = nullptr;
+  for (const auto& c : l->getButtons()[0]->getChildren())
+    if (auto* sp = dynamic_cast<engine::Sprite*>(c.get())) picture = sp;
+  ASSERT_NE(picture, nullptr);
+  const float textWidth = engine::text::measureText("图标", "隶书", 13).width;
+  EXPECT_NEAR(picture->getContentSize().width * picture->getScaleX(), textWidth, 1e-3);
+  EXPECT_NEAR(picture->getContentSize().height * picture->getScaleY(), 13, 1e-3);
+  const float y0 = picture->getPositionY();
+  advance(0.5);
+  EXPECT_NEAR(picture->getPositionY(), y0 + 2, 0.1);
+  advance(0.5);
+  EXPECT_NEAR(picture->getPositionY(), y0, 0.1);
 }
 
 TEST_F(RichLabelTest, FadesInOnRequestAndLeavingStopsTheFade) {

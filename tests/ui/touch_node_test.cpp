@@ -1,15 +1,17 @@
 // Gestures of the touch node on the virtual clock, the touch layer's
-// swallowing and size, and the grey sprite.
+// swallowing and size, the grey sprite and the screen capture.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/DrawNode.h"
 #include "support/HeadlessTest.h"
 #include "ui/GraySprite.h"
 #include "ui/TouchLayer.h"
 #include "ui/TouchNode.h"
+#include "ui/UIUtils.h"
 
 namespace {
 
@@ -284,6 +286,37 @@ TEST_F(TouchLayerTest, GraySpriteTogglesItsFilterOnce) {
   sp->normal();
   EXPECT_FALSE(sp->isGray());
   EXPECT_EQ(sp->getFilter(), engine::Sprite::Filter::None);
+}
+
+}  // namespace
+
+// --- screen capture ----------------------------------------------------------------
+
+namespace {
+
+TEST_F(TouchLayerTest, CaptureShowsTheAskedPartOfTheScreenUpright) {
+  // Red over the lower half of the area, blue over the upper half.
+  auto red = engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), 100, 50);
+  red->setPosition(200, 100);
+  auto blue = engine::LayerColor::create(engine::Color4B(0, 0, 255, 255), 100, 50);
+  blue->setPosition(200, 150);
+  scene().addChild(red);
+  scene().addChild(blue);
+
+  auto sp = ui::UIUtils::captureScreen(engine::Rect(200, 100, 100, 100));
+  ASSERT_TRUE(sp->getTexture());
+  EXPECT_EQ(sp->getContentSize(), engine::Size(100, 100));
+  const engine::Rect r = sp->getTextureRect();
+  const auto& tex = sp->getTexture();
+  // The sprite's top row is the top of the asked area (blue), its bottom row red.
+  EXPECT_EQ(tex->getPixel(static_cast<int>(r.origin.x) + 50, static_cast<int>(r.origin.y) + 5),
+            engine::Color4B(0, 0, 255, 255));
+  EXPECT_EQ(tex->getPixel(static_cast<int>(r.origin.x) + 50, static_cast<int>(r.origin.y + r.size.height) - 5),
+            engine::Color4B(255, 0, 0, 255));
+  // Outside every node the capture is opaque black; a given sprite is reused.
+  auto again = ui::UIUtils::captureScreen(engine::Rect(0, 0, 10, 10), sp);
+  EXPECT_EQ(again, sp);
+  EXPECT_EQ(tex->getPixel(0, tex->getPixelsHigh() - 1), engine::Color4B(0, 0, 0, 255));
 }
 
 }  // namespace
