@@ -17,7 +17,7 @@ namespace {
 std::string footArmyWith(const std::string& column, const std::string& json) {
   Json row = Json::parse(R"({"armyCategory": "wu", "attackRate": 5, "defenseRate": 5, "explodeRate": 5,
     "mentalityRate": 5, "moraleRate": 5, "baseHp": 100, "baseMp": 30, "hpAddRate": 5, "mpAddRate": 1,
-    "defaultWuqiIds": ["短剑", "大剑", "钢剑"], "defaultFangjuIds": ["皮铠", "铜铠", "铁铠"], "profession": ["步兵"]})");
+    "defaultWuqiIds": ["短剑", "大剑", "钢剑"], "defaultFangjuIds": ["皮铠", "铜铠", "铁铠"], "profession": ["轻步兵"]})");
   row[column] = Json::parse(json);
   return row.dump();
 }

@@ -13,7 +13,7 @@ TEST(ShippedRuleData, LoadsAndChecks) {
   rules::setDataDir(QUELT_SOURCE_DIR "/res/quelt/data");
   EXPECT_NO_THROW(rules::loadRuleData());
   EXPECT_EQ(rules::MagicInfo().size(), 95u);
-  EXPECT_EQ(rules::ZhuangBeiConst().size(), 34u);
+  EXPECT_EQ(rules::ZhuangBeiConst().size(), 82u);  // 48 named generals + 34 hosts and foes
   rules::resetRuleData();
   rules::setDataDir("");
 }

@@ -54,7 +54,7 @@ TEST_F(ShippedTables, RowCounts) {
   EXPECT_EQ(rules::ChengChiNearConst().size(), 31u);
   EXPECT_EQ(rules::ChengChiArmyConst().size(), 31u);
   EXPECT_EQ(rules::SkillConst().size(), 35u);
-  EXPECT_EQ(rules::ZhuangBeiConst().size(), 34u);
+  EXPECT_EQ(rules::ZhuangBeiConst().size(), 82u);  // 48 named generals + 34 hosts and foes
 }
 
 TEST_F(ShippedTables, EveryNamedStrategyHasARow) {
