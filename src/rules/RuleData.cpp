@@ -7,6 +7,7 @@
 #include "rules/CampaignTables.h"
 #include "rules/InfoTables.h"
 #include "rules/Protagonist.h"
+#include "rules/RosterInfo.h"
 
 namespace rules {
 
@@ -23,6 +24,7 @@ void loadRuleData() {
     loadInfoTables();
     loadBattleTables();
     loadCampaignTables();
+    loadRosterTables();
     checkRuleData();
   } catch (...) {
     resetRuleData();
@@ -35,12 +37,14 @@ void checkRuleData() {
   checkInfoTables();
   checkBattleTables();
   checkCampaignTables();
+  checkRosterTables();
 }
 
 void resetRuleData() {
   resetInfoTables();
   resetBattleTables();
   resetCampaignTables();
+  resetRosterTables();
   setProtagonistSource({});
   loaded() = false;
 }
@@ -54,6 +58,7 @@ void putRow(const std::string& file, const std::string& key, const Json& row) {
   }
   if (putBattleTableRow(file, key, row)) return;
   if (putCampaignTableRow(file, key, row)) return;
+  if (putRosterTableRow(file, key, row)) return;
   throw DataError(file, key, "", "not a rule table");
 }
 

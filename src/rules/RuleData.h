@@ -31,7 +31,8 @@
 namespace rules {
 
 // Forgets whatever was loaded, reads every table (the army, general, item and
-// status tables, then the battle and campaign tables) and checks every
+// status tables, then the battle and campaign tables and the new-game world's
+// rosters, tavern and shop lists) and checks every
 // cross-reference. On failure the tables are left empty and the DataError is
 // thrown on.
 void loadRuleData();
