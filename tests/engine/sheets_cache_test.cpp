@@ -101,6 +101,12 @@ TEST_F(SheetsTest, UnusedFramesGoAndSheetsWithoutFramesAreForgotten) {
   EXPECT_NE(cache().findSpriteFrame("101_stand_down_1.png"), nullptr);
   EXPECT_EQ(cache().sheetFrameNames("quelt/char/101.plist"), std::vector<std::string>{"101_stand_down_1.png"});
 
+  // Added again, the sheet comes back whole; the frame in use stays the same.
+  const auto inUse = cache().findSpriteFrame("101_stand_down_1.png");
+  ASSERT_TRUE(cache().addSpriteFrames("quelt/char/101"));
+  EXPECT_EQ(cache().frameCount(), 4u);
+  EXPECT_EQ(s->getSpriteFrame(), inUse);
+
   s.reset();
   cache().removeUnusedSpriteFrames();
   EXPECT_EQ(cache().frameCount(), 0u);

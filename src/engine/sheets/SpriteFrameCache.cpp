@@ -70,7 +70,10 @@ std::string SpriteFrameCache::choosePicture(const std::string& plistFile, const 
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile, const std::string& pictureFile) {
   installLookup();
-  if (auto it = sheets_.find(plistFile); it != sheets_.end() && it->second.requested == pictureFile) return true;
+  if (auto it = sheets_.find(plistFile);
+      it != sheets_.end() && it->second.complete && it->second.requested == pictureFile) {
+    return true;
+  }
   plist::SpriteSheet sheet;
   try {
     sheet = plist::loadSpriteSheet(plistFile);
@@ -82,7 +85,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile, con
   const std::string picture = choosePicture(plistFile, sheet.textureFileName, pictureFile);
   TexturePtr texture = picture.empty() ? nullptr : TextureCache::instance().addImage(picture);
   if (auto it = sheets_.find(plistFile); it != sheets_.end()) {
-    if (texture && it->second.texture == texture) {
+    if (texture && it->second.texture == texture && it->second.complete) {
       it->second.requested = pictureFile;
       return true;
     }
@@ -151,10 +154,13 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
   }
   for (auto it = sheets_.begin(); it != sheets_.end();) {
     const std::string& file = it->first;
+    const std::size_t before = it->second.names.size();
     std::erase_if(it->second.names, [&](const std::string& name) {
       auto f = frames_.find(name);
       return f == frames_.end() || f->second.sheet != file;
     });
+    // Adding the sheet again must bring the dropped frames back.
+    if (it->second.names.size() != before) it->second.complete = false;
     if (it->second.names.empty()) {
       it = sheets_.erase(it);
     } else {
@@ -176,7 +182,12 @@ void SpriteFrameCache::addSpriteFrame(const SpriteFramePtr& frame, const std::st
   frames_[name] = Entry{frame, {}};
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+  auto it = frames_.find(name);
+  if (it == frames_.end()) return;
+  if (auto sheet = sheets_.find(it->second.sheet); sheet != sheets_.end()) sheet->second.complete = false;
+  frames_.erase(it);
+}
 
 SpriteFramePtr SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
   if (auto f = findSpriteFrame(name)) return f;

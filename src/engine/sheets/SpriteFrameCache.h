@@ -83,6 +83,7 @@ class SpriteFrameCache {
     std::string picture;  // the picture file used ("" for the placeholder)
     TexturePtr texture;
     std::vector<std::string> names;
+    bool complete = true;  // every frame of the list is still in
   };
 
   std::string choosePicture(const std::string& plistFile, const std::string& metadataName,
