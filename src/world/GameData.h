@@ -112,6 +112,14 @@ struct BattleDefinition {
   core::Value enemyGeneralList = core::Value::newTable();
 };
 
+// The unit lists of a set-up battle as they were registered: copies of the
+// definition's entries, completed with levels, script indexes and gear ids.
+struct BattleLists {
+  core::Value playerList = core::Value::newTable();
+  core::Value friendList = core::Value::newTable();
+  core::Value enemyList = core::Value::newTable();
+};
+
 // A fire trap laid on the battle map.
 struct FireTrap {
   int row = 0;
@@ -323,13 +331,17 @@ class GameData : public GameDataFields {
   static std::string slotPath(int index);
 
   // ---- Battle set-up and phases ----
-  void initBattleInfo(const std::string& mapId, int maxRounds, const std::string& battleName, int levelAdd,
-                      const std::vector<std::string>& weatherStart, const std::vector<std::string>& weatherType,
-                      const core::Value& playerList, const core::Value& friendList, const core::Value& enemyList);
-  void initBattleInfo(const BattleDefinition& def);
-  // Registers the units of the three lists (copies of them, completed with
-  // levels, script indexes and default gear).
-  void initBattleList(const core::Value& playerList, const core::Value& friendList, const core::Value& enemyList);
+  // Records the battle, registers its units and makes its weather. The
+  // definition's lists are left as they are; the completed copies come back.
+  BattleLists initBattleInfo(const std::string& mapId, int maxRounds, const std::string& battleName, int levelAdd,
+                             const std::vector<std::string>& weatherStart, const std::vector<std::string>& weatherType,
+                             const core::Value& playerList, const core::Value& friendList,
+                             const core::Value& enemyList);
+  BattleLists initBattleInfo(const BattleDefinition& def);
+  // Registers the units of the three lists: players, then enemies, then
+  // friends, each in list order (a uid met twice keeps its first unit).
+  BattleLists initBattleList(const core::Value& playerList, const core::Value& friendList,
+                             const core::Value& enemyList);
   void initBigMapInfo(const core::Value& playerTeams, const core::Value& enemyTeams);
   void initMapView();
   void removeMapView();
@@ -426,8 +438,7 @@ class GameData : public GameDataFields {
   void initWarVariable();
   void addGeneral(const std::string& uid, bool isAdd, std::optional<int> levelAdd = std::nullopt);
   void setPlayerGeneralEquips(const std::string& uid, const std::string& wuqiId, std::optional<int> wuqiLevel,
-                              const std::string& fangjuId, std::optional<int> fangjuLevel,
-                              const std::string& shipinId);
+                              const std::string& fangjuId, std::optional<int> fangjuLevel, const std::string& shipinId);
 
  private:
   friend GameData& gameData();

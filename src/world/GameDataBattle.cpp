@@ -22,9 +22,10 @@ MapViewMaker& mapViewMaker() {
 // Registers one side's entries in list order: each a copy of the producer's
 // entry, completed with its script index (position - 1) and, for computer
 // sides, its level. A uid met again in the same battle keeps its first unit.
-void registerSide(const core::Value& list, const std::string& side, std::optional<int> baseLevel, int battleLevelAdd,
-                  std::set<std::string>& seen) {
-  if (!list.isTable()) return;
+core::Value registerSide(const core::Value& list, const std::string& side, std::optional<int> baseLevel,
+                         int battleLevelAdd, std::set<std::string>& seen) {
+  core::Value done = core::Value::newTable();
+  if (!list.isTable()) return done;
   for (std::size_t i = 1; i <= list.length(); ++i) {
     core::Value entry = list.get(i).deepCopy();
     auto uid = entry.getString("uid");
@@ -41,8 +42,11 @@ void registerSide(const core::Value& list, const std::string& side, std::optiona
       entry["level"] = std::max(*baseLevel + add, 1);
     }
     if (!entry.has("scriptIndex")) entry["scriptIndex"] = static_cast<int>(i) - 1;
+    // The registry fills the gear ids into this same table.
     GeneralDataMgr::regGeneralBattleData(*uid, side, entry);
+    done.push(entry);
   }
+  return done;
 }
 
 }  // namespace
@@ -67,10 +71,10 @@ void GameData::resetBattleScratch() {
   xianshou = false;
 }
 
-void GameData::initBattleInfo(const std::string& mapId, int maxRounds, const std::string& battleName, int levelAdd,
-                              const std::vector<std::string>& weatherStart,
-                              const std::vector<std::string>& weatherType, const core::Value& playerList,
-                              const core::Value& friendList, const core::Value& enemyList) {
+BattleLists GameData::initBattleInfo(const std::string& mapId, int maxRounds, const std::string& battleName,
+                                     int levelAdd, const std::vector<std::string>& weatherStart,
+                                     const std::vector<std::string>& weatherType, const core::Value& playerList,
+                                     const core::Value& friendList, const core::Value& enemyList) {
   BattleInfo info;
   info.mapId = mapId;
   info.maxRounds = maxRounds;
@@ -78,25 +82,28 @@ void GameData::initBattleInfo(const std::string& mapId, int maxRounds, const std
   info.levelAdd = levelAdd;
   battleInfo = std::move(info);
   resetBattleScratch();
-  initBattleList(playerList, friendList, enemyList);
-  weatherMgr = std::make_shared<WeatherMgr>(weatherStart, weatherType.empty() ? std::string(WeatherMgr::kNormal)
-                                                                              : weatherType.front());
+  BattleLists lists = initBattleList(playerList, friendList, enemyList);
+  weatherMgr = std::make_shared<WeatherMgr>(
+      weatherStart, weatherType.empty() ? std::string(WeatherMgr::kNormal) : weatherType.front());
+  return lists;
 }
 
-void GameData::initBattleInfo(const BattleDefinition& def) {
-  initBattleInfo(def.mapId, def.maxRounds, def.battleName, def.levelAdd, def.weatherStart, def.weatherType,
-                 def.playerGeneralList, def.friendGeneralList, def.enemyGeneralList);
+BattleLists GameData::initBattleInfo(const BattleDefinition& def) {
+  return initBattleInfo(def.mapId, def.maxRounds, def.battleName, def.levelAdd, def.weatherStart, def.weatherType,
+                        def.playerGeneralList, def.friendGeneralList, def.enemyGeneralList);
 }
 
-void GameData::initBattleList(const core::Value& playerList, const core::Value& friendList,
-                              const core::Value& enemyList) {
+BattleLists GameData::initBattleList(const core::Value& playerList, const core::Value& friendList,
+                                     const core::Value& enemyList) {
   GeneralDataMgr::unregAllGeneralBattleDatas();
   std::set<std::string> seen;
   const int battleLevelAdd = battleInfo ? battleInfo->levelAdd : 0;
-  registerSide(playerList, "player", std::nullopt, battleLevelAdd, seen);
+  BattleLists lists;
+  lists.playerList = registerSide(playerList, "player", std::nullopt, battleLevelAdd, seen);
   const int base = GeneralDataMgr::getEnemyLevel();
-  registerSide(enemyList, "enemy", base, battleLevelAdd, seen);
-  registerSide(friendList, "friend", base, battleLevelAdd, seen);
+  lists.enemyList = registerSide(enemyList, "enemy", base, battleLevelAdd, seen);
+  lists.friendList = registerSide(friendList, "friend", base, battleLevelAdd, seen);
+  return lists;
 }
 
 void GameData::initBigMapInfo(const core::Value& playerTeams, const core::Value& enemyTeams) {
@@ -117,8 +124,10 @@ void GameData::initMapView() {
     mapView = view.node;
     mapViewSaveData = std::move(view.getSaveData);
     engine::Scene* scene = engine::Director::instance().getRunningScene();
-    if (view.node && scene) scene->addChild(view.node);
-    else if (view.node) engine::logError("initMapView: no running scene for the battle map view");
+    if (view.node && scene)
+      scene->addChild(view.node);
+    else if (view.node)
+      engine::logError("initMapView: no running scene for the battle map view");
   }
   core::EventMgr::triggerEvent(core::EventConst::BATTLE_START);
 }

@@ -67,7 +67,8 @@ Value zhujiaoValue(const ZhujiaoRecord& z) {
 }
 
 Value equipItemValue(const EquipItem& e) {
-  return Value::record({{"exp", e.exp.toValue()}, {"itemId", e.itemId}, {"level", e.level}, {"itemIndex", e.itemIndex}});
+  return Value::record(
+      {{"exp", e.exp.toValue()}, {"itemId", e.itemId}, {"level", e.level}, {"itemIndex", e.itemIndex}});
 }
 
 Value battleInfoValue(const BattleInfo& b) {
@@ -93,8 +94,7 @@ void Reader::fail(const std::string& where, const std::string& what) {
   if (error_.empty()) error_ = where + ": " + what;
 }
 
-std::optional<std::int64_t> Reader::whole(const Value& v, const std::string& where, std::int64_t lo,
-                                          std::int64_t hi) {
+std::optional<std::int64_t> Reader::whole(const Value& v, const std::string& where, std::int64_t lo, std::int64_t hi) {
   auto n = v.integer();
   if (!n) {
     fail(where, v.isNumber() ? "not a whole number" : std::string("expected a number, found ") + v.typeName());
@@ -174,8 +174,7 @@ std::optional<UidList> Reader::textList(const Value& v, const std::string& where
   return out;
 }
 
-std::optional<NameMap<int>> Reader::intMap(const Value& v, const std::string& where, std::int64_t lo,
-                                           std::int64_t hi) {
+std::optional<NameMap<int>> Reader::intMap(const Value& v, const std::string& where, std::int64_t lo, std::int64_t hi) {
   if (!isMap(v, where)) return std::nullopt;
   NameMap<int> out;
   for (const auto& [k, item] : v.table().strEntries()) {
@@ -248,9 +247,9 @@ std::optional<ZhujiaoRecord> readZhujiao(Reader& r, const Value& v) {
     const char* key;
     int* out;
   };
-  for (Field f : {Field{"gongji", &z.gongji}, Field{"fangyu", &z.fangyu}, Field{"zhili", &z.zhili},
-                  Field{"minjie", &z.minjie}, Field{"liliang", &z.liliang}, Field{"win", &z.win},
-                  Field{"skillPoint", &z.skillPoint}}) {
+  for (Field f :
+       {Field{"gongji", &z.gongji}, Field{"fangyu", &z.fangyu}, Field{"zhili", &z.zhili}, Field{"minjie", &z.minjie},
+        Field{"liliang", &z.liliang}, Field{"win", &z.win}, Field{"skillPoint", &z.skillPoint}}) {
     if (!v.has(f.key)) continue;
     auto n = r.wholeInt(v.get(f.key), std::string("zhujiao.") + f.key, kMinWhole, kMaxWhole);
     if (!n) return std::nullopt;
@@ -584,8 +583,10 @@ core::Value GameData::buildSaveRecord(int index) {
     rec["battleFriendsList"] = GeneralDataMgr::getAllGeneralBattleSaveData("friend");
     rec["battleEnemiesList"] = GeneralDataMgr::getAllGeneralBattleSaveData("enemy");
     rec["weatherData"] = weatherSaveToValue(weatherMgr ? weatherMgr->getSaveData() : WeatherMgr().getSaveData());
-    if (mapViewSaveData && !mapView.expired()) rec["mapData"] = mapViewSaveData();
-    else rec["mapData"] = mapData.isTable() ? mapData.deepCopy() : Value::newTable();
+    if (mapViewSaveData && !mapView.expired())
+      rec["mapData"] = mapViewSaveData();
+    else
+      rec["mapData"] = mapData.isTable() ? mapData.deepCopy() : Value::newTable();
   } else if (sceneName) {
     rec["savingName"] = *sceneName;
   }

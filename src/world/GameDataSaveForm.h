@@ -24,8 +24,7 @@ class Reader {
   const std::string& error() const { return error_; }
   void fail(const std::string& where, const std::string& what);
 
-  std::optional<std::int64_t> whole(const core::Value& v, const std::string& where, std::int64_t lo,
-                                    std::int64_t hi);
+  std::optional<std::int64_t> whole(const core::Value& v, const std::string& where, std::int64_t lo, std::int64_t hi);
   std::optional<int> wholeInt(const core::Value& v, const std::string& where, int lo, int hi);
   std::optional<std::string> text(const core::Value& v, const std::string& where);
   std::optional<bool> flag(const core::Value& v, const std::string& where);
@@ -34,8 +33,7 @@ class Reader {
   // A table holding only named entries.
   bool isMap(const core::Value& v, const std::string& where);
   std::optional<UidList> textList(const core::Value& v, const std::string& where);
-  std::optional<NameMap<int>> intMap(const core::Value& v, const std::string& where, std::int64_t lo,
-                                     std::int64_t hi);
+  std::optional<NameMap<int>> intMap(const core::Value& v, const std::string& where, std::int64_t lo, std::int64_t hi);
   std::optional<NameMap<UidList>> listMap(const core::Value& v, const std::string& where);
   // A list of records, each with the uid of a general that has a row.
   bool generalEntries(const core::Value& v, const std::string& where);
