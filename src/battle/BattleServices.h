@@ -1,0 +1,47 @@
+#pragma once
+// The services the battle unit installs below it, and the hooks through which
+// it reaches what is built above it or after it.
+//
+// installBattleServices() (the app at start-up, tests in their fixture):
+//  - the general records' chance rolls get the combat formulas
+//    (world::setGeneralRates), so a record rolls hit, critical, double attack
+//    and strategy hit of two battle units on GeneralUtils' percentages;
+//  - the combat formulas read the world state (battle::setFormulaWorld): the
+//    protagonist's name and skills, the per-battle counters and charge
+//    distances, the campaign count, the story flag and the round's weather.
+//
+// The hooks stand for the unit information view of the battle map and for the
+// physical-attack and item-use sequences. A hook that is not installed is
+// logged and its continuation runs at once, so no chain waits for it.
+#include <functional>
+#include <string>
+
+#include "battle/General.h"
+
+namespace battle {
+
+struct GeneralHooks {
+  // Opens the modal unit information view of the unit (long press).
+  std::function<void(const GeneralPtr& general)> openInfoView;
+  // Starts a physical attack of attacker on the main target and targets,
+  // finalCallback at its end (the follow-up after a defence passes
+  // attack-back count 10).
+  std::function<void(const GeneralPtr& attacker, const GeneralPtr& mainTarget, const GeneralList& targets,
+                     std::function<void()> finalCallback, int attackBackCount)>
+      normalAttack;
+  // Uses the consumable itemId from user on target, then calls callback.
+  std::function<void(const std::string& itemId, const GeneralPtr& user, const GeneralPtr& target,
+                     std::function<void()> callback)>
+      itemUse;
+};
+
+// The installed hooks (empty until something installs them).
+GeneralHooks& generalHooks();
+
+// Installs the formulas for the general records' rolls and the world state
+// adapter of the formulas.
+void installBattleServices();
+// Takes both out again and empties the hooks (tests).
+void uninstallBattleServices();
+
+}  // namespace battle
