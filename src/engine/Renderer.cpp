@@ -59,6 +59,84 @@ void visit(Node& node, const AffineTransform& parentWorld, std::uint8_t inherite
   if (clip) queue.popClip();
 }
 
+// SDL's software rasteriser reads outside the texture when a textured
+// triangle is large on screen for the size of its texture (a 1024-pixel
+// picture turned 30 degrees at its own size is enough). Textured triangles
+// are therefore cut to the output (with a pixel to spare) and split until
+// every edge is short enough for the texture; small pictures pass unchanged.
+struct ClipVertex {
+  float x, y, u, v, r, g, b, a;
+};
+
+ClipVertex lerpVertex(const ClipVertex& p, const ClipVertex& q, float t) {
+  auto mix = [t](float a, float b) { return a + (b - a) * t; };
+  return {mix(p.x, q.x), mix(p.y, q.y), mix(p.u, q.u), mix(p.v, q.v),
+          mix(p.r, q.r), mix(p.g, q.g), mix(p.b, q.b), mix(p.a, q.a)};
+}
+
+// Sutherland-Hodgman against one edge: keeps the side where inside(v) >= 0.
+template <typename F>
+std::vector<ClipVertex> clipEdge(const std::vector<ClipVertex>& poly, F inside) {
+  std::vector<ClipVertex> out;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const ClipVertex& p = poly[i];
+    const ClipVertex& q = poly[(i + 1) % poly.size()];
+    const float dp = inside(p), dq = inside(q);
+    if (dp >= 0) out.push_back(p);
+    if ((dp >= 0) != (dq >= 0)) out.push_back(lerpVertex(p, q, dp / (dp - dq)));
+  }
+  return out;
+}
+
+SDL_Vertex toSdl(const ClipVertex& c) {
+  auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+  return SDL_Vertex{SDL_FPoint{c.x, c.y}, SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)},
+                    SDL_FPoint{c.u, c.v}};
+}
+
+void splitAndDraw(SDL_Renderer* r, SDL_Texture* tex, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
+                  float maxEdge, int depth) {
+  const float ab = std::hypot(b.x - a.x, b.y - a.y);
+  const float bc = std::hypot(c.x - b.x, c.y - b.y);
+  const float ca = std::hypot(a.x - c.x, a.y - c.y);
+  const float longest = std::max({ab, bc, ca});
+  if (longest <= maxEdge || depth >= 24) {
+    const SDL_Vertex tri[3] = {toSdl(a), toSdl(b), toSdl(c)};
+    SDL_RenderGeometry(r, tex, tri, 3, nullptr, 0);
+    return;
+  }
+  if (longest == ab) {
+    const ClipVertex m = lerpVertex(a, b, 0.5f);
+    splitAndDraw(r, tex, a, m, c, maxEdge, depth + 1);
+    splitAndDraw(r, tex, m, b, c, maxEdge, depth + 1);
+  } else if (longest == bc) {
+    const ClipVertex m = lerpVertex(b, c, 0.5f);
+    splitAndDraw(r, tex, a, b, m, maxEdge, depth + 1);
+    splitAndDraw(r, tex, a, m, c, maxEdge, depth + 1);
+  } else {
+    const ClipVertex m = lerpVertex(c, a, 0.5f);
+    splitAndDraw(r, tex, a, b, m, maxEdge, depth + 1);
+    splitAndDraw(r, tex, m, b, c, maxEdge, depth + 1);
+  }
+}
+
+void drawTexturedTriangle(SDL_Renderer* r, SDL_Texture* tex, int texSize, const SDL_Vertex* v, int outW,
+                          int outH) {
+  std::vector<ClipVertex> poly;
+  for (int i = 0; i < 3; ++i) {
+    poly.push_back({v[i].position.x, v[i].position.y, v[i].tex_coord.x, v[i].tex_coord.y, float(v[i].color.r),
+                    float(v[i].color.g), float(v[i].color.b), float(v[i].color.a)});
+  }
+  const float x0 = -1, y0 = -1, x1 = outW + 1.0f, y1 = outH + 1.0f;
+  poly = clipEdge(poly, [&](const ClipVertex& p) { return p.x - x0; });
+  poly = clipEdge(poly, [&](const ClipVertex& p) { return x1 - p.x; });
+  poly = clipEdge(poly, [&](const ClipVertex& p) { return p.y - y0; });
+  poly = clipEdge(poly, [&](const ClipVertex& p) { return y1 - p.y; });
+  if (poly.size() < 3) return;
+  const float maxEdge = std::clamp(65536.0f / static_cast<float>(std::max(texSize, 1)), 8.0f, 512.0f);
+  for (std::size_t i = 1; i + 1 < poly.size(); ++i) splitAndDraw(r, tex, poly[0], poly[i], poly[i + 1], maxEdge, 0);
+}
+
 }  // namespace
 
 void visitTree(Node& node, RenderQueue& queue) {
@@ -325,7 +403,8 @@ void Renderer::play(float designHeight, float scale) {
     if (tex) {
       // One triangle per call: the software renderer turns a textured quad
       // into a rectangle copy and loses turned texture coordinates.
-      for (std::size_t i = 0; i + 2 < verts.size(); i += 3) SDL_RenderGeometry(r, tex, &verts[i], 3, nullptr, 0);
+      const int texSize = std::max(c.texture->getPixelsWide(), c.texture->getPixelsHigh());
+      for (std::size_t i = 0; i + 2 < verts.size(); i += 3) drawTexturedTriangle(r, tex, texSize, &verts[i], ow, oh);
     } else {
       SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
     }

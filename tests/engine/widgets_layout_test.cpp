@@ -198,4 +198,24 @@ TEST_F(WidgetsTest, ClippingPanelsFarLargerThanTheScreenOrOffItDrawSafely) {
   EXPECT_EQ(pixelAt(150, 150), Color4B(0, 0, 0, 255));
 }
 
+TEST_F(WidgetsTest, LargeTurnedPicturesDrawWhole) {
+  // Turned pictures are drawn as triangles; large ones must not lead the
+  // software rasteriser outside the texture, and still cover their area.
+  for (float scale : {1.0f, 4.0f}) {
+    auto big = ImageView::create();
+    big->getPicture()->setFrame(SpriteFrame::create(placeholderTexture(1024, 1024)));
+    big->setContentSize(Size(1024, 1024));
+    big->setAnchorPoint(Vec2(0.5f, 0.5f));
+    big->setPosition(400, 260);
+    big->setRotation(30);
+    big->setScale(scale);
+    scene().addChild(big);
+    renderFrame();
+    const Color4B c = pixelAt(400, 260);
+    EXPECT_TRUE(c == Color4B(255, 0, 255, 255) || c == Color4B(60, 60, 60, 255)) << c;
+    EXPECT_NE(pixelAt(20, 20), Color4B(0, 0, 0, 255));
+    big->removeFromParent();
+  }
+}
+
 }  // namespace
