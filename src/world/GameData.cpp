@@ -2,8 +2,10 @@
 
 #include "core/AppHooks.h"
 #include "core/SearchPathUtils.h"
+#include "core/Startup.h"
 #include "engine/Log.h"
 #include "rules/Protagonist.h"
+#include "rules/RosterInfo.h"
 
 namespace world {
 
@@ -25,9 +27,17 @@ class GameDataWorld : public GeneralWorld {
   }
 };
 
-RosterSource& rosterSource() {
-  static RosterSource s;
+NewGameSource& newGameSource() {
+  static NewGameSource s;
   return s;
+}
+
+NewGameContent shippedNewGameContent() {
+  NewGameContent c;
+  for (const rules::RosterRow& row : rules::RosterConst()) c.rosters.emplace_back(row.city, row.generals);
+  c.tavern = rules::TavernConst();
+  for (const rules::ShopListRow& row : rules::ShopListConst()) c.shops.emplace_back(row.city, row.items);
+  return c;
 }
 
 void installHooks() {
@@ -48,6 +58,12 @@ void uninstallHooks() {
   core::worldHooks() = core::WorldHooks{};
 }
 
+// Back to the start values of every field.
+void resetFields(GameData& gd) {
+  auto fresh = std::make_unique<GameDataFields>();
+  static_cast<GameDataFields&>(gd) = std::move(*fresh);
+}
+
 }  // namespace
 
 bool ZhujiaoRecord::operator==(const ZhujiaoRecord& o) const {
@@ -65,15 +81,19 @@ GameData& gameData() {
 void GameData::init() {
   GameData& gd = gameData();
   gd.events_.clear();
-  static_cast<GameDataFields&>(gd) = GameDataFields{};
+  resetFields(gd);
   installHooks();
   gd.registerEvents();
+}
+
+void registerWorldStateStartupStep() {
+  core::registerStartupStep(core::StartupOrder::WorldState, "world state", [] { GameData::init(); });
 }
 
 void GameData::shutdown() {
   GameData& gd = gameData();
   gd.events_.clear();
-  static_cast<GameDataFields&>(gd) = GameDataFields{};
+  resetFields(gd);
   uninstallHooks();
 }
 
@@ -88,14 +108,12 @@ UidList GameData::getAllPlayerWJ() const {
   return out;
 }
 
-void setRosterSource(RosterSource source) { rosterSource() = std::move(source); }
+void setNewGameSource(NewGameSource source) { newGameSource() = std::move(source); }
 
-NewGameRosters newGameRosters() {
-  if (!rosterSource()) {
-    engine::logError("no new-game rosters installed: the held cities start without generals");
-    return {};
-  }
-  return rosterSource()();
+NewGameContent newGameContent() {
+  NewGameContent c = newGameSource() ? newGameSource()() : shippedNewGameContent();
+  if (c.rosters.empty()) engine::logError("no new-game rosters: the held cities start without generals");
+  return c;
 }
 
 }  // namespace world

@@ -170,16 +170,18 @@ struct NeiZhengRef {
   std::function<void()> refreshShopMoney;
 };
 
-// The rosters a new campaign starts with: the held cities' generals and the
-// tavern. Supplied by the shipped campaign data.
-struct NewGameRosters {
-  std::vector<std::pair<std::string, UidList>> cities;
+// The people and goods a new campaign starts with: the held cities'
+// generals, the tavern and each city's special items for sale.
+struct NewGameContent {
+  std::vector<std::pair<std::string, UidList>> rosters;
   UidList tavern;
+  std::vector<std::pair<std::string, UidList>> shops;
 };
-using RosterSource = std::function<NewGameRosters()>;
-void setRosterSource(RosterSource source);
-// The rosters of the installed source (none installed: no rosters, logged).
-NewGameRosters newGameRosters();
+using NewGameSource = std::function<NewGameContent()>;
+// Installs the source a new game reads (tests); none reads the shipped
+// campaign data (rules::RosterConst, TavernConst, ShopListConst).
+void setNewGameSource(NewGameSource source);
+NewGameContent newGameContent();
 
 // A line of the shop's buy-back list: a consumable with its held count, or an
 // equipment piece of the inventory.
@@ -452,13 +454,14 @@ class GameData : public GameDataFields {
 
 // The process-wide record (built on first use; GameData::init() rebuilds it).
 GameData& gameData();
+// Registers GameData::init() as the world state's start-up step (the
+// executable calls it with the other packages' steps).
+void registerWorldStateStartupStep();
 
 // The fixed lists of the shop and the battle set-up.
 const std::vector<std::string>& shopFixedGoods();
 const std::vector<std::string>& shopLateGoods();
 const std::vector<std::string>& battleSounds();
-// The special items each city's shop sells in a new campaign.
-const std::vector<std::pair<std::string, UidList>>& newGameShopLists();
 // The factions and their cities in a new campaign (the player's own, "主角",
 // is empty until the first city is drawn).
 const std::vector<std::pair<std::string, UidList>>& newGameFactions();

@@ -12,43 +12,6 @@ constexpr const char* kWushuang = "无双";
 constexpr int kStartTax = 50;
 }  // namespace
 
-const std::vector<std::pair<std::string, UidList>>& newGameShopLists() {
-  static const std::vector<std::pair<std::string, UidList>> lists{
-      {"襄阳", {"汗血宝马", "元帅盔", "琥珀指环"}},
-      {"水泊梁山", {"水磨禅杖", "照夜玉狮子", "Venlow之弓", "双板斧", "雁翎锁子甲"}},
-      {"彭城", {"霸王戟", "乌骓"}},
-      {"长安", {"Quessan之弓"}},
-      {"许昌", {"圣者宝剑", "倚天剑", "绝影", "Tamberlin新书", "爪黄飞电", "寒铁双戟"}},
-      {"建业", {"镔铁轧油锤", "古锭刀"}},
-      {"成都", {"青龙偃月刀", "丈八蛇矛", "Arvessa巾", "白羽扇", "青釭剑", "青龙战袍", "鹤氅"}},
-      {"临安", {"沥泉枪"}},
-      {"瓦岗寨", {"亮银枪", "亮银锤"}},
-      {"洛阳", {"青囊书", "七星剑", "擂鼓瓮金锤"}},
-      {"巨鹿", {"连环铠"}},
-      {"咸阳", {"燎原火", "风车轮", "飞龙道袍", "Pellimor兵法"}},
-      {"北平", {"白银铠", "炼狱盔"}},
-      {"新野", {"风神盾"}},
-      {"江夏", {"漆黑道服", "混天镗"}},
-      {"小沛", {"风车轮", "鸿鸣刀"}},
-      {"下邳", {"方天画戟", "Varnok之弓", "赤兔马"}},
-      {"寿春", {"芭蕉扇"}},
-      {"北海", {"凤凰羽衣"}},
-      {"虎牢关", {"金火罐炮"}},
-      {"邺城", {"兽面吞云铠"}},
-      {"赤壁", {"五火神焰扇"}},
-      {"蒙古", {"Hollyk之弓"}},
-      {"汉中", {"的卢", "龙骑尖", "雌雄双剑", "Arvessa连弩"}},
-      {"天水", {"金火罐炮", "没羽箭"}},
-      {"长平", {"镜铠"}},
-      {"江州", {"恢复用桃", "妖戟"}},
-      {"永安", {"龙鳞铠"}},
-      {"扬州", {"连环铠", "熟铜棍", "凤翅镏金镋"}},
-      {"倭", {"黄金甲"}},
-      {"海外", {"六韬", "三略"}},
-  };
-  return lists;
-}
-
 const std::vector<std::pair<std::string, UidList>>& newGameFactions() {
   static const std::vector<std::pair<std::string, UidList>> factions{
       {"梁山", {"水泊梁山"}},
@@ -108,11 +71,12 @@ void GameData::newGame() {
   noClearPlot = false;
   GeneralDataMgr::reset();
   initConstData();
-  const NewGameRosters rosters = newGameRosters();
-  jiuguanWJ.insert(jiuguanWJ.end(), rosters.tavern.begin(), rosters.tavern.end());
+  const UidList tavern = newGameContent().tavern;
+  jiuguanWJ.insert(jiuguanWJ.end(), tavern.begin(), tavern.end());
 }
 
 void GameData::initConstData() {
+  const NewGameContent content = newGameContent();
   zhujiao = ZhujiaoRecord{};
   PLD.clear();
   jiuguanWJ.clear();
@@ -136,7 +100,7 @@ void GameData::initConstData() {
   for (const rules::ChengChiRow& city : rules::ChengChiConst()) shoushui[city.name] = kStartTax;
 
   shop.clear();
-  for (const auto& [city, items] : newGameShopLists()) shop[city] = items;
+  for (const auto& [city, items] : content.shops) shop[city] = items;
 
   war = WarScratch{};
 
@@ -156,7 +120,7 @@ void GameData::initConstData() {
 
   chengchi_wujiang.clear();
   chengchi_wujiang[first] = {rules::PROTAGONIST_UID};
-  for (const auto& [city, roster] : newGameRosters().cities) chengchi_wujiang[city] = roster;
+  for (const auto& [city, roster] : content.rosters) chengchi_wujiang[city] = roster;
 }
 
 }  // namespace world

@@ -1,6 +1,7 @@
 // The world-state handlers, driven end to end through the event bus.
 #include <functional>
 
+#include "core/Startup.h"
 #include "gamedata_fixture.h"
 #include "world/GeneralDataConst.h"
 
@@ -26,7 +27,14 @@ TEST_F(GameDataTest, EachWorldEventHasOneHandlerForTheWholeProcess) {
   for (auto e : worldEvents()) EXPECT_EQ(core::EventMgr::handlerCount(e), 1u) << e;
   world::GameData::shutdown();
   for (auto e : worldEvents()) EXPECT_EQ(core::EventMgr::handlerCount(e), 0u) << e;
-  world::GameData::init();
+  // Start-up builds it at the world state's place.
+  core::clearStartupSteps();
+  world::registerWorldStateStartupStep();
+  ASSERT_EQ(core::startupSteps().size(), 1u);
+  EXPECT_EQ(core::startupSteps()[0].order, core::StartupOrder::WorldState);
+  EXPECT_TRUE(core::runStartup());
+  core::clearStartupSteps();
+  for (auto e : worldEvents()) EXPECT_EQ(core::EventMgr::handlerCount(e), 1u) << e;
 }
 
 TEST_F(GameDataTest, NextPlotIsSetBeforeEveryOtherHandlerSeesIt) {

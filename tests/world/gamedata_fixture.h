@@ -40,20 +40,59 @@ inline const std::vector<std::pair<std::string, int>>& rosterSizes() {
   return sizes;
 }
 
+// The special items each city sells at the start of a campaign.
+inline const std::vector<std::pair<std::string, world::UidList>>& startShops() {
+  static const std::vector<std::pair<std::string, world::UidList>> shops{
+      {"襄阳", {"汗血宝马", "元帅盔", "琥珀指环"}},
+      {"水泊梁山", {"水磨禅杖", "照夜玉狮子", "Venlow之弓", "双板斧", "雁翎锁子甲"}},
+      {"彭城", {"霸王戟", "乌骓"}},
+      {"长安", {"Quessan之弓"}},
+      {"许昌", {"圣者宝剑", "倚天剑", "绝影", "Tamberlin新书", "爪黄飞电", "寒铁双戟"}},
+      {"建业", {"镔铁轧油锤", "古锭刀"}},
+      {"成都", {"青龙偃月刀", "丈八蛇矛", "Arvessa巾", "白羽扇", "青釭剑", "青龙战袍", "鹤氅"}},
+      {"临安", {"沥泉枪"}},
+      {"瓦岗寨", {"亮银枪", "亮银锤"}},
+      {"洛阳", {"青囊书", "七星剑", "擂鼓瓮金锤"}},
+      {"巨鹿", {"连环铠"}},
+      {"咸阳", {"燎原火", "风车轮", "飞龙道袍", "Pellimor兵法"}},
+      {"北平", {"白银铠", "炼狱盔"}},
+      {"新野", {"风神盾"}},
+      {"江夏", {"漆黑道服", "混天镗"}},
+      {"小沛", {"风车轮", "鸿鸣刀"}},
+      {"下邳", {"方天画戟", "Varnok之弓", "赤兔马"}},
+      {"寿春", {"芭蕉扇"}},
+      {"北海", {"凤凰羽衣"}},
+      {"虎牢关", {"金火罐炮"}},
+      {"邺城", {"兽面吞云铠"}},
+      {"赤壁", {"五火神焰扇"}},
+      {"蒙古", {"Hollyk之弓"}},
+      {"汉中", {"的卢", "龙骑尖", "雌雄双剑", "Arvessa连弩"}},
+      {"天水", {"金火罐炮", "没羽箭"}},
+      {"长平", {"镜铠"}},
+      {"江州", {"恢复用桃", "妖戟"}},
+      {"永安", {"龙鳞铠"}},
+      {"扬州", {"连环铠", "熟铜棍", "凤翅镏金镋"}},
+      {"倭", {"黄金甲"}},
+      {"海外", {"六韬", "三略"}},
+  };
+  return shops;
+}
+
 // Rosters of numbered infantry, cavalry and tacticians ("步兵101" uses the
-// row "步兵"), and a tavern of five.
-inline world::NewGameRosters fixtureRosters() {
+// row "步兵"), a tavern of five and the start shops.
+inline world::NewGameContent fixtureContent() {
   static const char* kinds[] = {"步兵", "骑兵", "策士"};
-  world::NewGameRosters r;
+  world::NewGameContent c;
   int k = 0;
   for (const auto& [city, size] : rosterSizes()) {
     ++k;
     world::UidList roster;
     for (int j = 0; j < size; ++j) roster.push_back(kinds[j % 3] + std::to_string(k * 100 + j));
-    r.cities.emplace_back(city, std::move(roster));
+    c.rosters.emplace_back(city, std::move(roster));
   }
-  r.tavern = {"苍岚", "步兵9001", "骑兵9002", "策士9003", "步兵9004"};
-  return r;
+  c.tavern = {"苍岚", "步兵9001", "骑兵9002", "策士9003", "步兵9004"};
+  c.shops = startShops();
+  return c;
 }
 
 // What the fake battle map view was made with.
@@ -84,7 +123,7 @@ class GameDataTest : public HeadlessTest {
     world::GeneralDataMgr::reset();
     random_ = std::make_shared<core::ScriptedRandom>();
     core::setRandomSource(random_);
-    world::setRosterSource([] { return fixtureRosters(); });
+    world::setNewGameSource([] { return fixtureContent(); });
     views_ = std::make_shared<FakeMapViews>();
     std::weak_ptr<FakeMapViews> views = views_;
     world::setMapViewMaker([views](const world::BattleInfo& info, const core::Value& mapData) {
@@ -103,7 +142,7 @@ class GameDataTest : public HeadlessTest {
 
   void TearDown() override {
     world::GameData::shutdown();
-    world::setRosterSource({});
+    world::setNewGameSource({});
     world::setMapViewMaker({});
     world::GeneralDataMgr::reset();
     core::AudioMgr::reset();

@@ -69,7 +69,7 @@ TEST_F(GameDataTest, NewGameBuildsTheFixedWorld) {
   EXPECT_EQ(gd().chengchi_wujiang.size(), 22u);
   EXPECT_EQ(gd().chengchi_wujiang.at("北平"), UidList{"主角"});
   std::size_t generals = 0;
-  for (const auto& [city, roster] : fixtureRosters().cities) {
+  for (const auto& [city, roster] : fixtureContent().rosters) {
     EXPECT_EQ(gd().chengchi_wujiang.at(city), roster) << city;
     generals += roster.size();
   }
@@ -79,9 +79,8 @@ TEST_F(GameDataTest, NewGameBuildsTheFixedWorld) {
 
   // Shops of all 31 cities, in the given order; the tavern of five.
   EXPECT_EQ(gd().shop.size(), 31u);
-  EXPECT_EQ(gd().shop.at("成都"), (UidList{"青龙偃月刀", "丈八蛇矛", "Arvessa巾", "白羽扇", "青釭剑", "青龙战袍", "鹤氅"}));
-  EXPECT_EQ(gd().shop.at("天水"), (UidList{"金火罐炮", "没羽箭"}));
-  EXPECT_EQ(gd().jiuguanWJ, fixtureRosters().tavern);
+  for (const auto& [city, items] : startShops()) EXPECT_EQ(gd().shop.at(city), items) << city;
+  EXPECT_EQ(gd().jiuguanWJ, fixtureContent().tavern);
   EXPECT_EQ(gd().getAllPlayerWJ(), UidList{"主角"});
 }
 
