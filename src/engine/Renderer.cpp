@@ -122,6 +122,19 @@ void splitAndDraw(SDL_Renderer* r, SDL_Texture* tex, const ClipVertex& a, const 
 
 void drawTexturedTriangle(SDL_Renderer* r, SDL_Texture* tex, int texSize, const SDL_Vertex* v, int outW,
                           int outH) {
+  const float maxEdge = std::clamp(65536.0f / static_cast<float>(std::max(texSize, 1)), 8.0f, 512.0f);
+  // The common case (a small picture on the screen) goes straight through.
+  bool plain = true;
+  for (int i = 0; i < 3 && plain; ++i) {
+    const SDL_FPoint& p = v[i].position;
+    const SDL_FPoint& q = v[(i + 1) % 3].position;
+    plain = p.x >= -1 && p.y >= -1 && p.x <= outW + 1.0f && p.y <= outH + 1.0f &&
+            std::hypot(q.x - p.x, q.y - p.y) <= maxEdge;
+  }
+  if (plain) {
+    SDL_RenderGeometry(r, tex, v, 3, nullptr, 0);
+    return;
+  }
   std::vector<ClipVertex> poly;
   for (int i = 0; i < 3; ++i) {
     poly.push_back({v[i].position.x, v[i].position.y, v[i].tex_coord.x, v[i].tex_coord.y, float(v[i].color.r),
@@ -133,7 +146,6 @@ void drawTexturedTriangle(SDL_Renderer* r, SDL_Texture* tex, int texSize, const 
   poly = clipEdge(poly, [&](const ClipVertex& p) { return p.y - y0; });
   poly = clipEdge(poly, [&](const ClipVertex& p) { return y1 - p.y; });
   if (poly.size() < 3) return;
-  const float maxEdge = std::clamp(65536.0f / static_cast<float>(std::max(texSize, 1)), 8.0f, 512.0f);
   for (std::size_t i = 1; i + 1 < poly.size(); ++i) splitAndDraw(r, tex, poly[0], poly[i], poly[i + 1], maxEdge, 0);
 }
 
