@@ -603,8 +603,13 @@ bool GameData::save(bool, std::optional<int> index) {
     engine::logError("save refused: no campaign slot ", *index);
     return false;
   }
-  if (!money) {
+  if (!money || !curPlotInfo) {
     engine::logError("save refused: no campaign to save");
+    return false;
+  }
+  if (*index == SLOT_BATTLE && curPlotInfo->type == "s" && !battleInfo) {
+    // A battle save that holds no battle could never be loaded again.
+    engine::logError("save refused: the plot is in a battle but no battle is set up");
     return false;
   }
   Value rec;

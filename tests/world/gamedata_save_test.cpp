@@ -21,6 +21,7 @@ struct Snapshot {
   world::CampaignRecord campaign;
   std::vector<Value> generals;
   std::optional<world::BattleInfo> battle;
+  std::vector<Value> battleUnits;
   Value saveDatas;
   bool operator==(const Snapshot&) const = default;
 };
@@ -32,6 +33,8 @@ class SaveTest : public GameDataTest {
     s.campaign = gd();
     for (const auto& g : world::GeneralDataMgr::getAllGeneralDatas()) s.generals.push_back(g->getSaveData());
     s.battle = gd().battleInfo;
+    for (const char* side : {"player", "friend", "enemy"})
+      s.battleUnits.push_back(world::GeneralDataMgr::getAllGeneralBattleSaveData(side));
     s.saveDatas = gd().saveDatas.deepCopy();
     return s;
   }
@@ -319,6 +322,27 @@ TEST_F(SaveTest, RefusedSlotsLeaveTheWorldUntouched) {
   EXPECT_EQ(gd().money, 5321);
 }
 
+TEST_F(SaveTest, RefusedBattleSlotsLeaveTheRunningBattle) {
+  makeBattle();
+  ASSERT_TRUE(gd().autoSave());
+  const std::string good = slotText(1);
+  const Snapshot before = snapshot();
+  const int views = views_->made;
+  for (const Edit& e : {Edit{"weather type", "[\"weatherType\"] = \"风\"", "[\"weatherType\"] = 3"},
+                        Edit{"unknown enemy", "[\"uid\"] = \"骑兵5\"", "[\"uid\"] = \"无名氏\""},
+                        Edit{"round 0", "[\"curRound\"] = 2", "[\"curRound\"] = 0"},
+                        Edit{"map as a number", "[\"mapId\"] = \"31.tmx\"", "[\"mapId\"] = 31"}}) {
+    SCOPED_TRACE(e.name);
+    std::string text = good;
+    auto at = text.find(e.from);
+    ASSERT_NE(at, std::string::npos);
+    writeSlot(1, text.replace(at, e.from.size(), e.to));
+    EXPECT_FALSE(gd().load(1));
+    EXPECT_TRUE(snapshot() == before);
+    EXPECT_EQ(views_->made, views);
+  }
+}
+
 TEST_F(SaveTest, RecordWithoutTheNewestSkillGetsIt) {
   makeFullWorld();
   ASSERT_TRUE(gd().save(false, 12));
@@ -389,6 +413,10 @@ TEST_F(SaveTest, RequestsWithoutAUsableSlotAreRefused) {
   EXPECT_FALSE(gd().save(false, 5));
   EXPECT_FALSE(std::filesystem::exists(world::GameData::slotPath(20)));
   EXPECT_FALSE(std::filesystem::exists(world::GameData::slotPath(5)));
+  // A battle save without a battle could not be loaded again.
+  gd().setPlotInfo("s", "00");
+  EXPECT_FALSE(gd().autoSave());
+  EXPECT_FALSE(std::filesystem::exists(world::GameData::slotPath(1)));
 }
 
 TEST_F(SaveTest, CrossCampaignRecord) {
