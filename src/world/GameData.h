@@ -151,8 +151,9 @@ struct WarScratch {
   bool finishAttack = false;
 };
 
-// What the world state keeps of the battle map view: the node (weakly; the
-// running scene owns it) and its save form.
+// What the battle map hands back when it makes its view: the node (added to
+// the running scene, which owns it; the world state keeps it weakly) and the
+// view's save form.
 struct MapViewRef {
   engine::NodePtr node;
   std::function<core::Value()> getSaveData;
@@ -192,7 +193,7 @@ struct SellEntry {
   bool operator==(const SellEntry&) const = default;
 };
 
-// The fields a campaign save keeps, replaced together by a new game or a load.
+// The fields a campaign save keeps; a load replaces them together.
 struct CampaignRecord {
   ZhujiaoRecord zhujiao;
   std::optional<std::int64_t> money;  // none before a campaign exists
