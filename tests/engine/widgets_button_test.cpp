@@ -81,6 +81,12 @@ TEST_F(ButtonTest, ReleasedAwayFromTheButtonItIsCanceledWithoutAClick) {
   touchUp(250, 100);
   EXPECT_EQ(events_, (std::vector<std::string>{"began", "moved", "moved", "moved", "canceled"}));
 
+  // Lifted away without a move report in between: no click either.
+  events_.clear();
+  touchDown(100, 100);
+  touchUp(250, 100);
+  EXPECT_EQ(events_, (std::vector<std::string>{"began", "canceled"}));
+
   // A cancelled touch is canceled too.
   events_.clear();
   touchDown(100, 100);

@@ -100,7 +100,9 @@ void Widget::onTouchMoved(const Touch& touch) {
 void Widget::onTouchEnded(const Touch& touch) {
   NodePtr keep = shared_from_this();
   const bool wasPressing = pressing_;
-  const bool inside = wasPressing && highlighted_;
+  // A release counts as on the widget by where the finger lifts, so a touch
+  // that leaves without any move report in between is judged right too.
+  const bool inside = wasPressing && hitTest(touch.getLocation());
   pressing_ = false;
   setHighlighted(false);
   propagate(TouchEventType::Ended, touch);
