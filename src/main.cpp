@@ -19,6 +19,7 @@
 #include "engine/audio/SdlAudioEngine.h"
 #include "rules/RuleData.h"
 #include "ui/UIKit.h"
+#include "world/GameData.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ void registerGameStartupSteps() {
   core::registerStartupStep(core::StartupOrder::RuleData, "rule data", [] { rules::loadRuleData(); });
   // The tip and dialog handlers, the error panel and the cover transition.
   ui::registerUIKitStartupStep();
+  // The campaign record, its event handlers and the hooks it fills.
+  world::registerWorldStateStartupStep();
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include "engine/Log.h"
 #include "rules/Protagonist.h"
 #include "rules/RosterInfo.h"
+#include "ui/TipUtils.h"
+#include "ui/UIConst.h"
+#include "world/Equipment.h"
 
 namespace world {
 
@@ -50,12 +53,15 @@ void installHooks() {
   hooks.removeMapView = [] { gameData().removeMapView(); };
   hooks.setRemoved = [](bool on) { gameData().removed = on; };
   hooks.getMusic = [] { return gameData().music; };
+  // An item that levels up says so in a black centred tip.
+  Equipment::setTipHook([](const std::string& tip) { ui::TipUtils::showTip(tip, ui::FontColor); });
 }
 
 void uninstallHooks() {
   setGeneralWorld(nullptr);
   core::SearchPathUtils::setMovePathSink({});
   core::worldHooks() = core::WorldHooks{};
+  Equipment::setTipHook({});
 }
 
 // Back to the start values of every field.

@@ -287,7 +287,7 @@ struct GameDataFields : CampaignRecord {
   std::string pk1;
   bool remove = false;
   bool removed = false;
-  engine::NodeWeak LastDialog;
+  // The chat dialog made last is kept by the UI kit: ui::ChatDialogUtils::lastDialog().
   std::string music;  // "打开" or "关闭"; empty counts as on
   bool menghu = false;
 };
