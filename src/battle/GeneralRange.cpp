@@ -227,7 +227,8 @@ std::vector<TargetEntry> General::getAttackAllHitTargets(std::optional<int> move
 
 Cells General::reach() const {
   const world::GameData& gd = world::gameData();
-  if (gd.curWJ.lock().get() == this && !gd.moveRange.empty()) return gd.moveRange;
+  // The range the AI computed for the unit it is planning.
+  if (gd.curWJ.lock().get() == this) return gd.moveRange;
   return getMoveRange(true).cells;
 }
 
