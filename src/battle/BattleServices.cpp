@@ -28,11 +28,7 @@ class GameDataFormulaWorld : public FormulaWorld {
   std::optional<int> morvane() const override { return world::gameData().war.morvane; }
   std::optional<int> campaignCount() const override { return world::generalWorld().getCOUNT(); }
   bool isStoryBattle() const override { return world::gameData().war.story; }
-  std::string getWeather() const override {
-    world::GameData& gd = world::gameData();
-    if (!gd.weatherMgr || !gd.battleInfo) return {};
-    return gd.weatherMgr->getWeather(gd.battleInfo->curRound);
-  }
+  std::string getWeather() const override { return world::gameData().getWeather(); }
 };
 
 const General& unitOf(const world::GeneralUnit& g, const char* formula) {
