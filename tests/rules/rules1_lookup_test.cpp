@@ -158,7 +158,8 @@ TEST_F(BasicInfoTables, ArmyRowDefaults) {
 TEST_F(BasicInfoTables, GeneralRowColumns) {
   const GeneralRow* g = InfoUtil::getGeneralConfig("澜川");
   EXPECT_EQ(g->head, "17");  // written as a number in the file
-  EXPECT_EQ(g->funDesc, "美髯公。");
+  EXPECT_EQ(g->funDesc, "长须飘飘的老将。");
+  EXPECT_EQ(g->desc, "久经沙场的骑将。");
   EXPECT_EQ(g->getTianfu(1), "加命中率A");
   EXPECT_FALSE(g->getTianfu(2));
   EXPECT_EQ(g->getTianfu(3), "引导攻击S");
