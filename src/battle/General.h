@@ -124,6 +124,33 @@ struct UnitMoveRange {
   core::ReachGrid blocks;
 };
 
+// One unit's change as the result panels show and apply it. hpDamge and
+// mpDamge are taken away (negative: restored); exp, wuqiExp and fangjuExp are
+// gained by a player unit, its weapon and its armour. The turn begin also
+// carries the gains it gathered (hpHeal, mpHeal), which the panels ignore.
+//
+// SHOW_HURT_VIEW carries (HurtEntries hurters, attacker, bool isHurt,
+// std::function<void()> finalCallback): with isHurt false `attacker` is the
+// one HurtEntry shown; with isHurt true the list is shown and `attacker` is
+// the unit (GeneralPtr) that caused it. finalCallback runs once, after the
+// last change has been applied.
+struct HurtEntry {
+  GeneralPtr general;
+  int hpDamge = 0;
+  int mpDamge = 0;
+  int exp = 0;
+  int wuqiExp = 0;
+  int fangjuExp = 0;
+  int hpHeal = 0;
+  int mpHeal = 0;
+};
+using HurtEntries = std::vector<HurtEntry>;
+
+// Raises the single-entry form of SHOW_HURT_VIEW. With no result panel to
+// take it (a battle without its map view), the change is applied at once as
+// the panel would and finalCallback runs, so no chain waits for a panel.
+void showHurtView(const HurtEntry& entry, std::function<void()> finalCallback);
+
 class General : public engine::Node, public UnitView, public MapUnit, public world::GeneralUnit {
  public:
   // The terrain that plays the river walk sound.
@@ -473,24 +500,60 @@ class General : public engine::Node, public UnitView, public MapUnit, public wor
   // Shows the status icon at the cell's top-left corner for 0.4 s.
   void addStatusIcon(const std::string& statusId);
 
-  // ---- actions, statuses and turn begin (their own sequences) ------------------
-  // The attack, special-attack and strategy starts, the statuses inflicted by
-  // a hit, the animated status changes and the turn begin.
+  // ---- actions ------------------------------------------------------------------
+  // Each action ends the unit's action itself (makeActionDone) through the
+  // sequence it starts.
+
+  // The physical attack of a fighting unit: the guided extra targets, the input
+  // blocker, the per-battle counters, the running attack, the protagonist's
+  // repeated-target count, then NormalAttack. A civil unit casts its army's
+  // default strategy on the main target's cell instead (the targets passed in
+  // are not used).
   void attack(const GeneralPtr& mainTarget, const GeneralList& targets);
+  // The special attack on the cell (BigAttack).
   void bigAttack(int row, int col);
+  // A counted strategy cast (MagicAttack), after the drain of "北冥神功".
   void magic(const rules::MagicInfoRow& magicConfig, const GeneralPtr& mainTarget, const GeneralList& targets);
+  // Whether this attack's hits may lay statuses; a successful roll of the
+  // army's attack status is kept for the first target.
   bool hasAttackStatus();
+  // The statuses one hit lays on a target (may be empty, may repeat an id).
   std::vector<std::string> getAttackStatus();
+  // A scripted exchange: the unit strikes facing dir, the hurter reels and
+  // lies; nothing is computed.
+  void showPlotAttack(const GeneralPtr& hurter, const std::string& dir, std::function<void()> callback = nullptr);
+
+  // ---- statuses -----------------------------------------------------------------
+
+  // Adds the status (nothing new when held), shows its icon, moves the camera
+  // and plays its effect or a hopping icon; callback when that has played.
   void addStatus(const std::string& statusId, std::function<void()> callback = nullptr);
+  // Removes a held status with a 0.4 s fading icon, then callback; callback at
+  // once when it is not held. A status held only inside a compound status
+  // stays with its compound (callback at once).
   void removeStatus(const std::string& statusId, std::function<void()> callback = nullptr);
+  // Ages every status one round and removes the expired ones; callback at once.
   void statusTurnBegin(std::function<void()> callback);
+  // Removes the bad statuses one after another, then callback.
   void removeAllBadStatus(std::function<void()> callback = nullptr);
+  // A 0.4 s icon of the status that hides the persistent icon while it shows.
   engine::NodePtr addStatusIconOnly(const std::string& statusId);
   void hideStatusIcon();
   void showStatusIcon();
+  // Removes the persistent icon when it shows that status.
   void removeStatusIconOnly(const std::string& statusId);
+  // Removes the persistent icon and clears the sprite's filter.
   void removeStatusIconOnlyForce();
-  void showPlotAttack(const GeneralPtr& hurter, const std::string& dir, std::function<void()> callback = nullptr);
+
+  // ---- turn begin -----------------------------------------------------------------
+
+  // The poison loss per turn begin, as a share of max HP (never the last point).
+  static constexpr double STATUS_DU_DAMGE_PERCENT = 0.1;
+  // The start-of-phase processing of the unit: bursts or the army's cast,
+  // statuses cleared by items, ageing, poison, the turn-begin effects and the
+  // result panel of the summed changes. callback runs once, at the end (not at
+  // all when the battle ends in a death check on the way). A dead unit is
+  // marked dead and hidden, and its turn begin ends there.
   void turnBegin(std::function<void()> callback);
 
   // ---- the node as the grid sees it ---------------------------------------------
