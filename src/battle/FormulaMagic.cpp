@@ -5,6 +5,7 @@
 
 #include "battle/FormulaDetail.h"
 #include "battle/GeneralUtils.h"
+#include "core/Config.h"
 
 namespace battle::GeneralUtils {
 
@@ -156,7 +157,7 @@ damgeInfo calcMagicDamge(const UnitView& mg, const UnitView& tg, const rules::Ma
     const double N = std::max(D, 1.0);
     fill(info, "mp", tg.getMaxMp(), gain(D), gain(std::min(D, need)), gain(N), gain(std::min(N, need)));
   }
-  if (DEBUG_SHOW_DAMGEINFO) logDamgeInfo("calcMagicDamge", info);
+  if (core::config().DEBUG_SHOW_DAMGEINFO) logDamgeInfo("calcMagicDamge", info);
   return info;
 }
 

@@ -63,9 +63,4 @@ const FormulaWorld& formulaWorld();
 // Installs a source; null restores a fresh FormulaState.
 void setFormulaWorld(std::shared_ptr<const FormulaWorld> world);
 
-namespace GeneralUtils {
-// Process-wide switch: log every damage record the formulas build.
-inline bool DEBUG_SHOW_DAMGEINFO = false;
-}  // namespace GeneralUtils
-
 }  // namespace battle

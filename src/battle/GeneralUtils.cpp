@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "battle/FormulaDetail.h"
+#include "core/Config.h"
 #include "engine/Log.h"
 
 namespace battle {
@@ -228,7 +229,8 @@ std::optional<damgeInfo> calcAttackDamge(const UnitView* attacker, const UnitVie
   if (prof == "锦衣卫") K = std::floor(K * 1.4);
 
   damgeInfo info;
-  const bool guard = tg.isCanUseMpReplaceHp() && tg.getCurrentMp() > 0;
+  // Only a target with MP left is asked, so its guard rolls only then.
+  const bool guard = tg.getCurrentMp() > 0 && tg.isCanUseMpReplaceHp();
   if (guard) {
     info.type = "mp";
     info.normalDamgeLimit = N;
@@ -252,7 +254,7 @@ std::optional<damgeInfo> calcAttackDamge(const UnitView* attacker, const UnitVie
   info.critDamge = K;
   info.critDamgePercent = percent(K, M);
   info.critDamgePercentLimit = percent(info.critDamgeLimit, M);
-  if (DEBUG_SHOW_DAMGEINFO) logDamgeInfo("calcAttackDamge", info);
+  if (core::config().DEBUG_SHOW_DAMGEINFO) logDamgeInfo("calcAttackDamge", info);
   return info;
 }
 

@@ -13,6 +13,7 @@
 #include "battle/FormulaWorld.h"
 #include "battle/GeneralUtils.h"
 #include "battle/UnitView.h"
+#include "core/Config.h"
 #include "core/Random.h"
 
 namespace formula_test {
@@ -117,7 +118,7 @@ class FormulaTest : public ::testing::Test {
   void TearDown() override {
     core::setRandomSource(nullptr);
     battle::setFormulaWorld(nullptr);
-    battle::GeneralUtils::DEBUG_SHOW_DAMGEINFO = false;
+    core::resetConfig();
   }
 
   // The whole-number draws made so far, as (lo, hi) pairs.

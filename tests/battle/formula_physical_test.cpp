@@ -242,7 +242,7 @@ TEST_F(PhysicalDamage, DebugSwitchLogsTheRecord) {
   rnd->pushInts({1, 1});
   calcAttackDamge(&at, &tg);
   EXPECT_TRUE(lines.empty());
-  battle::GeneralUtils::DEBUG_SHOW_DAMGEINFO = true;
+  core::config().DEBUG_SHOW_DAMGEINFO = true;
   calcAttackDamge(&at, &tg);
   engine::setLogSink(old);
   ASSERT_EQ(lines.size(), 1u);
