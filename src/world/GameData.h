@@ -334,8 +334,10 @@ class GameData : public GameDataFields {
   static std::string slotPath(int index);
 
   // ---- Battle set-up and phases ----
-  // Records the battle, registers its units and makes its weather. The
-  // definition's lists are left as they are; the completed copies come back.
+  // Records the battle, registers its units and makes its weather; the
+  // battlefield and the opening skip of an earlier loaded battle save are
+  // dropped. The definition's lists are left as they are; the completed
+  // copies come back.
   BattleLists initBattleInfo(const std::string& mapId, int maxRounds, const std::string& battleName, int levelAdd,
                              const std::vector<std::string>& weatherStart, const std::vector<std::string>& weatherType,
                              const core::Value& playerList, const core::Value& friendList,
@@ -440,6 +442,9 @@ class GameData : public GameDataFields {
   bool sellItem(const std::string& itemId, std::optional<int> itemIndex = std::nullopt);
   void initWarVariable();
   void addGeneral(const std::string& uid, bool isAdd, std::optional<int> levelAdd = std::nullopt);
+  // Sets the three slots of a player general (nothing replaced goes to the
+  // inventory); an empty weapon or armour id gives the slot its default gear,
+  // and the accessory changes only when `shipinId` is not "默认装备".
   void setPlayerGeneralEquips(const std::string& uid, const std::string& wuqiId, std::optional<int> wuqiLevel,
                               const std::string& fangjuId, std::optional<int> fangjuLevel, const std::string& shipinId);
 

@@ -81,6 +81,11 @@ BattleLists GameData::initBattleInfo(const std::string& mapId, int maxRounds, co
   info.battleName = battleName;
   info.levelAdd = levelAdd;
   battleInfo = std::move(info);
+  // What a loaded battle save brought belongs to that battle only: a battle
+  // built from its definition opens on a fresh field, and a script runner
+  // made for it plays its opening.
+  mapData = core::Value();
+  skipBattleStartPlot = false;
   resetBattleScratch();
   BattleLists lists = initBattleList(playerList, friendList, enemyList);
   weatherMgr = std::make_shared<WeatherMgr>(

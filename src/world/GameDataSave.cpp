@@ -227,7 +227,8 @@ std::optional<ZhujiaoRecord> readZhujiao(Reader& r, const Value& v) {
   if (!r.isMap(v, "zhujiao")) return std::nullopt;
   ZhujiaoRecord z;
   auto name = r.text(v.get("name"), "zhujiao.name");
-  auto level = r.wholeInt(v.get("level"), "zhujiao.level", 1, 50);
+  // Level items can lift the protagonist past the level that experience stops at.
+  auto level = r.wholeInt(v.get("level"), "zhujiao.level", 1, kMaxWhole);
   auto army = r.text(v.get("bingzhong"), "zhujiao.bingzhong");
   if (!name || !level || !army) return std::nullopt;
   const rules::ArmyRow* row = rules::InfoUtil::getArmyConfig(*army);
@@ -280,7 +281,10 @@ std::optional<std::vector<EquipItem>> readEquipItems(Reader& r, const Value& v) 
     EquipItem item;
     auto id = r.text(e.get("itemId"), at + ".itemId");
     auto level = r.wholeInt(e.get("level"), at + ".level", 1, kMaxWhole);
-    auto index = r.wholeInt(e.get("itemIndex"), at + ".itemIndex", 1, kMaxWhole);
+    // The playthrough gifts of a new campaign take the running number as it
+    // stands (0 before any piece was added), and older records may lack it.
+    std::optional<int> index = 0;
+    if (e.has("itemIndex")) index = r.wholeInt(e.get("itemIndex"), at + ".itemIndex", 0, kMaxWhole);
     if (!id || !level || !index) return std::nullopt;
     auto exp = ItemExp::fromValue(e.has("exp") ? e.get("exp") : Value(0));
     if (!exp) {
@@ -656,13 +660,12 @@ bool GameData::initSaveData(const core::Value& saveData) {
 }
 
 bool GameData::applyRecord(CampaignRecord next, const core::Value& source) {
-  // Everything a failure must give back.
-  CampaignRecord before = std::move(static_cast<CampaignRecord&>(*this));
-  const std::vector<GeneralDataMgr::GeneralDataPtr> generalsBefore = GeneralDataMgr::getAllGeneralDatas();
-  auto battleBefore = battleInfo;
-  auto weatherBefore = weatherMgr;
-  Value mapDataBefore = mapData;
-  const bool skipBefore = skipBattleStartPlot;
+  // Everything a failure must give back: the whole record (the running
+  // battle, its scratch and its map view among it), both maps of the
+  // registry and the music.
+  const GameDataFields before = *this;
+  const GeneralDataMgr::Snapshot registryBefore = GeneralDataMgr::snapshot();
+  const std::optional<core::MusicRecord> musicBefore = core::AudioMgr::getCurMusic();
 
   static_cast<CampaignRecord&>(*this) = std::move(next);
   try {
@@ -676,13 +679,14 @@ bool GameData::applyRecord(CampaignRecord next, const core::Value& source) {
     if (curPlotInfo && curPlotInfo->type == "s") rebuildBattle(source);
   } catch (const std::exception& e) {
     engine::logError("读取失败: ", e.what());
-    static_cast<CampaignRecord&>(*this) = std::move(before);
-    GeneralDataMgr::unregAllGeneralDatas();
-    for (const auto& g : generalsBefore) GeneralDataMgr::setGeneralData(g->getId(), g);
-    battleInfo = std::move(battleBefore);
-    weatherMgr = std::move(weatherBefore);
-    mapData = std::move(mapDataBefore);
-    skipBattleStartPlot = skipBefore;
+    static_cast<GameDataFields&>(*this) = before;
+    GeneralDataMgr::restore(registryBefore);
+    if (core::AudioMgr::getCurMusic() != musicBefore) {
+      if (musicBefore)
+        core::AudioMgr::playMusic(musicBefore->filename, musicBefore->isLoop);
+      else
+        core::AudioMgr::stopMusic();
+    }
     return false;
   }
   return true;

@@ -213,9 +213,12 @@ void GameData::setPlayerGeneralEquips(const std::string& uid, const std::string&
                                       std::optional<int> wuqiLevel, const std::string& fangjuId,
                                       std::optional<int> fangjuLevel, const std::string& shipinId) {
   using namespace GeneralDataConst;
-  GeneralDataMgr::changeEquip(uid, EQUIP_WUQI, wuqiId, wuqiLevel, ItemExp(0));
-  GeneralDataMgr::changeEquip(uid, EQUIP_FANGJU, fangjuId, fangjuLevel, ItemExp(0));
-  if (shipinId != rules::DEFAULT_EQUIP) GeneralDataMgr::changeEquip(uid, EQUIP_SHIPIN, shipinId);
+  // A request that names no piece for a slot gives that slot the army's
+  // default gear for the level, as an absent id does everywhere.
+  auto named = [](const std::string& id) { return id.empty() ? std::nullopt : std::optional<std::string>(id); };
+  GeneralDataMgr::changeEquip(uid, EQUIP_WUQI, named(wuqiId), wuqiLevel, ItemExp(0));
+  GeneralDataMgr::changeEquip(uid, EQUIP_FANGJU, named(fangjuId), fangjuLevel, ItemExp(0));
+  if (shipinId != rules::DEFAULT_EQUIP) GeneralDataMgr::changeEquip(uid, EQUIP_SHIPIN, named(shipinId));
 }
 
 }  // namespace world

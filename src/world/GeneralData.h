@@ -183,7 +183,8 @@ class GeneralData : public EquipmentOwner {
   // (the general's level when none), then "放火" and the named extras of
   // special generals and of the protagonist. May repeat a name.
   std::vector<std::string> getAllMagics(int minLevel = 0, std::optional<int> maxLevel = std::nullopt) const;
-  // The single highest unlocked profession strategy; empty when none is unlocked.
+  // The single highest unlocked profession strategy; the list's first
+  // strategy when none is unlocked yet; empty without a strategy list.
   std::vector<std::string> getAllMagics_AI() const;
   // getAllMagics_AI() on "android", getAllMagics() on every other platform.
   std::vector<std::string> getAllMagicsForPlatform() const;

@@ -215,4 +215,12 @@ void reset() {
   generalDatas().clear();
 }
 
+Snapshot snapshot() { return {generalDatas().entries(), generalBattleDatas().entries()}; }
+
+void restore(const Snapshot& snapshot) {
+  reset();
+  for (const auto& [uid, g] : snapshot.generals) generalDatas().put(uid, g);
+  for (const auto& [uid, b] : snapshot.battles) generalBattleDatas().put(uid, b);
+}
+
 }  // namespace world::GeneralDataMgr

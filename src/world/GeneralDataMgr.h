@@ -108,4 +108,13 @@ core::Value getAllGeneralBattleSaveData(std::string_view side, bool isAutoSaving
 // Empties both maps (a new game; tests).
 void reset();
 
+// Both maps as they stand, in registration order, and putting them back
+// exactly so (a load that fails half-way gives the registry back this way).
+struct Snapshot {
+  std::vector<std::pair<std::string, GeneralDataPtr>> generals;
+  std::vector<std::pair<std::string, GeneralBattleDataPtr>> battles;
+};
+Snapshot snapshot();
+void restore(const Snapshot& snapshot);
+
 }  // namespace world::GeneralDataMgr
