@@ -29,7 +29,7 @@ TEST_F(GeneralTest, BattleMaximaApplySkillTalentAndItemFactorsInOrder) {
     int maxHp, maxMp;
   } cases[] = {
       {"主角", savedWith(500, 100), 635, 122},                           // floor(500 x 1.27), floor(100 x 1.22)
-      {"李明", savedWith(500, 100, "默认装备", "铁盔"), 735, 122},       // the display name is the protagonist too
+      {"霁川", savedWith(500, 100, "默认装备", "铁盔"), 735, 122},       // the display name is the protagonist too
       {"澜川", savedWith(301, 100, "默认装备", "玉玺"), 586, 100},       // floor(floor(301 x 1.3) x 1.5)
       {"步兵1", savedWith(200, 81, "漆黑道服"), 200, 121},               // floor(81 x 1.5)
       {"步兵2", savedWith(200, 81, "默认装备", "力量护符"), 250, 81},    // the item's HP bonus counts

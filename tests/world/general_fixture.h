@@ -1,6 +1,6 @@
 #pragma once
 // The set-up of the general record tests: the fixture tables of
-// tests/data/general, a protagonist "李明" (infantry, talent "攻击") at level
+// tests/data/general, a protagonist "霁川" (infantry, talent "攻击") at level
 // 10 in a plain world, an empty registry and event bus, and a scripted random
 // source.
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ class GeneralTest : public ::testing::Test {
     world::GeneralDataMgr::reset();
     world_ = std::make_shared<world::BasicGeneralWorld>();
     world::ProtagonistRecord& z = world_->protagonist;
-    z.name = "李明";
+    z.name = "霁川";
     z.bingzhong = "步兵";
     z.tianfu = "攻击";
     z.level = 10;

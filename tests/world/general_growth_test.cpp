@@ -33,13 +33,13 @@ TEST_F(GeneralTest, IdentityFollowsTheRowOfTheUidOrOfItsDigitlessForm) {
   EXPECT_EQ(troop->getArmyType(), "步兵");
 
   auto hero = reg("主角");
-  EXPECT_EQ(hero->getGeneralId(), "李明");
+  EXPECT_EQ(hero->getGeneralId(), "霁川");
   EXPECT_EQ(hero->getGeneralConfig().name, "主角");
   EXPECT_EQ(hero->getArmyConfig().name, "步兵");
   EXPECT_TRUE(hero->isZhujiao());
 
-  auto byName = reg("李明");
-  EXPECT_EQ(byName->getGeneralId(), "李明");
+  auto byName = reg("霁川");
+  EXPECT_EQ(byName->getGeneralId(), "霁川");
   EXPECT_EQ(byName->getGeneralConfig().name, "主角");
   EXPECT_TRUE(byName->isZhujiao());
 

@@ -80,7 +80,7 @@ TEST_F(GeneralTest, SaveFormOfMaxExperienceEmptySlotsAndTheProtagonist) {
   hero->addProp("wuli", 2);
   EXPECT_EQ(hero->getSaveData().getInt("wuliAdd"), 2);
   EXPECT_EQ(hero->getSaveData().getString("armyType"), "主角兵种");
-  auto byName = reg("李明");
+  auto byName = reg("霁川");
   EXPECT_EQ(byName->getSaveData().getInt("wuliAdd"), 0);
   EXPECT_EQ(byName->getSaveData().getString("armyType"), "步兵");
 }

@@ -29,7 +29,7 @@ class ShippedGenerals : public ::testing::Test {
     core::EventMgr::reset();
     core::seedRandom(7);
     world_ = std::make_shared<world::BasicGeneralWorld>();
-    world_->protagonist.name = "李明";
+    world_->protagonist.name = "霁川";
     world_->protagonist.tianfu = "攻击";
     world::setGeneralWorld(world_);
   }

@@ -189,7 +189,7 @@ TEST_F(GeneralTest, StrategyListsByLevelClassAndTheProtagonistsChoices) {
        {"放火", "Halvane九剑", "雷霆一击", "劲透一击", "乾坤大挪移"}},
       {"protagonist strategist", "主角", 10, "策士", "智力", std::nullopt,
        {"火计", "放火", "擒龙功", "重度混乱", "北冥神功"}},
-      {"protagonist cavalry", "李明", 10, "骑兵", "敏捷", std::nullopt, {"放火", "大补给", "撒手锏", "大霸气", "无敌斩"}},
+      {"protagonist cavalry", "霁川", 10, "骑兵", "敏捷", std::nullopt, {"放火", "大补给", "撒手锏", "大霸气", "无敌斩"}},
   };
   for (const auto& c : cases) {
     world::GeneralDataMgr::reset();
