@@ -1,0 +1,139 @@
+#include "battlemap/NewTurnView.h"
+
+#include <string>
+
+#include "battle/General.h"
+#include "battle/UnitRegistry.h"
+#include "battlemap/MapView.h"
+#include "battlemap/TurnLayer.h"
+#include "core/EventConst.h"
+#include "core/EventMgr.h"
+#include "engine/Log.h"
+#include "ui/UIConst.h"
+#include "world/GameData.h"
+
+namespace battlemap {
+
+namespace EC = core::EventConst;
+using battle::GeneralPtr;
+
+namespace {
+
+engine::widgets::ButtonPtr makeButton(const std::string& title, float width, float x) {
+  auto button = engine::widgets::Button::create(NewTurnView::BUTTON_IMAGE);
+  button->setScale9Enabled(true);
+  button->setContentSize(engine::Size(width, 48));
+  button->setTitleFontName(ui::FontName);
+  button->setTitleFontSize(ui::FontSmallSize);
+  button->setTitleColor(ui::FontColor);
+  button->setTitleText(title);
+  button->setPosition(x, 20);
+  return button;
+}
+
+}  // namespace
+
+std::shared_ptr<NewTurnView> NewTurnView::create() { return engine::make<NewTurnView>(); }
+
+bool NewTurnView::init() {
+  setName("newTurnView");
+  std::weak_ptr<Node> weak = weak_from_this();
+  auto self = [weak] { return std::static_pointer_cast<NewTurnView>(weak.lock()); };
+
+  endTurnButton_ = makeButton("结束回合", 48 * 1.2f, 20);
+  endTurnButton_->addClickEventListener([self](engine::widgets::Widget*) {
+    if (auto v = self()) v->onEndTurn();
+  });
+  addChild(endTurnButton_);
+
+  retreatButton_ = makeButton("撤退", 48, 92);
+  retreatButton_->addClickEventListener([self](engine::widgets::Widget*) {
+    if (auto v = self()) v->onRetreat();
+  });
+  addChild(retreatButton_);
+  return true;
+}
+
+std::shared_ptr<MapView> NewTurnView::mapView() const {
+  for (Node* p = getParent(); p; p = p->getParent())
+    if (auto* view = dynamic_cast<MapView*>(p)) return std::static_pointer_cast<MapView>(view->shared_from_this());
+  return nullptr;
+}
+
+bool NewTurnView::canAct() const {
+  // Only the player's own phase, with nothing else under way: a phase cycle
+  // started meanwhile would run beside the one already running.
+  if (world::gameData().getCurSide() != world::PHASE_PLAYER) return false;
+  auto view = mapView();
+  if (!view) return false;
+  return !view->isPhaseCycleRunning() && !view->hasNonTouchLayer();
+}
+
+void NewTurnView::onEndTurn() {
+  if (!canAct()) {
+    engine::logInfo("结束回合: not now");
+    return;
+  }
+  world::GameData& gd = world::gameData();
+  if (auto view = mapView()) {
+    // A selection, menu or overlay left open does not outlive the phase.
+    view->hideAllView();
+    view->clearTouchGeneral();
+  }
+  // Every player unit that has not acted ends its action; only those shown and
+  // alive run their end-of-action effects.
+  for (const auto& unit : battle::MapUtils::getAllPlayerGeneral_all()) {
+    GeneralPtr g = battle::asGeneral(unit);
+    if (!g || g->isActionDone()) continue;
+    if (g->isVisible() && g->isAlive()) {
+      g->makeActionDone();
+    } else {
+      g->updateActionDoneStatus(true);
+    }
+  }
+  // The fallen leave the field.
+  for (const auto& unit : battle::MapUtils::getAllGenerals2()) {
+    GeneralPtr g = battle::asGeneral(unit);
+    if (!g || !g->isDie()) continue;
+    g->battleModel->setHp(0);
+    g->battleModel->setDie(true);
+    g->setHide(true);
+  }
+  TurnLayer::start(gd.getCurRound());
+  if (!gd.war.story && gd.curPlotInfo) {
+    gd.curPlotInfo->type = "s";
+    core::EventMgr::triggerEvent(EC::AUTO_SAVE_DATA);
+  }
+}
+
+void NewTurnView::onRetreat() {
+  if (!canAct() || getRetreatDialog()) {
+    engine::logInfo("撤退: not now");
+    return;
+  }
+  std::weak_ptr<Node> weak = weak_from_this();
+  ui::Dialog::Params params;
+  params.buttonLeftText = "是";
+  params.buttonLeftCallback = [weak] {
+    if (auto v = std::static_pointer_cast<NewTurnView>(weak.lock())) v->retreatConfirmed();
+  };
+  params.buttonRightText = "否";
+  params.buttonRightCallback = [] {};
+  auto dialog = ui::Dialog::create("是否撤退", std::move(params));
+  retreatDialog_ = dialog;
+  addChild(dialog, ui::TOP_ZORDER);
+}
+
+void NewTurnView::retreatConfirmed() {
+  if (!canAct()) return;
+  // Every shown living player unit falls, whatever a revival effect of the
+  // HP step does; the defeat is found by the next win/loss check.
+  for (const auto& unit : battle::MapUtils::getAllPlayersGeneral()) {
+    GeneralPtr g = battle::asGeneral(unit);
+    if (!g) continue;
+    g->subHp(10000);
+    g->battleModel->setDie(true);
+  }
+}
+
+}  // namespace battlemap

@@ -1,0 +1,48 @@
+#pragma once
+// The End-turn ("结束回合") and Retreat ("撤退") buttons in the bottom-left
+// corner of the battle map, fixed on screen above the field and above the
+// input blocker.
+//
+// Both act only in the player phase, while no phase cycle runs and the map is
+// not blocked (a press at any other time is ignored): End-turn ends the
+// player's phase (every player unit that has not acted ends its action) and
+// starts the next phase; outside story battles it also writes the battle
+// autosave. Retreat asks "是否撤退"; on "是" every shown living player unit
+// falls, so the next win/loss check finds the battle lost.
+#include <memory>
+
+#include "engine/Node.h"
+#include "engine/widgets/Button.h"
+#include "ui/Dialog.h"
+
+namespace battlemap {
+
+class MapView;
+
+class NewTurnView : public engine::Node {
+ public:
+  static constexpr const char* BUTTON_IMAGE = "quelt/general/info_view/button.png";
+
+  static std::shared_ptr<NewTurnView> create();
+  bool init() override;
+
+  // Whether a press would act now.
+  bool canAct() const;
+  void onEndTurn();
+  void onRetreat();
+
+  const engine::widgets::ButtonPtr& getEndTurnButton() const { return endTurnButton_; }
+  const engine::widgets::ButtonPtr& getRetreatButton() const { return retreatButton_; }
+  // The retreat question while it is open.
+  ui::DialogPtr getRetreatDialog() const { return retreatDialog_.lock(); }
+
+ private:
+  std::shared_ptr<MapView> mapView() const;
+  void retreatConfirmed();
+
+  engine::widgets::ButtonPtr endTurnButton_;
+  engine::widgets::ButtonPtr retreatButton_;
+  std::weak_ptr<ui::Dialog> retreatDialog_;
+};
+
+}  // namespace battlemap
