@@ -65,8 +65,8 @@ void drawCell(Canvas& c, int x0, int y0, const rules::MapTileRow& tile) {
   const engine::Color4B base = terrainColor(tile.name);
   const engine::Color4B dark = shade(base, 0.7);
   c.fill(x0, y0, kCell, kCell, base);
-  c.fill(x0, y0 + kCell - 1, kCell, 1, shade(base, 0.85));
-  c.fill(x0 + kCell - 1, y0, 1, kCell, shade(base, 0.85));
+  c.fill(x0, y0 + kCell - 1, kCell, 1, shade(base, 0.78));
+  c.fill(x0 + kCell - 1, y0, 1, kCell, shade(base, 0.78));
 
   if (tile.isCannotMove) {
     // Close diagonal hatching: no unit may enter.

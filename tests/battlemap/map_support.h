@@ -32,6 +32,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Platform.h"
+#include "engine/widgets/Button.h"
 #include "rules/BattleTables.h"
 #include "rules/DataFile.h"
 #include "rules/InfoTables.h"
@@ -196,6 +197,13 @@ class MapViewTest : public HeadlessTest {
     const engine::Vec2 p = cellCentre(view, row, col);
     tap(p.x, p.y);
     advance(0.3);
+  }
+
+  // A tap on the middle of a button.
+  void tapButton(const engine::widgets::ButtonPtr& button) {
+    const engine::Size size = button->getContentSize();
+    const engine::Vec2 p = button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    tap(p.x, p.y);
   }
 
   // The win/loss check: the continuation runs (the battle goes on) or is

@@ -65,4 +65,9 @@ Canvas drawTransparent(int w, int h);
 Canvas drawCarouselButton();
 Canvas drawCoverPicture();
 
+// ---- battle map view ------------------------------------------------------------------
+Canvas drawSelectBox();                               // the 48 x 48 cell highlight
+Canvas drawElementIcon(const std::string& element);  // "fire", "water", "mountain", "wind"; 16 x 16
+Canvas drawInfoButton();                              // nine-slice face of the battle map's buttons
+
 }  // namespace resgen

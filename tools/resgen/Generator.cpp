@@ -206,6 +206,13 @@ const std::vector<FixedPicture>& fixedPictures() {
       // The carousel's button is asked for by its bare name, found through
       // the layout folder of the search paths.
       {"quelt/ui/btn.png", [] { return drawCarouselButton(); }},
+      // The battle map view.
+      {"quelt/map/box/select_box.png", [] { return drawSelectBox(); }},
+      {"quelt/magic/type/fire.png", [] { return drawElementIcon("fire"); }},
+      {"quelt/magic/type/water.png", [] { return drawElementIcon("water"); }},
+      {"quelt/magic/type/mountain.png", [] { return drawElementIcon("mountain"); }},
+      {"quelt/magic/type/wind.png", [] { return drawElementIcon("wind"); }},
+      {"quelt/general/info_view/button.png", [] { return drawInfoButton(); }},
   };
   return list;
 }

@@ -128,6 +128,11 @@ Wanted wantedByTheGame() {
                         "quelt/chat/middle.png", "quelt/chat/right_boundary.png", "quelt/chat/left_arrow.png",
                         "quelt/chat/right_arrow.png", "quelt/chat/richLabelBg.png", "quelt/ui/btn.png"})
     w.picture(std::string(p));
+  // The battle map view's.
+  w.picture("quelt/map/box/select_box.png", Size{48, 48});
+  for (const char* e : {"fire", "water", "mountain", "wind"})
+    w.picture(std::string("quelt/magic/type/") + e + ".png", Size{16, 16});
+  w.picture("quelt/general/info_view/button.png");
   w.sheetFrames["quelt/effect/1.plist"].insert("bg002.png");
   return w;
 }

@@ -1,0 +1,106 @@
+// The terrain popup: where it opens beside the tapped cell, what it shows of
+// the terrain, the second tap that closes it and the scroll near the edge.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battlemap/TileView.h"
+#include "map_support.h"
+
+namespace map_test {
+namespace {
+
+using core::Value;
+using engine::Vec2;
+
+class TerrainPopup : public MapViewTest {
+ protected:
+  battlemap::MapViewPtr start() {
+    auto view = startBattle(Value::list({unit("主角")}), Value::list({unit("步兵6")}), Value::newTable(), true);
+    endOpening();
+    view->setViewPosition(Vec2(0, 0));
+    return view;
+  }
+  static Vec2 corner(const battlemap::MapView& view) { return view.tileView->getPosition(); }
+};
+
+TEST_F(TerrainPopup, OpensBesideTheCellAndASecondTapClosesIt) {
+  auto view = start();
+  // Left of the screen centre and below it: right of the cell, over its row
+  // and the one above.
+  tapCell(*view, 8, 5);
+  ASSERT_TRUE(view->tileView->isVisible());
+  EXPECT_EQ(corner(*view), battle::MapUtils::getPosByRowAndCol(8, 6));
+  EXPECT_EQ(view->touchTileRow, 8);
+  EXPECT_EQ(view->touchTileCol, 5);
+  // The select box follows on the next frame.
+  EXPECT_TRUE(view->selectBoxNode->isVisible());
+  EXPECT_EQ(view->selectBoxNode->getPosition(), battle::MapUtils::getPosByRowAndCol(8, 5));
+
+  tapCell(*view, 8, 5);
+  EXPECT_FALSE(view->tileView->isVisible());
+  EXPECT_FALSE(view->touchTileRow);
+
+  // Right of the centre and above it: left of the cell, over its row and the
+  // one below.
+  tapCell(*view, 3, 12);
+  ASSERT_TRUE(view->tileView->isVisible());
+  EXPECT_EQ(corner(*view), battle::MapUtils::getPosByRowAndCol(4, 9));
+  // Another cell moves it there.
+  tapCell(*view, 8, 5);
+  EXPECT_EQ(corner(*view), battle::MapUtils::getPosByRowAndCol(8, 6));
+}
+
+TEST_F(TerrainPopup, ShowsTheTerrainNameTheBlockedNoteAndTheElements) {
+  auto view = start();
+  struct Case {
+    int row, col;
+    const char* name;
+    bool blocked;
+    std::vector<bool> gray;  // fire, water, mountain, wind
+  };
+  const std::vector<Case> cases = {
+      {9, 8, "城门", true, {true, true, true, true}},
+      {2, 3, "山地", false, {true, true, false, true}},
+      {5, 5, "平原", false, {false, true, true, false}},
+      {3, 14, "大河", false, {true, false, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->hideAllView();
+    view->touchTileRow.reset();
+    tapCell(*view, c.row, c.col);
+    ASSERT_TRUE(view->tileView->isVisible());
+    EXPECT_EQ(view->tileView->getNameLabel()->getString(), c.name);
+    EXPECT_EQ(view->tileView->getCannotMoveLabel()->isVisible(), c.blocked);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(view->tileView->getIcon(i)->isGray(), c.gray[i]) << i;
+    // The picture is the cell, cut from the screen.
+    EXPECT_EQ(view->tileView->getPicture()->getContentSize(), engine::Size(48, 48));
+  }
+}
+
+TEST_F(TerrainPopup, NearTheEdgeTheFieldFirstComesOneCellInwards) {
+  auto view = start();
+  view->setViewPosition(Vec2(-160, 0));
+  // x = 10 lies over column 4; after the scroll the finger is over column 3.
+  const Vec2 finger(10, 250);
+  tap(finger.x, finger.y);
+  advance(0.3);
+  EXPECT_EQ(view->getViewPosition(), Vec2(-112, 0));
+  const battle::Cell under = battle::MapUtils::getRowAndColByTouchPos(finger.x, finger.y, *view->bg);
+  EXPECT_EQ(under.col, 3);
+  EXPECT_EQ(view->touchTileCol, 3);
+  EXPECT_EQ(view->touchTileRow, under.row);
+
+  // Over the first column the field never scrolls sideways.
+  view->hideAllView();
+  view->setViewPosition(Vec2(0, 0));
+  tap(finger.x, finger.y);
+  advance(0.3);
+  EXPECT_EQ(view->getViewPosition(), Vec2(0, 0));
+  EXPECT_EQ(view->touchTileCol, 1);
+}
+
+}  // namespace
+}  // namespace map_test
