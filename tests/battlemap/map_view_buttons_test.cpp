@@ -112,5 +112,22 @@ TEST_F(TurnButtons, RetreatFellsEveryShownLivingPlayerUnitAndLeavesThePhase) {
   EXPECT_FALSE(steps.empty());
 }
 
+TEST_F(TurnButtons, TheViewsOwnRetreatDialogFellsThePlayersAndStartsTheEnemyPhase) {
+  // Nothing in the game opens it; it works all the same.
+  auto view = startBattle(Value::list({unit("主角"), unit("步兵1")}), Value::list({unit("步兵6")}));
+  endOpening();
+  view->initDialog_KillAll(true);
+  auto dialog = std::dynamic_pointer_cast<ui::Dialog>(view->dialog);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->getContent(), "是否撤退");
+  tapButton(dialog->getLeftButton());
+  EXPECT_FALSE(view->dialog);
+  EXPECT_TRUE(unitById("主角")->isDie());
+  EXPECT_TRUE(unitById("步兵1")->isDie());
+  EXPECT_TRUE(view->hasNonTouchLayer());
+  advance(0.31);
+  EXPECT_EQ(gd().getCurSide(), world::PHASE_ENEMY);
+}
+
 }  // namespace
 }  // namespace map_test
