@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ai/AiMgr.h"
+
 #include "battle/UnitRegistry.h"
 #include "battlemap/MapView.h"
 #include "core/EventConst.h"
@@ -26,13 +28,10 @@ namespace {
 PhaseServices defaultServices() {
   PhaseServices s;
   s.turnBegin = [](const GeneralPtr& general, std::function<void()> callback) {
-    engine::logInfo("turn begin of ", general->getId());
-    if (callback) callback();
+    general->turnBegin(std::move(callback));
   };
   s.aiRun = [](const battle::GeneralList& units, const std::string& side, std::function<void()> callback) {
-    engine::logInfo("AI phase of ", side, ": ", units.size(), " units");
-    core::EventMgr::triggerEvent(EC::REFRESH_GENERALS, battle::GeneralList{});
-    if (callback) callback();
+    ai::AiMgr::run(units, side, std::move(callback));
   };
   return s;
 }
