@@ -1,9 +1,12 @@
 // The battle map view's terrain popup: a tap on an empty cell opens it beside
 // the cell, a second tap on the same cell closes it.
+#include <algorithm>
+
 #include "battle/MapUtils.h"
 #include "battlemap/MapView.h"
 #include "battlemap/MapViewConst.h"
 #include "battlemap/TileView.h"
+#include "engine/Director.h"
 #include "ui/TipUtils.h"
 
 namespace battlemap {
@@ -42,7 +45,13 @@ void MapView::showTileView(float x, float y) {
   const int cornerCol = area.isLeft ? cell.col + 1 : cell.col - 3;
   tileView->initFromTile(battle::MapUtils::getTileInfo(cell.row, cell.col),
                          battle::MapUtils::getRealTileBox(cell.row, cell.col, *bg));
-  tileView->setPosition(battle::MapUtils::getPosByRowAndCol(cornerRow, cornerCol));
+  // Kept inside the screen where the cell itself is only partly in view.
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  const engine::Vec2 corner = battle::MapUtils::getPosByRowAndCol(cornerRow, cornerCol);
+  const engine::Vec2 onScreen = battle::MapUtils::getTouchPosByMapPos(corner.x, corner.y, *bg);
+  const engine::Vec2 kept(std::clamp(onScreen.x, 0.0f, std::max(0.0f, screen.width - TileView::WIDTH)),
+                          std::clamp(onScreen.y, 0.0f, std::max(0.0f, screen.height - TileView::HEIGHT)));
+  tileView->setPosition(corner + (kept - onScreen));
   tileView->setVisible(true);
 
   // The select box comes a frame later, after the capture.

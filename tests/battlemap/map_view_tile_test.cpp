@@ -102,5 +102,20 @@ TEST_F(TerrainPopup, NearTheEdgeTheFieldFirstComesOneCellInwards) {
   EXPECT_EQ(view->touchTileCol, 1);
 }
 
+TEST_F(TerrainPopup, StaysOnScreenBesideACellOnlyPartlyInView) {
+  auto view = start();
+  // Row 1 shows only its lower part; a tap there does not scroll (row 1 is
+  // spared) and the popup, over rows 1 and 2, would stick out at the top.
+  view->setViewPosition(Vec2(0, 20));
+  tap(200, 520);
+  advance(0.3);
+  ASSERT_TRUE(view->tileView->isVisible());
+  EXPECT_EQ(view->touchTileRow, 1);
+  EXPECT_EQ(view->getViewPosition(), Vec2(0, 20));
+  const Vec2 top = view->tileView->convertToWorldSpace(Vec2(0, battlemap::TileView::HEIGHT));
+  EXPECT_EQ(top.y, 533);
+  EXPECT_EQ(top.x, 5 * 48);  // still right of the cell
+}
+
 }  // namespace
 }  // namespace map_test
