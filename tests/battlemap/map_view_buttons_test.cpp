@@ -69,7 +69,9 @@ TEST_F(TurnButtons, TheAutosaveIsWrittenOnlyOutsideStoryBattlesWithAPlotPosition
     log.watch({EC::AUTO_SAVE_DATA});
     view->turnView->onEndTurn();
     EXPECT_EQ(log.count(EC::AUTO_SAVE_DATA), c.saved ? 1u : 0u);
-    if (c.saved) EXPECT_EQ(gd().curPlotInfo->type, "s");
+    if (c.saved) {
+      EXPECT_EQ(gd().curPlotInfo->type, "s");
+    }
     advance(2);
   }
 }
