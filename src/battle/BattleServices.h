@@ -11,8 +11,8 @@
 //    distances, the campaign count, the story flag and the round's weather.
 //
 // The hooks stand for the unit information view of the battle map and for the
-// physical-attack and item-use sequences. A hook that is not installed is
-// logged and its continuation runs at once, so no chain waits for it.
+// item-use sequence. A hook that is not installed is logged and its
+// continuation runs at once, so no chain waits for it.
 #include <functional>
 #include <string>
 
@@ -23,12 +23,6 @@ namespace battle {
 struct GeneralHooks {
   // Opens the modal unit information view of the unit (long press).
   std::function<void(const GeneralPtr& general)> openInfoView;
-  // Starts a physical attack of attacker on the main target and targets,
-  // finalCallback at its end (the follow-up after a defence passes
-  // attack-back count 10).
-  std::function<void(const GeneralPtr& attacker, const GeneralPtr& mainTarget, const GeneralList& targets,
-                     std::function<void()> finalCallback, int attackBackCount)>
-      normalAttack;
   // Uses the consumable itemId from user on target, then calls callback.
   std::function<void(const std::string& itemId, const GeneralPtr& user, const GeneralPtr& target,
                      std::function<void()> callback)>

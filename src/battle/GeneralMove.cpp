@@ -8,6 +8,7 @@
 #include "battle/CharViewConst.h"
 #include "battle/General.h"
 #include "battle/MapConst.h"
+#include "battle/NormalAttack.h"
 #include "core/AudioMgr.h"
 #include "core/EventConst.h"
 #include "core/Random.h"
@@ -162,11 +163,8 @@ void General::defense(const std::string& dir, std::function<void()> callback) {
         for (const auto& t : war.targets)
           if (auto u = asGeneral(t.lock())) targets.push_back(u);
         GeneralPtr mainTarget = asGeneral(war.mainTarget.lock());
-        if (generalHooks().normalAttack) {
-          generalHooks().normalAttack(attacker, mainTarget, targets, std::move(callback), 10);
-          return;
-        }
-        engine::logError("no physical attack installed for the follow-up of ", attacker->getId());
+        NormalAttack::start(attacker, mainTarget, std::move(targets), std::move(callback), NormalAttack::FOLLOW_UP);
+        return;
       }
     }
     if (callback) callback();

@@ -307,53 +307,28 @@ TEST_F(MoveTest, WordsFloatAboveOrBelowTheCellOnTheMapView) {
   EXPECT_TRUE(mapLabels().empty());
 }
 
-TEST_F(MoveTest, ADefenceHandsOverToTheRecordedAttackersFollowUp) {
-  std::vector<std::string> followUps;
-  std::function<void()> takenOver;
-  battle::generalHooks().normalAttack = [&](const GeneralPtr& attacker, const GeneralPtr& main,
-                                             const battle::GeneralList& targets, std::function<void()> cb, int back) {
-    followUps.push_back(attacker->getId() + ">" + main->getId() + " " + std::to_string(targets.size()) + " " +
-                        std::to_string(back));
-    takenOver = std::move(cb);
-  };
-  GeneralPtr fearless = addUnit("猛将", "enemy", 3, 3);
+TEST_F(MoveTest, ADefenceStandsAndClearsTheRecordedAttackerWhoDoesNotFollowUp) {
+  // The follow-up itself, for attackers of the professions that have one, is
+  // the physical attack's (its tests cover it).
   GeneralPtr brave = addUnit("勇将", "enemy", 3, 5);
   GeneralPtr defender = addUnit("步兵1", "player", 4, 4);
   world::WarScratch& war = world::gameData().war;
-  auto attackBy = [&](const GeneralPtr& attacker) {
-    war.attacker = attacker;
-    war.mainTarget = defender;
-    war.targets = {defender};
-  };
+  war.attacker = brave;
+  war.mainTarget = defender;
+  war.targets = {defender};
 
   int done = 0;
-  attackBy(fearless);
+  random_->pushInt(6);  // a brave attacker follows up on 5 or less out of 10
   defender->defense("up", [&] { ++done; });
   EXPECT_EQ(defender->animation->getCurAction(), "defense_up");
   advance(0.15);
-  EXPECT_EQ(followUps, Lines{"猛将>步兵1 1 10"});
-  EXPECT_TRUE(war.attacker.expired());
-  EXPECT_EQ(done, 0);  // the follow-up calls back when it ends
-  ASSERT_TRUE(takenOver);
-  takenOver();
   EXPECT_EQ(done, 1);
-
-  // A brave one follows up on a draw of 5 or less out of 10.
-  random_->pushInts({6, 5});
-  attackBy(brave);
-  defender->defense("up", [&] { ++done; });
-  advance(0.15);
-  EXPECT_EQ(done, 2);
-  attackBy(brave);
-  defender->defense("up", [&] { ++done; });
-  advance(0.15);
-  EXPECT_EQ(followUps.size(), 2u);
-  EXPECT_EQ(done, 2);
+  EXPECT_TRUE(war.attacker.expired());
 
   // Without an attacker the defence only stands.
   defender->defense("left", [&] { ++done; });
   advance(0.15);
-  EXPECT_EQ(done, 3);
+  EXPECT_EQ(done, 2);
   EXPECT_EQ(defender->animation->getCurAction(), "stand_left");
   EXPECT_EQ(random_->pending(), 0u);
 }
