@@ -152,6 +152,23 @@ TEST_F(ChainTest, ALivingTargetStrikesFirstAndAFallenOneDoesNot) {
   expectOneEnd(cutter);
 }
 
+TEST_F(ChainTest, AFirstStrikeThatFellsTheAttackerEndsTheOrderWithoutAnActionEnd) {
+  GeneralPtr a = addUnit("步兵1", "player", 4, 4);
+  GeneralPtr m = addUnit("先手兵1", "enemy", 4, 5);
+  a->battleModel->setHp(1);
+  draws({NO_DEADLY, NO_CRIT, HIT, NO_CRIT, DAMAGE});
+  attack(a, m);
+  playOut();
+  EXPECT_EQ(countFor(EC::GENERAL_DIE, a), 1u);
+  EXPECT_FALSE(a->isVisible());
+  EXPECT_FALSE(a->isActionDone());
+  EXPECT_EQ(log.count(EC::GENERAL_ACTION_DONE), 0u);
+  EXPECT_EQ(m->getCurrentHp(), m->getMaxHp());
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(blockerLog, (Lines{"+NormalAttack流程Start", "-NormalAttack流程End"}));
+  EXPECT_EQ(random_->pending(), 0u);
+}
+
 TEST_F(ChainTest, ADodgeStepsAsideAndEndsTheActionUnlessEveryNeighbourIsTaken) {
   GeneralPtr a = addUnit("步兵1", "player", 4, 4);
   GeneralPtr m = addUnit("闪避兵1", "enemy", 4, 5);

@@ -210,4 +210,35 @@ TEST_F(EffectsTest, TwinSwordsTurnTheBlowOnTheAttackersAlliesAtHalfButNeverOnIts
   EXPECT_EQ(completions, 1);
 }
 
+TEST_F(EffectsTest, AnMpDrainMovesNoMoreThanTheStruckUnitHas) {
+  GeneralPtr a = addUnit("步兵1", "player", 4, 4, gear({{"shipinId", "妖戟"}}));
+  GeneralPtr m = addUnit("步兵2", "enemy", 4, 5);
+  m->getStatusMgr().addStatus("混乱");
+  a->battleModel->subMp(a->getMaxMp());
+  m->battleModel->subMp(m->getMaxMp() - 2);
+  ASSERT_GT(m->getMaxMp() / 5, 2);
+  draws({NO_DEADLY, NO_CRIT, HIT, DAMAGE, NO_DOUBLE});
+  attack(a, m);
+  playOut();
+  EXPECT_EQ(words.front(), " 吸收MP！");
+  EXPECT_EQ(m->getCurrentMp(), 0);
+  EXPECT_EQ(a->getCurrentMp(), 2);
+}
+
+TEST_F(EffectsTest, ABattleTornDownInTheMiddleOfAStrikeStopsQuietly) {
+  GeneralPtr a = addUnit("步兵1", "player", 4, 4);
+  GeneralPtr m = addUnit("步兵2", "enemy", 4, 5);
+  draws({NO_DEADLY, NO_CRIT, HIT, DAMAGE, NO_DOUBLE});
+  attack(a, m);
+  advanceFrames(3);
+  // The map view goes, and its units with it.
+  for (auto& u : units_) u->removeFromParent();
+  units_.clear();
+  a.reset();
+  m.reset();
+  playOut();
+  EXPECT_EQ(completions, 0);
+  EXPECT_EQ(log.count(EC::GENERAL_ACTION_DONE), 0u);
+}
+
 }  // namespace
