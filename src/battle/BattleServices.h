@@ -10,9 +10,8 @@
 //    protagonist's name and skills, the per-battle counters and charge
 //    distances, the campaign count, the story flag and the round's weather.
 //
-// The hooks stand for the unit information view of the battle map and for the
-// item-use sequence. A hook that is not installed is logged and its
-// continuation runs at once, so no chain waits for it.
+// The hook stands for the unit information view of the battle map; while it
+// is not installed a long press only logs.
 #include <functional>
 #include <string>
 
@@ -23,10 +22,6 @@ namespace battle {
 struct GeneralHooks {
   // Opens the modal unit information view of the unit (long press).
   std::function<void(const GeneralPtr& general)> openInfoView;
-  // Uses the consumable itemId from user on target, then calls callback.
-  std::function<void(const std::string& itemId, const GeneralPtr& user, const GeneralPtr& target,
-                     std::function<void()> callback)>
-      itemUse;
 };
 
 // The installed hooks (empty until something installs them).

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include "battle/BattleServices.h"
 #include "battle/CharViewConst.h"
 #include "battle/General.h"
+#include "battle/ItemUse.h"
 #include "battle/MapConst.h"
 #include "battle/NormalAttack.h"
 #include "core/AudioMgr.h"
@@ -300,16 +300,13 @@ void General::excitation(int hpValue, int mpValue, std::function<void()> callbac
 // --- items, level and class ------------------------------------------------------
 
 void General::useItem(const GeneralPtr& target, const std::string& itemId) {
+  // The map takes no input until the action has ended (its end lifts the
+  // blocker), so the unit cannot be given a second command meanwhile.
+  core::EventMgr::triggerEvent(EC::ADD_NONTOUCH_LAYER, ItemUse::START_REASON);
   GeneralWeak weak = self();
-  auto done = [weak] {
+  ItemUse::start(itemId, self(), target, [weak] {
     if (auto g = weak.lock()) g->makeActionDone();
-  };
-  if (generalHooks().itemUse) {
-    generalHooks().itemUse(itemId, self(), target, done);
-  } else {
-    engine::logError("no item use installed: ", getId(), " cannot use ", itemId);
-    done();
-  }
+  });
 }
 
 void General::levelUp(int levelAdd, std::function<void()> callback, bool showTip) {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <utility>
 
-#include "battle/BattleServices.h"
 #include "battle/General.h"
+#include "battle/ItemUse.h"
 #include "core/EventConst.h"
 #include "engine/Log.h"
 #include "rules/ItemInfo.h"
@@ -237,11 +237,8 @@ void General::subHp(int value, std::function<void()> callback) {
     if (callback) callback();
   };
   if (value > 0 && isCanUseItemWhenHurt()) {
-    if (generalHooks().itemUse) {
-      generalHooks().itemUse(*getUseItemWhenHurt(), self(), self(), std::move(finish));
-      return;
-    }
-    engine::logError("no item use installed: ", getId(), " cannot use its item when hurt");
+    ItemUse::start(*getUseItemWhenHurt(), self(), self(), std::move(finish));
+    return;
   }
   finish();
 }

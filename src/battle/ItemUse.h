@@ -27,6 +27,8 @@ namespace battle {
 
 class ItemUse : public std::enable_shared_from_this<ItemUse> {
  public:
+  // The reason the unit's item command blocks the map's input with.
+  static constexpr const char* START_REASON = "ItemUse流程Start";
   static constexpr float ICON_TIME = 0.4f;
   static constexpr float ICON_MOVE = 10;
 

@@ -182,6 +182,60 @@ TEST_F(ItemTest, TheIconRisesOverTheUserAndSinksOverTheTarget) {
   EXPECT_EQ(hurtViews.size(), 1u);
 }
 
+TEST_F(ItemTest, TheItemUsedWhenHurtNeedsAStockOnlyOnThePlayersSide) {
+  world::gameData().consumeItems["恢复用豆"] = 1;
+  core::Value pouch = core::Value::record({{"shipinId", "药囊"}});
+  GeneralPtr player = addUnit("步兵1", "player", 2, 2, pouch);
+  GeneralPtr enemy = addUnit("骑兵1", "enemy", 2, 4, pouch.deepCopy());
+  ASSERT_TRUE(player->isCanUseItemWhenHurt());
+
+  player->subHp(0, [this] { ++calls; });  // no loss, no item
+  EXPECT_EQ(calls, 1);
+  player->subHp(5, [this] { ++calls; });
+  EXPECT_EQ(stock("恢复用豆"), 0);  // the use takes it at once
+  EXPECT_EQ(calls, 1);              // the loss completes with the use
+  settle();
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(player->getCurrentHp(), player->getMaxHp());
+  player->subHp(5);  // the last one is gone
+  settle();
+  EXPECT_EQ(player->getCurrentHp(), player->getMaxHp() - 5);
+  EXPECT_EQ(hurtViews.size(), 1u);
+
+  enemy->subHp(5);
+  settle();
+  enemy->subHp(5);
+  settle();
+  EXPECT_EQ(hurtViews.size(), 3u);
+  EXPECT_EQ(enemy->getCurrentHp(), enemy->getMaxHp());
+  EXPECT_FALSE(world::gameData().consumeItems.contains("恢复用豆"));
+
+  // A unit brought down uses nothing.
+  enemy->subHp(enemy->getMaxHp() * 2);
+  settle();
+  EXPECT_EQ(hurtViews.size(), 3u);
+}
+
+TEST_F(ItemTest, TheItemCommandBlocksInputUntilTheUsersActionEnds) {
+  world::gameData().consumeItems["恢复用豆"] = 2;
+  GeneralPtr user = addUnit("步兵1", "player", 2, 2);
+  GeneralPtr target = addUnit("步兵2", "player", 2, 3);
+  target->battleModel->subHp(100);
+  const int hp = target->getCurrentHp();
+  user->useItem(target, "恢复用豆");
+  EXPECT_EQ(blockerLines(), std::vector<std::string>{"+ItemUse流程Start"});
+  EXPECT_EQ(stock("恢复用豆"), 1);
+  advance(1);
+  EXPECT_FALSE(user->isActionDone());  // the panel still runs
+  EXPECT_EQ(blockerLines().size(), 1u);
+  settle();
+  EXPECT_EQ(target->getCurrentHp(), hp + 100);
+  EXPECT_TRUE(user->isActionDone());
+  EXPECT_FALSE(target->isActionDone());
+  EXPECT_EQ(log.count(EC::GENERAL_ACTION_DONE), 1u);
+  EXPECT_EQ(blockerLines(), (std::vector<std::string>{"+ItemUse流程Start", "-"}));
+}
+
 TEST_F(ItemTest, AnItemWithoutAConsumableRowStops) {
   world::gameData().consumeItems["短剑"] = 1;
   GeneralPtr unit = addUnit("步兵1", "player", 2, 2);

@@ -376,19 +376,4 @@ TEST_F(MoveTest, MovementCostByTerrain) {
   EXPECT_EQ(shod->getTileMovementCost("城门"), 999);
 }
 
-TEST_F(MoveTest, UsingAnItemEndsTheUsersAction) {
-  std::vector<std::string> uses;
-  battle::generalHooks().itemUse = [&](const std::string& item, const GeneralPtr& user, const GeneralPtr& target,
-                                       std::function<void()> cb) {
-    uses.push_back(item + ":" + user->getId() + ">" + target->getId());
-    cb();
-  };
-  GeneralPtr user = addUnit("步兵1", "player", 2, 2);
-  GeneralPtr target = addUnit("步兵2", "player", 2, 3);
-  user->useItem(target, "恢复用豆");
-  EXPECT_EQ(uses, Lines{"恢复用豆:步兵1>步兵2"});
-  EXPECT_TRUE(user->isActionDone());
-  EXPECT_FALSE(target->isActionDone());
-}
-
 }  // namespace

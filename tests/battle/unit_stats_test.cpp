@@ -26,15 +26,7 @@ class StatsTest : public UnitTest {
   void SetUp() override {
     UnitTest::SetUp();
     log.watch({EC::GENERAL_HP_CHANGE});
-    // The item use takes one from the player's stock, as the real one does.
-    battle::generalHooks().itemUse = [this](const std::string& item, const GeneralPtr& user, const GeneralPtr& target,
-                                            std::function<void()> cb) {
-      uses.push_back(item + ":" + user->getId() + ">" + target->getId());
-      if (user->isPlayer()) --world_->consumeItems[item];
-      cb();
-    };
   }
-  std::vector<std::string> uses;
 };
 
 TEST_F(StatsTest, EffectivePropertiesAddStatusesAndWearDownWithFatigue) {
@@ -111,25 +103,6 @@ TEST_F(StatsTest, TheRevivalArmourWorksOncePerBattle) {
   EXPECT_EQ(second->getCurrentHp(), 0);
   EXPECT_TRUE(second->isDie());
   EXPECT_EQ(log.count("general_hp_change"), 2u);
-}
-
-TEST_F(StatsTest, TheItemUsedWhenHurtNeedsAStockOnlyOnThePlayersSide) {
-  world_->consumeItems["恢复用豆"] = 1;
-  core::Value pouch = core::Value::record({{"shipinId", "药囊"}});
-  GeneralPtr player = addUnit("步兵1", "player", 2, 2, pouch);
-  GeneralPtr enemy = addUnit("骑兵1", "enemy", 2, 4, pouch.deepCopy());
-  ASSERT_TRUE(player->isCanUseItemWhenHurt());
-  player->subHp(0);  // no loss, no item
-  player->subHp(5);
-  player->subHp(5);  // the last one is gone
-  EXPECT_EQ(world_->consumeItems["恢复用豆"], 0);
-  enemy->subHp(5);
-  enemy->subHp(5);
-  EXPECT_EQ(uses, (std::vector<std::string>{"恢复用豆:步兵1>步兵1", "恢复用豆:骑兵1>骑兵1", "恢复用豆:骑兵1>骑兵1"}));
-  EXPECT_EQ(log.count("general_hp_change"), 5u);
-  // A unit brought down uses nothing.
-  enemy->subHp(enemy->getMaxHp() * 2);
-  EXPECT_EQ(uses.size(), 3u);
 }
 
 TEST_F(StatsTest, TheTerrainBonusGrowsForEnemiesWithDifficultyAndCampaignCount) {
