@@ -321,12 +321,14 @@ void battleStart() {
 
 void battleOver() { state().isBattleDone = true; }
 
+namespace {
 void unregisterHandlers(State& s) {
   if (s.startHandle) core::EventMgr::unregisterEvent(s.startHandle);
   if (s.overHandle) core::EventMgr::unregisterEvent(s.overHandle);
   s.startHandle = {};
   s.overHandle = {};
 }
+}  // namespace
 
 void init() {
   State& s = state();

@@ -26,6 +26,7 @@
 #include "core/EventMgr.h"
 #include "core/Random.h"
 #include "core/ResMgr.h"
+#include "core/SearchPathUtils.h"
 #include "core/Value.h"
 #include "engine/tmx/TmxMap.h"
 #include "rules/BattleTables.h"
@@ -129,6 +130,8 @@ class AiTest : public HeadlessTest {
     random_ = std::make_shared<core::ScriptedRandom>();
     core::setRandomSource(random_);
     battle::installBattleServices();
+    // The path searches hand their stored paths to the world state, as at start-up.
+    core::SearchPathUtils::setMovePathSink([](const core::Path& p) { world::gameData().movePath = p; });
     ai::AiMgr::reset();
     ai::AiMgr::init();
     installFakes();
@@ -142,6 +145,7 @@ class AiTest : public HeadlessTest {
     bg_.reset();
     handlers_.clear();
     ai::AiMgr::reset();
+    core::SearchPathUtils::setMovePathSink(nullptr);
     battle::uninstallBattleServices();
     battle::MapUtils::reset();
     static_cast<world::GameDataFields&>(world::gameData()) = world::GameDataFields{};
