@@ -170,8 +170,9 @@ void RichLabel::addPiece(const markup::Run& run, int runIndex, std::string text,
     piece->textWidth = m.width;
     piece->textHeight = m.height;
     auto sp = engine::Sprite::create(image->text);
+    // Top-left corner at (0, -4) of the button, just under its bottom edge.
     sp->setAnchorPoint(engine::Vec2::anchorTopLeft());
-    sp->setPosition(0, s - 4);
+    sp->setPosition(0, -4);
     const engine::Size is = sp->getContentSize();
     if (is.width > 0 && is.height > 0) sp->setScale(m.width / is.width, s / is.height);
     piece->addChild(sp, 1);

@@ -110,7 +110,8 @@ SceneDialogPtr ShowDialog(const std::string& content, std::function<void()> call
   return dialog;
 }
 
-void ShowSingleChat() {}
+void ShowSingleChat(const ChatDialogUtils::Speaker&, bool, std::optional<std::string>, std::function<void()>,
+                    std::optional<engine::Vec2>, std::optional<float>) {}
 
 void plotOver() { state().last = nullptr; }
 

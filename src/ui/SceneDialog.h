@@ -10,9 +10,11 @@
 // next frame.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/DrawNode.h"
+#include "ui/ChatDialog.h"
 #include "ui/FadeLabel.h"
 #include "ui/TouchLayer.h"
 
@@ -51,8 +53,11 @@ namespace SceneDialogUtils {
 
 // A new scene dialog on the running scene, on top of everything.
 SceneDialogPtr ShowDialog(const std::string& content, std::function<void()> callback = nullptr);
-// Kept for callers of the story player; shows nothing.
-void ShowSingleChat();
+// Takes what ChatDialogUtils::showSPlotDialog takes, and does nothing: it
+// shows nothing and calls nothing.
+void ShowSingleChat(const ChatDialogUtils::Speaker& general, bool isLeft, std::optional<std::string> content,
+                    std::function<void()> finalCallback = nullptr, std::optional<engine::Vec2> pos = std::nullopt,
+                    std::optional<float> aliveTime = std::nullopt);
 // Forgets the remembered dialog without removing it.
 void plotOver();
 SceneDialogPtr lastDialog();

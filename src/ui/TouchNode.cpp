@@ -122,6 +122,9 @@ void TouchNode::onExit() {
   pressLive_ = false;
   cancelLongClick();
   cancelSingleTouch();
+  // The tap that opened the double-tap window will never be reported; a
+  // first tap after the node comes back must not pair with it.
+  click_ = false;
 }
 
 void TouchNode::onClick(const TouchEvent& event) {

@@ -14,8 +14,10 @@
 //    events or more) from a tap.
 //
 // The two timers run on the global scheduler, so they run while the node is
-// paused; leaving the scene cancels them. Subclasses override the hooks;
-// owners that keep a plain instance set the matching handler instead.
+// paused; leaving the scene cancels them and forgets a tap that was waiting
+// for its second, so the node starts afresh when it comes back. Subclasses
+// override the hooks; owners that keep a plain instance set the matching
+// handler instead.
 // Subclasses that override onExit call TouchNode::onExit.
 #include <functional>
 #include <memory>
