@@ -11,6 +11,7 @@
 #include <iostream>
 #include <string>
 
+#include "ai/AiMgr.h"
 #include "battle/BattleServices.h"
 #include "core/MyApp.h"
 #include "core/Startup.h"
@@ -45,6 +46,8 @@ void registerGameStartupSteps() {
   core::registerStartupStep(core::StartupOrder::RuleData, "rule data", [] { rules::loadRuleData(); });
   // The tip and dialog handlers, the error panel and the cover transition.
   ui::registerUIKitStartupStep();
+  // The battle AI's handlers of battle start and end.
+  ai::registerAiStartupStep();
   // The formulas behind the general records' rolls and their view of the world.
   core::registerStartupStep(core::StartupOrder::BattleUnits, "battle units", [] { battle::installBattleServices(); });
   // The campaign record, its event handlers and the hooks it fills.
