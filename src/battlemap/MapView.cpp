@@ -292,6 +292,14 @@ void MapView::addNonTouchLayer(const std::string& fromType) {
 
 void MapView::removeNonTouchLayer(const std::string& fromType) {
   if (!nonTouchLayer) return;
+  // While the phase cycle runs (banners, turn begins, the computer phases) the
+  // field stays blocked: the action ends of computer units lift the blocker
+  // while the next unit is already acting, and the player must not command
+  // units then. The cycle lifts it itself when the player's phase begins.
+  if (phaseCycleRunning_) {
+    engine::logInfo("遮罩保留: ", fromType);
+    return;
+  }
   if (touchNode) touchNode->setTouchEnabled(true);
   nonTouchLayer->removeFromParent();
   nonTouchLayer.reset();

@@ -1,5 +1,7 @@
 // Saving a record to its slot file and reading a slot file back.
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "core/SaveText.h"
@@ -39,13 +41,18 @@ std::optional<Value> readSaveFile(const std::string& fullPath, SaveTextError* er
     err.message = "save file larger than " + std::to_string(SAVE_TEXT_MAX_BYTES) + " bytes: " + fullPath;
     return std::nullopt;
   }
-  auto text = engine::FileUtils::instance().getStringFromFile(fullPath);
-  if (!text) {
+  // The file at exactly this path: a slot in a relative writable folder must
+  // not be looked up along the resource search paths, where a file of the
+  // same relative name would stand in for the player's save.
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
     err.kind = SaveTextError::Kind::Unreadable;
     err.message = "cannot read save file " + fullPath;
     return std::nullopt;
   }
-  auto value = parseSaveText(*text, &err);
+  auto value = parseSaveText(text.str(), &err);
   if (!value) engine::logError("invalid save file ", fullPath, ": ", err.describe());
   return value;
 }
