@@ -485,6 +485,27 @@ TEST_F(CastTest, ASecondActionForAnAllyThatHasActed) {
   EXPECT_TRUE(magicer->isActionDone());
 }
 
+TEST_F(CastTest, AVeteranStrategistsSweepTakesInHisAttackRange) {
+  zhujiao().bingzhong = "策士";
+  zhujiao().win = 7;
+  GeneralPtr hero = caster("主角", 3, 3);
+  ASSERT_TRUE(hero->isFaShi());
+  GeneralPtr main = addUnit("步兵1", "enemy", 3, 5);
+  GeneralPtr near = addUnit("步兵2", "enemy", 4, 4);
+  addUnit("步兵3", "enemy", 8, 8);  // out of his reach
+  random->push(1, 3, {1});
+  auto attack = cast(hero, "落石", main, {main});
+  EXPECT_EQ(attack->getTargets(), (GeneralList{main, near}));
+  settle();
+
+  // Without the roll, no sweep.
+  random->push(1, 3, {2});
+  hero->refreshAction();
+  auto plain = cast(hero, "落石", main, {main});
+  EXPECT_EQ(plain->getTargets(), (GeneralList{main}));
+  settle();
+}
+
 TEST_F(CastTest, ThePeerlessSkillStrikesBeforeTheCast) {
   zhujiao().skill["无双"] = 1;
   world_->COUNT = 1;
