@@ -19,7 +19,7 @@ Value richRecord() {
   rec["tiny"] = 5e-324;
   rec["huge"] = DBL_MAX;
   rec["negativeWhole"] = -42;
-  rec["name"] = "墨云衡 \"孔明\"\\\n\r\t";
+  rec["name"] = "墨云衡 \"松岚\"\\\n\r\t";
   rec["on"] = true;
   rec["off"] = false;
   rec["empty"] = Value::newTable();

@@ -201,7 +201,7 @@ class SaveFileTest : public ::testing::Test {
 };
 
 TEST_F(SaveFileTest, SaveWritesTheTextAndReadsBackEqual) {
-  Value rec = Value::record({{"money", 1250}, {"name", "铖野\n\"翼德\""}, {"ratio", 0.75}});
+  Value rec = Value::record({{"money", 1250}, {"name", "铖野\n\"砚舟\""}, {"ratio", 0.75}});
   rec["generals"] = Value::list({Value::record({{"uid", "澜川"}, {"level", 12}}), Value::newTable()});
   const std::string file = path("save11.txt");
   ASSERT_TRUE(table::save(rec, file));
