@@ -13,6 +13,7 @@
 
 #include "ai/AiMgr.h"
 #include "battle/BattleServices.h"
+#include "battlemap/MapView.h"
 #include "core/MyApp.h"
 #include "core/Startup.h"
 #include "engine/Application.h"
@@ -46,6 +47,8 @@ void registerGameStartupSteps() {
   core::registerStartupStep(core::StartupOrder::RuleData, "rule data", [] { rules::loadRuleData(); });
   // The tip and dialog handlers, the error panel and the cover transition.
   ui::registerUIKitStartupStep();
+  // The battle map view, made by the world state when a battle starts.
+  battlemap::registerBattleMapStartupStep();
   // The battle AI's handlers of battle start and end.
   ai::registerAiStartupStep();
   // The formulas behind the general records' rolls and their view of the world.

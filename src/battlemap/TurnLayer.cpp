@@ -102,10 +102,10 @@ struct PhaseSteps {
         return;
       }
       turnBegins(units, [battle, units] {
-        core::EventMgr::triggerEvent(EC::REMOVE_NONTOUCH_LAYER, "Player阶段");
-        core::EventMgr::triggerEvent(EC::REFRESH_GENERALS, units);
         // The player phase now waits for the player.
         if (auto view = battle.lock()) view->setPhaseCycleRunning(false);
+        core::EventMgr::triggerEvent(EC::REMOVE_NONTOUCH_LAYER, "Player阶段");
+        core::EventMgr::triggerEvent(EC::REFRESH_GENERALS, units);
       });
     });
   }

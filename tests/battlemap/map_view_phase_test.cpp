@@ -226,3 +226,28 @@ TEST_F(PhaseCycle, ABannerThatOutlivesItsBattleBeginsNothing) {
 
 }  // namespace
 }  // namespace map_test
+
+namespace map_test {
+namespace {
+
+// A computer unit's action end lifts the blocker while the next unit is
+// already acting; the field stays blocked until the player's phase begins.
+TEST_F(PhaseCycle, ComputerPhasesKeepTheFieldBlockedUntilThePlayersTurn) {
+  auto view = startBattle(Value::list({unit("主角")}), Value::list({unit("步兵6")}), Value::list({unit("步兵3")}), true);
+  endOpening();
+  bool blockedAfterActionEnd = false;
+  battlemap::phaseServices().aiRun = [&](const battle::GeneralList&, const std::string&, std::function<void()> cb) {
+    core::EventMgr::triggerEvent(EC::REMOVE_NONTOUCH_LAYER);
+    blockedAfterActionEnd = view->hasNonTouchLayer();
+    cb();
+  };
+  pressEndTurn(*view);
+  advance(2);
+  EXPECT_TRUE(blockedAfterActionEnd);
+  EXPECT_EQ(gd().getCurSide(), world::PHASE_PLAYER);
+  EXPECT_FALSE(view->isPhaseCycleRunning());
+  EXPECT_FALSE(view->hasNonTouchLayer());
+}
+
+}  // namespace
+}  // namespace map_test
