@@ -28,8 +28,8 @@
 //    and in the continuation CHAT_DIALOG (unit, words, continuation) and
 //    GENERAL_DIE (unit).
 // What the unit needs of components above the battle folder (the unit
-// information view) and of the attack and item sequences goes through the
-// hooks of BattleServices.h.
+// information view) goes through the hooks of BattleServices.h; the attack,
+// strategy and item sequences are called directly.
 //
 // Everything runs on the main thread; delayed steps are bound to the node and
 // end with it.
