@@ -6,6 +6,7 @@
 
 #include "battle/MapUtils.h"
 #include "battle/UnitRegistry.h"
+#include "battlemap/GeneralInfoView.h"
 #include "battlemap/MapViewConst.h"
 #include "battlemap/NewTurnView.h"
 #include "battlemap/TileView.h"
@@ -357,7 +358,10 @@ void installMapViewMaker() {
 void uninstallMapViewMaker() { world::setMapViewMaker(nullptr); }
 
 void registerBattleMapStartupStep() {
-  core::registerStartupStep(core::StartupOrder::BattleMap, "battle map view", [] { installMapViewMaker(); });
+  core::registerStartupStep(core::StartupOrder::BattleMap, "battle map view", [] {
+    installMapViewMaker();
+    installGeneralInfoView();
+  });
 }
 
 }  // namespace battlemap

@@ -51,6 +51,7 @@ namespace battlemap {
 
 class TileView;
 class NewTurnView;
+class MapSmallView;
 class MapView;
 using MapViewPtr = std::shared_ptr<MapView>;
 
@@ -248,6 +249,11 @@ class MapView : public engine::Node {
   // ---- duel view (MapViewDuel.cpp) ---------------------------------------------------------------
   void pkShowView(const core::EventArgs& args);
 
+  // ---- minimap (SmallMapView.cpp) -----------------------------------------------------------------
+  // Puts a hidden minimap with every living unit's square just beyond the
+  // screen's top-right corner, in smallView. Nothing in the game calls it yet.
+  void initSmallView();
+
   // ---- phase cycle bookkeeping ----------------------------------------------------
   // A phase cycle runs from its banner until the player phase waits for the
   // player again; the End-turn and Retreat buttons act only when none runs.
@@ -278,6 +284,7 @@ class MapView : public engine::Node {
   core::Value obstacles = core::Value::newTable();
   bool hasLoadExtraData = false;
   engine::NodePtr dialog;
+  std::shared_ptr<MapSmallView> smallView;
   core::EventTable handlers;
 
  private:
@@ -294,7 +301,8 @@ class MapView : public engine::Node {
 void installMapViewMaker();
 // Takes it out again (tests).
 void uninstallMapViewMaker();
-// Registers installMapViewMaker as the battle map's start-up step
+// Registers installMapViewMaker and installGeneralInfoView (the long press's
+// unit information view) as the battle map's start-up step
 // (core::StartupOrder::BattleMap).
 void registerBattleMapStartupStep();
 

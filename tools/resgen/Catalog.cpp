@@ -429,6 +429,11 @@ class Reader {
     for (const auto& [army, id] : protagonistSprites()) addUnit(id, army, kPlayer, "主角");
     for (int n = 160; n <= 168; ++n) addUnit(std::to_string(n), "", kPlayer, "主角");
     for (int n = 316; n <= 345; ++n) addUnit(std::to_string(n), "", kPlayer, "主角");
+    // The army-class pictures of the unit information view: archers,
+    // infantry, cavalry and every other kind.
+    for (const auto& [id, army] : {std::pair{"19", "弓兵"}, std::pair{"1", "步兵"}, std::pair{"10", "骑兵"},
+                                   std::pair{"138", "策士"}})
+      addUnit(id, army, 0, "部队属性");
 
     addPortrait("302", "主角", true);
     addPortrait("316", "主角", true);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FieldArt.h"
 #include "Sound.h"
 
 namespace resgen {
@@ -85,6 +86,7 @@ struct Catalog {
   std::vector<FrameStrip> strips;
   std::vector<std::string> terrainMarks;  // "boat"
   std::vector<SoundFile> sounds;
+  std::vector<FieldMap> fieldMaps;  // the battle maps whose field pictures are drawn
   std::vector<std::string> problems;  // what could not be read
 
   const UnitSprite* findUnit(const std::string& id) const;

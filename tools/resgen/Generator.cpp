@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "Art.h"
+#include "InfoViewArt.h"
 #include "Sound.h"
 #include "engine/Log.h"
 #include "engine/plist/SpriteSheet.h"
@@ -213,6 +214,17 @@ const std::vector<FixedPicture>& fixedPictures() {
       {"quelt/magic/type/mountain.png", [] { return drawElementIcon("mountain"); }},
       {"quelt/magic/type/wind.png", [] { return drawElementIcon("wind"); }},
       {"quelt/general/info_view/button.png", [] { return drawInfoButton(); }},
+      // The unit information view.
+      {"quelt/general/info_view/main_bg.png", [] { return drawInfoPanelTile(); }},
+      {"quelt/general/info_view/tile_bg.png", [] { return drawInfoTitleBar(); }},
+      {"quelt/general/info_view/exp_fg.png", [] { return drawInfoBarFill(kInfoExpFill); }},
+      {"quelt/general/info_view/hp_fg.png", [] { return drawInfoBarFill(kInfoHpFill); }},
+      {"quelt/general/info_view/mp_fg.png", [] { return drawInfoBarFill(kInfoMpFill); }},
+      {"quelt/general/info_view/prop.png", [] { return drawInfoBarFill(kInfoPropFill); }},
+      {"quelt/general/info_view/prop_extra.png", [] { return drawInfoBarFill(kInfoPropExtraFill); }},
+      {"quelt/general/info_view/general_bg.png", [] { return drawInfoArmySquare(); }},
+      {"quelt/general/info_view/listview_bg.png", [] { return drawInfoListTile(); }},
+      {"quelt/item/none.png", [] { return drawEmptySlotIcon(); }},
   };
   return list;
 }
@@ -470,6 +482,16 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
   Output out(opt.outRoot);
   std::vector<std::function<void()>> tasks;
 
+  // Each battle map's field picture, a sheet of one frame, and its minimap;
+  // queued first, being the largest pictures, so they do not finish last.
+  for (const auto& m : cat.fieldMaps)
+    tasks.push_back([&out, &m] {
+      const Canvas field = drawFieldPicture(m);
+      const std::string base = "res/" + fieldSheetBase(m.number);
+      out.text(base + ".png", encodeFieldPng(field));
+      out.text(base + ".plist", fieldSheetList(m.number, field.width(), field.height()));
+      if (!m.smallMap.empty()) out.png("res/quelt/tmx/" + m.smallMap, drawSmallMap(m));
+    });
   for (const auto& u : cat.units) tasks.push_back([&out, &cat, &u] { writeUnit(out, cat, u); });
   for (const auto& p : cat.portraits)
     tasks.push_back([&out, &p] { out.png("res/quelt/head/" + p.id + ".png", drawPortrait(p)); });

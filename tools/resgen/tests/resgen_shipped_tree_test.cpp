@@ -133,6 +133,13 @@ Wanted wantedByTheGame() {
   for (const char* e : {"fire", "water", "mountain", "wind"})
     w.picture(std::string("quelt/magic/type/") + e + ".png", Size{16, 16});
   w.picture("quelt/general/info_view/button.png");
+  // The unit information view's, and its army-class pictures.
+  for (const char* p : {"main_bg", "tile_bg", "exp_fg", "hp_fg", "mp_fg", "prop", "prop_extra", "general_bg",
+                        "listview_bg"})
+    w.picture(std::string("quelt/general/info_view/") + p + ".png");
+  w.picture("quelt/item/none.png", Size{32, 32});
+  for (const char* id : {"1", "10", "19", "138"})
+    w.sheetFrames[std::string("quelt/char/") + id + ".plist"].insert(std::string(id) + "_stand_down_0.png");
   w.sheetFrames["quelt/effect/1.plist"].insert("bg002.png");
   return w;
 }
