@@ -14,13 +14,17 @@
 #include "ai/AiMgr.h"
 #include "battle/BattleServices.h"
 #include "battlemap/MapView.h"
+#include "campaign/CampaignStartup.h"
 #include "core/MyApp.h"
 #include "core/Startup.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioEngine.h"
+#include "homebase/HomeBaseStartup.h"
 #include "rules/RuleData.h"
+#include "scenes/ScenesStartup.h"
+#include "story/StoryStartup.h"
 #include "ui/UIKit.h"
 #include "world/GameData.h"
 
@@ -55,6 +59,12 @@ void registerGameStartupSteps() {
   core::registerStartupStep(core::StartupOrder::BattleUnits, "battle units", [] { battle::installBattleServices(); });
   // The campaign record, its event handlers and the hooks it fills.
   world::registerWorldStateStartupStep();
+  // The story battles, the campaign and title flow, the home-base screens and
+  // the story scenes: the hooks the app shell and the battle map reach them by.
+  story::registerStoryStartupSteps();
+  campaign::registerCampaignStartupSteps();
+  homebase::registerHomeBaseStartupSteps();
+  scenes::registerScenesStartupSteps();
 }
 
 }  // namespace
