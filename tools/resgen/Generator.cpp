@@ -13,6 +13,7 @@
 #include "Art.h"
 #include "InfoViewArt.h"
 #include "Sound.h"
+#include "TitleArt.h"
 #include "engine/Log.h"
 #include "engine/plist/SpriteSheet.h"
 
@@ -225,6 +226,12 @@ const std::vector<FixedPicture>& fixedPictures() {
       {"quelt/general/info_view/general_bg.png", [] { return drawInfoArmySquare(); }},
       {"quelt/general/info_view/listview_bg.png", [] { return drawInfoListTile(); }},
       {"quelt/item/none.png", [] { return drawEmptySlotIcon(); }},
+      // The list-select menu and the title screen.
+      {"quelt/magic/menu/menu_bg.png", [] { return drawMenuPanelTile(); }},
+      {"quelt/magic/menu/listview_bg.png", [] { return drawMenuListTile(); }},
+      {"quelt/magic/menu/button.png", [] { return drawMenuButton(); }},
+      {"quelt/ui/title_bg.png", [] { return drawTitleBackground(); }},
+      {"quelt/ui/title_button.png", [] { return drawTitleButton(); }},
   };
   return list;
 }
