@@ -1,0 +1,86 @@
+#include "campaign/LoadSaveMenus.h"
+
+#include <filesystem>
+
+#include "world/GameData.h"
+
+namespace campaign {
+
+const std::vector<SaveSlotRow>& saveSlotRows() {
+  static const std::vector<SaveSlotRow> rows = {{world::SLOT_BATTLE, "战场自动存档"},
+                                                {world::SLOT_CAMPAIGN, "大地图自动存档"},
+                                                {11, "大地图存档1"},
+                                                {12, "大地图存档2"},
+                                                {13, "大地图存档3"}};
+  return rows;
+}
+
+std::string slotRowText(int slot) {
+  for (const SaveSlotRow& r : saveSlotRows())
+    if (r.slot == slot) return r.text;
+  return {};
+}
+
+std::optional<int> slotForRowText(std::string_view text) {
+  for (const SaveSlotRow& r : saveSlotRows())
+    if (text == r.text) return r.slot;
+  return std::nullopt;
+}
+
+std::vector<std::string> existingSlotRows(const std::vector<int>& slots) {
+  std::vector<std::string> rows;
+  for (int slot : slots) {
+    const std::string text = slotRowText(slot);
+    if (text.empty()) continue;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(world::GameData::slotPath(slot), ec)) rows.push_back(text);
+  }
+  return rows;
+}
+
+std::vector<std::string> manualSaveRows() { return {slotRowText(11), slotRowText(12), slotRowText(13)}; }
+
+// ---- Load menu ----------------------------------------------------------------------
+
+LoadMenuSelect::LoadMenuSelect(const std::any&) : ListFormMenu(ListSelectStyle::listTemplate().withCancelOk()) {
+  setName("LoadMenuSelect");
+  setButtonHandler(MENU_OK, [this] { onOk(); });
+  setButtonHandler(MENU_CANCEL, [this] { onCancel(); });
+}
+
+void LoadMenuSelect::initFromList(const std::vector<std::string>& names, const std::vector<std::string>&) {
+  ListFormMenu::initFromList(names, {});
+}
+
+void LoadMenuSelect::onOk() {
+  hide();
+  callCallback();
+}
+
+void LoadMenuSelect::onCancel() {
+  setResult(std::string());
+  setHeaderText(1, "");
+  callCallback();
+  hide();
+}
+
+// ---- Save menu ----------------------------------------------------------------------
+
+SaveMenuSelect::SaveMenuSelect() : ListFormMenu(ListSelectStyle::listTemplate().withCancelOk()) {
+  setName("SaveMenuSelect");
+  setButtonHandler(MENU_OK, [this] { onOk(); });
+  setButtonHandler(MENU_CANCEL, [this] { onCancel(); });
+}
+
+void SaveMenuSelect::initFromList(const std::vector<std::string>& names, const std::vector<std::string>&) {
+  ListFormMenu::initFromList(names, {});
+}
+
+void SaveMenuSelect::onOk() {
+  hide();
+  callCallback();
+}
+
+void SaveMenuSelect::onCancel() { hide(); }
+
+}  // namespace campaign
