@@ -1,0 +1,82 @@
+#pragma once
+// Battle scripts: the data that defines one story battle (map, round limit,
+// weather, units) and its story (the opening list, the event blocks checked
+// throughout the battle, the closing list).
+//
+// A script is a JSON file "s_plot<NN>.json" in the scripts folder
+// (res/quelt/data/plots/), NN being the two-digit index:
+//
+//   {
+//     "battlePrepare": {
+//       "battleName": "伏虎之战", "levelAdd": 1, "mapId": "1.tmx", "maxRounds": 99,
+//       "weatherStart": ["晴", "晴", "阴"], "weatherType": ["普通"],
+//       "playerGeneralList": [{"uid": "主角"}],
+//       "enemyGeneralList": [{"uid": "猛虎", "aiType": "主动出击", "levelAdd": 4}],
+//       "friendGeneralList": []                                   (optional)
+//     },
+//     "battleStartPlot": [{"cmd": "PlayMusic", "args": ["Track3"]}],
+//     "battleMiddlePlot": [
+//       [{"cmd": "BattleWinTest"}, {"cmd": "VarTest", "args": [{"trueConditions": ["Var100"]}]},
+//        [{"cmd": "Dialog", "args": ["主角", "……"]}, {"cmd": "BattleOver"}]]
+//     ],
+//     "battleEndPlot": []                                         (optional)
+//   }
+//
+// The reader is strict: an unknown key, a missing or mistyped value, an item
+// name that is no action or guard, a wrong number of arguments, a variable
+// not named "Var<n>" or an operator other than "=", "<", ">=" refuses the
+// whole file with a rules::DataError naming the file, the place (block and
+// item) and the key. Nothing in a script is ever evaluated as code.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Value.h"
+#include "world/GameData.h"
+
+namespace story {
+
+struct BattleScript {
+  std::string index;  // "01"
+  world::BattleDefinition battlePrepare;
+  bool hasFriendList = false;
+  core::Value battleStartPlot = core::Value::newTable();
+  core::Value battleMiddlePlot = core::Value::newTable();
+  core::Value battleEndPlot = core::Value::newTable();
+};
+
+// The number of arguments an item name takes (min..max), and whether it is
+// an action or a guard.
+struct PlotWord {
+  std::string_view name;
+  bool isGuard = false;
+  int minArgs = 0;
+  int maxArgs = 0;
+};
+// Every action and guard name a script may use.
+const std::vector<PlotWord>& plotVocabulary();
+const PlotWord* findPlotWord(std::string_view name);
+
+// Folder the scripts are read from. Empty (the default) means
+// "quelt/data/plots/" through the search paths, then "res/quelt/data/plots/".
+void setScriptDir(std::string dir);
+const std::string& scriptDir();
+
+// "s_plot01.json" for "01"; none unless the index is exactly two digits.
+std::optional<std::string> scriptFileName(std::string_view index);
+
+// Reads a script from its text; `fileName` names it in messages.
+BattleScript parseBattleScript(const std::string& text, const std::string& fileName, const std::string& index = {});
+// Reads the script of a two-digit index from the scripts folder; a bad
+// index, a missing file and a bad file throw rules::DataError.
+BattleScript loadBattleScript(const std::string& index);
+// The indexes "00".."99" whose script file is present, ascending.
+std::vector<std::string> presentScriptIndexes();
+
+// A variable name the scripts may use: "Var" followed by a whole number.
+bool isVarName(std::string_view name);
+// The number of a variable name (none for other names).
+std::optional<long long> varNumber(std::string_view name);
+
+}  // namespace story

@@ -1,0 +1,91 @@
+#pragma once
+// The battle-script runner: sets up one story battle from its script, plays
+// the opening list and answers every win/loss check of the battle
+// (PLOT_CHECK_CONDTION2) by walking the script's event blocks.
+//
+//   auto runner = story::SPlotRunner::create("01");    // the battle map stands now
+//   scene->addChild(runner);
+//   runner->run();                                      // opening, first check, map unblocked
+//
+// The runner is an invisible node. It registers its check handler when it is
+// made and unregisters it when it leaves the scene, raising PLOT_OVER then.
+// Each runner reads its script afresh, so nothing a battle does to its lists
+// reaches a later run of the same script.
+//
+// installSPlotRunner() installs core::sceneHooks().makeSPlotRunner, through
+// which the home base's rest turn starts the story battles.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/EventMgr.h"
+#include "core/Value.h"
+#include "engine/Node.h"
+#include "story/BattleScript.h"
+#include "story/PlotWalker.h"
+
+namespace story {
+
+class SPlotRunner;
+using SPlotRunnerPtr = std::shared_ptr<SPlotRunner>;
+
+class SPlotRunner : public engine::Node {
+ public:
+  // Reads the script "s_plot<splotIndex>" and builds its battle. A player
+  // list (entries holding a uid) replaces the script's own. A bad index or a
+  // bad script throws rules::DataError before anything in the world changes.
+  static SPlotRunnerPtr create(const std::string& splotIndex, const core::Value& playerList = {});
+  ~SPlotRunner() override;
+
+  void run();
+  // The check: every block, then cb (not called when a block ends the battle).
+  void checkConditions(Next cb);
+  void runPlot(const core::Value& list, Next cb);
+  // The closing list, then NEXT_PLOT("r", nextPlotIndex as two digits).
+  void runEndPlot();
+
+  void onExit() override;
+
+  // ---- State a script reads and changes ----
+  const std::string& getSplotIndex() const { return splotIndex_; }
+  core::Value playerList;
+  int nextPlotIndex = 0;
+  core::Value battleStartPlot = core::Value::newTable();
+  core::Value conditonPlot = core::Value::newTable();
+  core::Value conditionVarTestPlot = core::Value::newTable();
+  core::Value battleEndPlot = core::Value::newTable();
+  std::vector<std::string> winConditions;
+  bool isBattleOver() const { return walker_->isBattleOver(); }
+
+  const PlotWalkerPtr& walker() const { return walker_; }
+  const PlotTable& plotTable() const { return *table_; }
+  const BattleScript& script() const { return script_; }
+
+ private:
+  SPlotRunner() = default;
+  void build(const std::string& splotIndex, const core::Value& playerList);
+  void installActions(PlotTable& table);
+
+  std::string splotIndex_;
+  BattleScript script_;
+  std::shared_ptr<PlotTable> table_;
+  PlotWalkerPtr walker_;
+  core::EventTable handlers_;
+  bool exited_ = false;
+};
+
+// The story battle end: sounds unloaded, the first tiger battle's reward,
+// the battle map removed, the plot position "r", fires and the story flag
+// dropped, the home-base bar shown and rebuilt with its buttons on,
+// BATTLE_OVER and the slot-1 save. Sets the walker's battle-over flag.
+void storyBattleOver(PlotWalker& walker);
+
+// Installs core::sceneHooks().makeSPlotRunner (a bad script is reported and
+// gives no runner).
+void installSPlotRunner();
+void uninstallSPlotRunner();
+// The start-up step: checks every shipped script, then installs the hook.
+void registerSPlotRunnerStartupStep();
+
+}  // namespace story

@@ -1,0 +1,64 @@
+#pragma once
+// Story battles on the battle map tests' fixture: the headless engine on the
+// virtual clock, the battle unit rule fixture, the fixture field (copied as
+// tests/data/story/quelt/tmx/90.tmx), the real battle map view, and the
+// fixture scripts of tests/data/story/plots/. The battle map tests' own
+// stand-in answer of the win/loss check is taken away, so the runner is the
+// only one that answers it.
+//
+// Start points of the field (row, col): player 0 (12, 3), 1 (12, 5),
+// 2 (13, 4); friend 0 (10, 8), 1 (11, 9); enemy 0 (3, 15), 1 (4, 17), 2 (2, 12).
+#include "battlemap/map_support.h"
+#include "core/AudioMgr.h"
+#include "story/BattleScript.h"
+#include "story/SPlotRunner.h"
+#include "story_support.h"
+
+namespace story_test {
+
+inline std::string storyData() { return std::string(QUELT_TEST_DATA_DIR) + "/story/"; }
+
+class StoryBattleTest : public map_test::MapViewTest {
+ protected:
+  void SetUp() override {
+    map_test::MapViewTest::SetUp();
+    core::EventMgr::clearEvent(core::EventConst::PLOT_CHECK_CONDTION2);
+    engine::FileUtils::instance().addSearchPath(storyData(), true);
+    story::setScriptDir(storyData() + "plots");
+    gd().money = 1000;
+  }
+  void TearDown() override {
+    trace.stop();
+    if (runner) runner->removeFromParent();
+    runner.reset();
+    story::setScriptDir("");
+    map_test::MapViewTest::TearDown();
+  }
+
+  // Makes the runner of a fixture script, puts it on the scene and runs it.
+  void start(const std::string& index, const core::Value& players = {}) {
+    runner = story::SPlotRunner::create(index, players);
+    scene().addChild(runner);
+    runner->run();
+  }
+
+  // Raises the win/loss check as a unit or the phase cycle does; the result
+  // counts how often its continuation ran.
+  std::shared_ptr<int> raiseCheck() {
+    auto calls = std::make_shared<int>(0);
+    core::EventMgr::triggerEvent(core::EventConst::PLOT_CHECK_CONDTION2, std::function<void()>([calls] { ++*calls; }));
+    return calls;
+  }
+
+  // A unit's HP brought to 0, as a blow that fells it does before its death check.
+  void fell(const std::string& uid) {
+    auto g = unitById(uid);
+    ASSERT_TRUE(g) << uid;
+    g->battleModel->setHp(0);
+  }
+
+  story::SPlotRunnerPtr runner;
+  EventTrace trace;
+};
+
+}  // namespace story_test
