@@ -424,6 +424,28 @@ class Reader {
     cat_.sounds.push_back(SoundFile{file, kind});
   }
 
+  // The story stage's roles: a pair of actor sheets and a portrait each.
+  void readPlotRoles() {
+    auto j = load("plot/roles.json", false);
+    if (!j || !j->is_object()) return;
+    for (const auto& [name, row] : j->items()) {
+      if (!row.is_object() || !row.contains("head") || !row["head"].is_string() || !row.contains("res") ||
+          !row["res"].is_number_integer() || row["res"].get<int>() < 0) {
+        cat_.problems.push_back("plot/roles.json: row " + name + " needs a text head and a sprite set res");
+        continue;
+      }
+      const std::string head = row["head"].get<std::string>();
+      // Portraits live in one folder; anything else would write outside it.
+      const std::string folder = "quelt/head/";
+      if (head.rfind(folder, 0) != 0) {
+        cat_.problems.push_back("plot/roles.json: row " + name + ": the portrait is not under " + folder);
+        continue;
+      }
+      if (!plain(head.substr(folder.size()), "portrait of " + name)) continue;
+      cat_.plotRoles.push_back({name, head, row["res"].get<int>()});
+    }
+  }
+
   void addFixed() {
     // The protagonist's sprites, then the rest of the two id ranges kept for them.
     for (const auto& [army, id] : protagonistSprites()) addUnit(id, army, kPlayer, "主角");
@@ -514,6 +536,7 @@ Catalog readCatalog(const std::string& dataDir) {
   r.readStrips("aa.json", "quelt/aa");
   r.readStrips("big_attack.json", "quelt/big_attack");
   r.readTerrain();
+  r.readPlotRoles();
   r.addFixed();
   r.scanSoundNames();
   return std::move(r.out());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FieldArt.h"
+#include "PlotArt.h"
 #include "Sound.h"
 
 namespace resgen {
@@ -87,6 +88,7 @@ struct Catalog {
   std::vector<std::string> terrainMarks;  // "boat"
   std::vector<SoundFile> sounds;
   std::vector<FieldMap> fieldMaps;  // the battle maps whose field pictures are drawn
+  std::vector<PlotRoleArt> plotRoles;  // the story stage's roles
   std::vector<std::string> problems;  // what could not be read
 
   const UnitSprite* findUnit(const std::string& id) const;

@@ -226,6 +226,9 @@ const std::vector<FixedPicture>& fixedPictures() {
       {"quelt/general/info_view/general_bg.png", [] { return drawInfoArmySquare(); }},
       {"quelt/general/info_view/listview_bg.png", [] { return drawInfoListTile(); }},
       {"quelt/item/none.png", [] { return drawEmptySlotIcon(); }},
+      // The story stage's speech marks.
+      {"quelt/chat/down.png", [] { return drawSpeechMark(false); }},
+      {"quelt/chat/up.png", [] { return drawSpeechMark(true); }},
       // The list-select menu and the title screen.
       {"quelt/magic/menu/menu_bg.png", [] { return drawMenuPanelTile(); }},
       {"quelt/magic/menu/listview_bg.png", [] { return drawMenuListTile(); }},
@@ -502,6 +505,22 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
   for (const auto& u : cat.units) tasks.push_back([&out, &cat, &u] { writeUnit(out, cat, u); });
   for (const auto& p : cat.portraits)
     tasks.push_back([&out, &p] { out.png("res/quelt/head/" + p.id + ".png", drawPortrait(p)); });
+  // The story stage: each role's portrait (a PNG picture under the role
+  // table's ".jpg" name: the image loader goes by content), the portraits its
+  // portrait changes switch to, and the two actor sheets of each sprite set,
+  // drawn for the first role that uses it.
+  if (!cat.plotRoles.empty())
+    for (const auto& [path, name] : plotChangedPortraits())
+      tasks.push_back([&out, path = path, name = name] { out.png("res/" + path, drawPlotPortrait(path, name)); });
+  std::set<int> plotSets;
+  for (const auto& r : cat.plotRoles) {
+    tasks.push_back([&out, &r] { out.png("res/" + r.head, drawPlotPortrait(r.head, r.name)); });
+    if (!plotSets.insert(r.res).second) continue;
+    tasks.push_back([&out, &r] {
+      out.png("res/quelt/plotchar/" + std::to_string(2 * r.res) + ".png", drawPlotSheet(r, false));
+      out.png("res/quelt/plotchar/" + std::to_string(2 * r.res + 1) + ".png", drawPlotSheet(r, true));
+    });
+  }
   for (const auto& ic : cat.icons) tasks.push_back([&out, &ic] { out.png("res/" + ic.path(), drawIcon(ic)); });
   for (const auto& e : cat.effects) tasks.push_back([&out, &e] { writeEffect(out, e); });
   for (const auto& s : cat.strips)

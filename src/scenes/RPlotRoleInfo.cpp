@@ -1,0 +1,67 @@
+#include "scenes/RPlotRoleInfo.h"
+
+#include <map>
+
+#include "rules/DataFile.h"
+#include "rules/GeneralInfo.h"
+
+namespace scenes::RPlotRoleInfo {
+
+namespace {
+
+constexpr const char* kFile = "plot/roles.json";
+
+struct Table {
+  std::map<std::string, RoleRow, std::less<>> rows;
+  std::vector<std::string> order;
+  bool loaded = false;
+};
+
+Table& table() {
+  static Table t;
+  return t;
+}
+
+}  // namespace
+
+void load() {
+  const rules::Json json = rules::loadDataFile(kFile);
+  if (!json.is_object()) throw rules::DataError(kFile, "", "", "the role table must be an object of rows");
+  Table fresh;
+  for (const auto& [name, value] : json.items()) {
+    rules::RowReader r(kFile, name, value);
+    RoleRow row;
+    row.head = r.req<std::string>("head");
+    row.res = r.req<int>("res");
+    if (row.res < 0) r.fail("res", "a sprite set is a number from 0");
+    fresh.order.push_back(name);
+    fresh.rows[name] = std::move(row);
+  }
+  fresh.loaded = true;
+  table() = std::move(fresh);
+}
+
+void reset() { table() = Table{}; }
+
+bool isLoaded() { return table().loaded; }
+
+RoleRow* findExact(std::string_view roleName) {
+  auto& rows = table().rows;
+  auto it = rows.find(roleName);
+  return it == rows.end() ? nullptr : &it->second;
+}
+
+RoleRow* find(std::string_view roleName) {
+  if (RoleRow* row = findExact(roleName)) return row;
+  return findExact(rules::removeDigits(roleName));
+}
+
+void put(const std::string& roleName, RoleRow row) {
+  auto& t = table();
+  if (!t.rows.contains(roleName)) t.order.push_back(roleName);
+  t.rows[roleName] = std::move(row);
+}
+
+std::vector<std::string> names() { return table().order; }
+
+}  // namespace scenes::RPlotRoleInfo

@@ -1,0 +1,39 @@
+#pragma once
+// The story's role table: for every role a story script puts on the stage,
+// shows as a portrait or changes, its portrait picture and its sprite set.
+// Read once from the data file plot/roles.json; the stage commands that
+// change a role's picture or sprite set change its row in place for the rest
+// of the run (nothing of it is saved).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scenes {
+
+struct RoleRow {
+  std::string head;  // portrait picture, "quelt/head/<n>.jpg"
+  int res = 0;       // sprite set s: the actor draws from sheets 2s and 2s + 1
+};
+
+namespace RPlotRoleInfo {
+
+// Reads the table (through rules::dataDir(), like the rule tables). Throws
+// rules::DataError naming the row and key of a bad row.
+void load();
+// Empties the table (tests).
+void reset();
+bool isLoaded();
+
+// The row of exactly this role name, or null.
+RoleRow* findExact(std::string_view roleName);
+// The row of the name, else of the name with every digit removed ("士兵01"
+// uses "士兵"); null when neither exists.
+RoleRow* find(std::string_view roleName);
+// Adds or replaces a row (tests, fixtures).
+void put(const std::string& roleName, RoleRow row);
+// The role names in file order.
+std::vector<std::string> names();
+
+}  // namespace RPlotRoleInfo
+}  // namespace scenes

@@ -1,0 +1,112 @@
+#include "PlotArt.h"
+
+#include "Art.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace resgen {
+
+namespace {
+
+Rgba roleColour(const std::string& name) {
+  const std::uint32_t h = static_cast<std::uint32_t>(std::hash<std::string>{}(name));
+  return hsv((h % 360) / 360.0, 0.55, 0.8);
+}
+
+// One pose in its 48 x 64 cell at (0, oy): a robed figure seen from the front
+// (down sheet) or the back (up sheet). Poses change the figure enough to read:
+// kneeling and seated ones are lower, fallen ones lie, raised arms go up.
+void drawPose(Canvas& c, double oy, const PlotRoleArt& role, bool up, int pose) {
+  const Rgba robe = roleColour(role.name);
+  const Rgba skin{238, 204, 170, 255};
+  const Rgba hair{40, 30, 26, 255};
+  const Rgba outline = darker(robe, 0.5);
+  c.fillEllipse({24, oy + 60}, 14, 3.5, Rgba{0, 0, 0, 70});
+  if (pose == 10) {  // fallen: lying across the cell
+    c.fillRoundRect(6, oy + 46, 32, 12, 5, robe);
+    c.fillCircle({40, oy + 51}, 6, skin);
+    return;
+  }
+  const bool low = pose == 1 || pose == 11 || pose == 13 || (pose >= 7 && pose <= 9);
+  const double top = low ? 18 : 6;
+  // Walk frames 1 and 2 swing the legs.
+  const double swing = pose == 1 ? -3 : pose == 2 ? 3 : 0;
+  if (!low) {
+    c.fillRect(17 + swing, oy + 48, 5, 10, outline);
+    c.fillRect(26 - swing, oy + 48, 5, 10, outline);
+  }
+  c.fillRoundRect(12, oy + top + 16, 24, (low ? 38 : 34), 6, robe);
+  c.strokeRect(12, oy + top + 16, 24, (low ? 38 : 34), 1, outline);
+  c.fillCircle({24, oy + top + 9}, 8, up ? hair : skin);
+  c.fillRect(16, oy + top, 16, 4, hair);
+  if (!up) {
+    c.fillCircle({21, oy + top + 9}, 1.2, Rgba{20, 20, 20, 255});
+    c.fillCircle({27, oy + top + 9}, 1.2, Rgba{20, 20, 20, 255});
+  }
+  // Arms: raised for the raising poses, forward for bowing and reaching.
+  const bool raised = pose == 3 || pose == 8 || pose == 15 || pose == 17;
+  const bool forward = pose == 5 || pose == 6 || pose == 14;
+  const double ay = oy + top + 20;
+  if (raised) {
+    c.line({14, ay}, {8, ay - 14}, 4, robe);
+    c.line({34, ay}, {40, ay - 14}, 4, robe);
+  } else if (forward) {
+    c.line({14, ay}, {22, ay + 10}, 4, robe);
+    c.line({34, ay}, {26, ay + 10}, 4, robe);
+  } else {
+    c.line({13, ay}, {10, ay + 16}, 4, robe);
+    c.line({35, ay}, {38, ay + 16}, 4, robe);
+  }
+  if (pose == 2 && !up) c.fillCircle({24, oy + top + 12}, 3, Rgba{240, 120, 120, 160});  // blushing
+  if (pose == 4 || pose == 9) c.line({21, oy + top + 10}, {21, oy + top + 15}, 1.5, Rgba{90, 150, 240, 255});
+  if (pose == 12) c.strokeRect(12, ay, 24, 8, 2, Rgba{150, 110, 60, 255});  // bound
+  c.text(plotGlyph(role.name), {24, oy + top + 32}, 11, Rgba{255, 255, 255, 255}, 1, outline);
+}
+
+}  // namespace
+
+std::string plotGlyph(const std::string& s) {
+  if (s.empty()) return "?";
+  const auto c = static_cast<unsigned char>(s[0]);
+  const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  return s.substr(0, n);
+}
+
+const std::vector<std::pair<std::string, std::string>>& plotChangedPortraits() {
+  static const std::vector<std::pair<std::string, std::string>> list{
+      {"quelt/head/1.jpg", "Kestrin"}, {"quelt/head/2.jpg", "Kestrin"}, {"quelt/head/3.jpg", "Kestrin"},
+      {"quelt/head/224.jpg", "鹰澜"},  {"quelt/head/214.jpg", "玄烛"},  {"quelt/head/226.jpg", "宸霄"}};
+  return list;
+}
+
+Canvas drawPlotPortrait(const std::string& path, const std::string& name) {
+  // The card shows the picture's number, as the battle portraits do.
+  const std::size_t slash = path.rfind('/') + 1;
+  Portrait p;
+  p.id = path.substr(slash, path.rfind('.') == std::string::npos || path.rfind('.') < slash ? std::string::npos
+                                                                                         : path.rfind('.') - slash);
+  p.name = name;
+  p.glyph = plotGlyph(name);
+  return drawPortrait(p);
+}
+
+Canvas drawPlotSheet(const PlotRoleArt& role, bool up) {
+  Canvas c(48, 64 * kPlotPoses);
+  for (int pose = 0; pose < kPlotPoses; ++pose) drawPose(c, 64.0 * pose, role, up, pose);
+  return c;
+}
+
+Canvas drawSpeechMark(bool up) {
+  Canvas c(20, 16);
+  c.fillRoundRect(0.5, 0.5, 19, 12, 4, Rgba{255, 255, 255, 235});
+  c.strokeRect(0.5, 0.5, 19, 12, 1, Rgba{60, 60, 60, 255});
+  // The tail points at the speaker: down-left for the down sheet's mark
+  // (beside the figure's top-right), down-right for the up sheet's.
+  if (up) c.fillPolygon({{13, 12}, {19, 16}, {16, 12}}, Rgba{255, 255, 255, 235});
+  else c.fillPolygon({{4, 12}, {1, 16}, {7, 12}}, Rgba{255, 255, 255, 235});
+  for (int i = 0; i < 3; ++i) c.fillCircle({5.0 + 5 * i, 6.5}, 1.3, Rgba{60, 60, 60, 255});
+  return c;
+}
+
+}  // namespace resgen

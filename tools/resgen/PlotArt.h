@@ -1,0 +1,35 @@
+#pragma once
+// The story stage's pictures: each role's pair of actor sheets (a column of
+// 48 x 64 poses, the down-facing sheet and the up-facing one), its portrait
+// card, and the two speech marks.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace resgen {
+
+struct PlotRoleArt {
+  std::string name;  // role name, first character drawn on the figure
+  std::string head;  // portrait path below res/ ("quelt/head/7.jpg")
+  int res = 0;       // sprite set: sheets 2 res and 2 res + 1
+};
+
+inline constexpr int kPlotPoses = 20;  // poses 0 .. 19
+
+// The portraits the story's portrait changes switch to, besides the role
+// table's own: {path below res/, the role's name}.
+const std::vector<std::pair<std::string, std::string>>& plotChangedPortraits();
+// The first character of a name (the glyph on its pictures).
+std::string plotGlyph(const std::string& name);
+
+// The portrait card of a role, for the picture at `path`.
+Canvas drawPlotPortrait(const std::string& path, const std::string& name);
+
+// The down sheet (`up` false) or the up sheet of a role.
+Canvas drawPlotSheet(const PlotRoleArt& role, bool up);
+// The speech mark beside an actor who speaks ("down" or "up" sheet side).
+Canvas drawSpeechMark(bool up);
+
+}  // namespace resgen
