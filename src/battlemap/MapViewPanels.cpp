@@ -1,60 +1,210 @@
 // The battle map view's unit status panel, the attack and strategy previews
 // and the result panels.
+#include <memory>
+#include <utility>
+
 #include "battle/MapUtils.h"
+#include "battlemap/GeneralView.h"
+#include "battlemap/HurtView.h"
 #include "battlemap/MapView.h"
+#include "battlemap/MapViewConst.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 
 namespace battlemap {
 
 using battle::GeneralPtr;
 
-void MapView::initGeneralTileView() {}
+namespace {
 
-void MapView::showGeneralTileView(const GeneralPtr& general, int row, int col, bool, bool) {
+// The shift that brings [start, start + length) inside [0, limit]; the start
+// wins when the span is longer than the limit.
+float keptInside(float start, float length, float limit) {
+  float shift = 0;
+  if (start + length > limit) shift = limit - length - start;
+  if (start + shift < 0) shift = -start;
+  return shift;
+}
+
+// Puts a panel's lower-left corner on the lower-left corner of cell (row,
+// col), moved as little as needed to keep the whole panel on the screen.
+void placePanel(MapView& view, engine::Node& panel, int row, int col) {
+  engine::Vec2 p = battle::MapUtils::getPosByRowAndCol(row, col);
+  if (view.bg) {
+    const engine::Size screen = engine::Director::instance().getVisibleSize();
+    const engine::Size size = panel.getContentSize();
+    const engine::Vec2 s = battle::MapUtils::getTouchPosByMapPos(p.x, p.y, *view.bg);
+    p.x += keptInside(s.x, size.width, screen.width);
+    p.y += keptInside(s.y, size.height, screen.height);
+  }
+  panel.setPosition(p);
+}
+
+// One SHOW_HURT_VIEW as it runs through its entries.
+struct HurtChain {
+  battle::HurtEntries hurters;
+  battle::HurtEntry single;
+  bool isHurt = false;
+  // The armour experience of player entries that carry none.
+  int fallbackFangjuExp = 0;
+  std::function<void()> finalCallback;
+  bool finished = false;
+
+  const battle::HurtEntry* entry(std::size_t index) const {
+    if (!isHurt) return index == 0 ? &single : nullptr;
+    return index < hurters.size() ? &hurters[index] : nullptr;
+  }
+  void finish() {
+    if (finished) return;
+    finished = true;
+    if (finalCallback) finalCallback();
+  }
+};
+using HurtChainPtr = std::shared_ptr<HurtChain>;
+
+void showHurtEntry(const std::weak_ptr<MapView>& weakView, const HurtChainPtr& chain, std::size_t index);
+
+// Entry `index` in the panel that suits its unit, once that panel is free.
+void queueHurtEntry(const std::weak_ptr<MapView>& weakView, const HurtChainPtr& chain, std::size_t index) {
+  auto view = weakView.lock();
+  const battle::HurtEntry* entry = chain->entry(index);
+  if (!view || !entry) {
+    chain->finish();
+    return;
+  }
+  const bool player = entry->general && entry->general->isPlayer();
+  auto panel = std::dynamic_pointer_cast<HurtViewBase>(player ? view->playerHurtView : view->enemyHurtView);
+  if (!panel) {
+    chain->finish();
+    return;
+  }
+  panel->enqueue([weakView, chain, index] { showHurtEntry(weakView, chain, index); });
+}
+
+void showHurtEntry(const std::weak_ptr<MapView>& weakView, const HurtChainPtr& chain, std::size_t index) {
+  auto view = weakView.lock();
+  const battle::HurtEntry* entry = chain->entry(index);
+  if (!view || !entry) {
+    chain->finish();
+    return;
+  }
+  // The next entry of a list, or the end of the chain.
+  auto next = [weakView, chain, index] {
+    if (chain->isHurt && chain->entry(index + 1)) {
+      queueHurtEntry(weakView, chain, index + 1);
+    } else {
+      chain->finish();
+    }
+  };
+  const GeneralPtr u = entry->general;
+  if (!u) {
+    engine::logError("result panel: an entry without a unit is skipped");
+    next();
+    return;
+  }
+
+  // The panel stands beside the unit, on the side of the screen's centre,
+  // and covers the unit's row.
+  const int r = u->getRow();
+  const int c = u->getCol();
+  const engine::Vec2 cell = battle::MapUtils::getPosByRowAndCol(r, c);
+  view->showSelectBox(cell.x, cell.y);
+  view->moveToNode(u);
+  const battle::MapArea area = view->bg ? battle::MapUtils::getMapAreaByMapPos(cell.x, cell.y, *view->bg)
+                                        : battle::MapArea{};
+  const int col = area.isLeft ? c + 1 : c - 4;
+
+  if (u->isPlayer()) {
+    auto panel = std::dynamic_pointer_cast<PlayerHurtView>(view->playerHurtView);
+    const int exp = chain->isHurt ? 0 : entry->exp;
+    const int wuqiExp = chain->isHurt ? 0 : entry->wuqiExp;
+    const int fangjuExp = entry->fangjuExp != 0 ? entry->fangjuExp : chain->fallbackFangjuExp;
+    panel->initFromGeneral(u, entry->hpDamge, entry->mpDamge, exp, wuqiExp, fangjuExp, next);
+    placePanel(*view, *panel, area.isBottom ? r : r + 2, col);
+    if (panel->isRunning()) panel->setVisible(true);
+  } else {
+    auto panel = std::dynamic_pointer_cast<GeneralHurtView>(view->enemyHurtView);
+    panel->initFromGeneral(u, entry->hpDamge, entry->mpDamge, next);
+    placePanel(*view, *panel, area.isBottom ? r : r + 1, col);
+    if (panel->isRunning()) panel->setVisible(true);
+  }
+}
+
+}  // namespace
+
+// ---- unit status panel --------------------------------------------------------------------
+
+void MapView::initGeneralTileView() {
+  auto panel = GeneralTileView::create();
+  panel->setVisible(false);
+  bg->addChild(panel, MapViewConst::ZORDER_GENERAL_TILE_VIEW);
+  generalTileView = panel;
+}
+
+void MapView::showGeneralTileView(const GeneralPtr& general, int row, int col, bool isLeft, bool isBottom) {
   hideAllView();
-  if (!general) return;
+  auto panel = std::dynamic_pointer_cast<GeneralTileView>(generalTileView);
+  if (!general || !panel) return;
   const engine::Vec2 p = battle::MapUtils::getPosByRowAndCol(row, col);
   showSelectBox(p.x, p.y);
-  engine::logInfo("status panel of ", general->getId(), ": no panel yet");
+  panel->initFromGeneral(general);
+  placePanel(*this, *panel, isBottom ? row : row + 1, isLeft ? col + 1 : col - 4);
+  panel->setVisible(true);
 }
 
 void MapView::hideGeneralTileView() {
   if (generalTileView) generalTileView->setVisible(false);
 }
 
-void MapView::initAttackPreviewView() {}
-void MapView::initMagicPreviewView() {}
+// The attack and strategy previews live in PreviewMapView.cpp.
 
-void MapView::showAttackPreviewView(const GeneralPtr& general, const GeneralPtr&) {
-  engine::logInfo("attack preview of ", general ? general->getId() : std::string("nobody"), ": no preview yet");
+// ---- result panels ------------------------------------------------------------------------------
+
+void MapView::initHurtViews() {
+  auto enemyPanel = GeneralHurtView::create();
+  enemyPanel->setVisible(false);
+  bg->addChild(enemyPanel, MapViewConst::ZORDER_HURT_VIEW);
+  enemyHurtView = enemyPanel;
+  auto playerPanel = PlayerHurtView::create();
+  playerPanel->setVisible(false);
+  bg->addChild(playerPanel, MapViewConst::ZORDER_HURT_VIEW);
+  playerHurtView = playerPanel;
 }
-
-void MapView::hideAttackPreviewView() {
-  if (attackPreviewView) attackPreviewView->setVisible(false);
-}
-
-void MapView::showMagicPreviewView(const core::EventArgs& args) {
-  GeneralPtr general = eventUnit(args, 0);
-  engine::logInfo("strategy preview of ", general ? general->getId() : std::string("nobody"), ": no preview yet");
-}
-
-void MapView::hideMagicPreviewView() {
-  if (magicPreviewView) magicPreviewView->setVisible(false);
-}
-
-void MapView::initHurtViews() {}
 
 void MapView::showHurtView(const core::EventArgs& args) {
-  engine::logInfo("result panel: no panel yet");
-  if (auto done = core::eventCallback(args, 3)) done();
+  auto chain = std::make_shared<HurtChain>();
+  if (const auto* list = core::eventArg<battle::HurtEntries>(args, 0)) chain->hurters = *list;
+  if (const auto* b = core::eventArg<bool>(args, 2)) chain->isHurt = *b;
+  chain->finalCallback = core::eventCallback(args, 3);
+  const auto* attackerEntry = core::eventArg<battle::HurtEntry>(args, 1);
+  if (chain->isHurt) {
+    // A list's producers pass a unit here; an entry passed instead lends its
+    // armour experience to player entries without one.
+    if (attackerEntry) chain->fallbackFangjuExp = attackerEntry->fangjuExp;
+  } else if (attackerEntry) {
+    chain->single = *attackerEntry;
+  } else {
+    engine::logError("result panel: no entry to show");
+    chain->finish();
+    return;
+  }
+  queueHurtEntry(std::static_pointer_cast<MapView>(shared_from_this()), chain, 0);
 }
 
 void MapView::hideEnemyHurtView() {
-  if (enemyHurtView) enemyHurtView->setVisible(false);
+  if (auto panel = std::dynamic_pointer_cast<HurtViewBase>(enemyHurtView)) {
+    panel->hide();
+  } else if (enemyHurtView) {
+    enemyHurtView->setVisible(false);
+  }
 }
 
 void MapView::hidePlayerHurtView() {
-  if (playerHurtView) playerHurtView->setVisible(false);
+  if (auto panel = std::dynamic_pointer_cast<HurtViewBase>(playerHurtView)) {
+    panel->hide();
+  } else if (playerHurtView) {
+    playerHurtView->setVisible(false);
+  }
 }
 
 }  // namespace battlemap
