@@ -12,6 +12,7 @@
 
 #include "Art.h"
 #include "InfoViewArt.h"
+#include "SortieArt.h"
 #include "Sound.h"
 #include "TitleArt.h"
 #include "engine/Log.h"
@@ -226,6 +227,9 @@ const std::vector<FixedPicture>& fixedPictures() {
       {"quelt/general/info_view/general_bg.png", [] { return drawInfoArmySquare(); }},
       {"quelt/general/info_view/listview_bg.png", [] { return drawInfoListTile(); }},
       {"quelt/item/none.png", [] { return drawEmptySlotIcon(); }},
+      // The sortie selection screen's slot frames.
+      {"quelt/general/fight_prepare/must_frame.png", [] { return drawSortieSlotFrame(true); }},
+      {"quelt/general/fight_prepare/optional_frame.png", [] { return drawSortieSlotFrame(false); }},
       // The story stage's speech marks.
       {"quelt/chat/down.png", [] { return drawSpeechMark(false); }},
       {"quelt/chat/up.png", [] { return drawSpeechMark(true); }},
@@ -534,6 +538,10 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
   tasks.push_back([&out] {
     // The cover transition's picture, one frame on its own sheet.
     writeSheet(out, "res/quelt/effect/1", {{"bg002.png", drawCoverPicture()}});
+  });
+  tasks.push_back([&out] {
+    // The sheet the sortie screen's icons hold: the candidate's card.
+    writeSheet(out, "res/quelt/general/icon/general_icons", {{"general_icon_bg.png", drawSortieIconCard()}});
   });
   for (const auto& s : cat.sounds)
     tasks.push_back([&out, &s] { out.wav("res/quelt/sound/" + s.file, synthesise(s.kind, hashOf(s.file))); });

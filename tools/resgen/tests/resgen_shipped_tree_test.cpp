@@ -141,6 +141,13 @@ Wanted wantedByTheGame() {
   for (const char* id : {"1", "10", "19", "138"})
     w.sheetFrames[std::string("quelt/char/") + id + ".plist"].insert(std::string(id) + "_stand_down_0.png");
   w.sheetFrames["quelt/effect/1.plist"].insert("bg002.png");
+  // The sortie selection screen's: slot frames, the icon card, the
+  // protagonist's icon strip and the portrait of a female protagonist.
+  w.picture("quelt/general/fight_prepare/must_frame.png", Size{48, 64});
+  w.picture("quelt/general/fight_prepare/optional_frame.png", Size{48, 64});
+  w.sheetFrames["quelt/general/icon/general_icons.plist"].insert("general_icon_bg.png");
+  w.picture("quelt/char/160_2.png");
+  w.picture("quelt/head/316.png");
   return w;
 }
 

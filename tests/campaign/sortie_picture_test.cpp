@@ -1,0 +1,42 @@
+// A picture of the sortie selection screen drawn headless with the shipped
+// rules and the generated art: candidates of the sortie city, two of them
+// chosen, the information panel filled. Written to
+// <build>/campaign-shots/sortie_screen.png for a person to look at.
+#include <gtest/gtest.h>
+
+#include "campaign/FightPrepareUI.h"
+#include "sortie_support.h"
+
+namespace {
+
+class SortiePictureTest : public sortie_test::SortieTest {
+ protected:
+  bool shippedRules() const override { return true; }
+};
+
+TEST_F(SortiePictureTest, SortieScreenPicture) {
+  gd().chengchi_wujiang["襄阳"] = {"主角", "Osgarn", "Pastrel", "Helvane", "Junessa", "Rennoth", "步兵1", "骑兵2"};
+  gd().PLD["Osgarn"] = 40;
+  auto s = campaign::FightPrepareUI::create(campaign::FightPrepareUI::openingList(), nullptr, "襄阳", "樊城");
+  ASSERT_TRUE(s);
+  scene().addChild(s, 1);
+  for (const char* uid : {"主角", "Osgarn"})
+    for (const auto& b : s->choiceGeneralButtons)
+      if (b->getUid() == uid) {
+        tapNode(*b->getRoot());
+        advance(0.25);
+      }
+  ASSERT_EQ(s->playerList, (std::vector<std::string>{"主角", "Osgarn"}));
+  EXPECT_EQ(s->fightGeneralsInfoLabel->getString(), "出阵武将 2/15");
+
+  const auto path = sortie_test::shotsFolder() / "sortie_screen.png";
+  ASSERT_TRUE(saveFrame(path.string()));
+  // The panel's paper lies in the middle of the screen, the campaign map's
+  // empty scene around it.
+  const engine::Color4B middle = pixelAt(400, 266);
+  const engine::Color4B outside = pixelAt(20, 20);
+  EXPECT_NE(middle, outside);
+  EXPECT_TRUE(reportedErrors().empty());
+}
+
+}  // namespace
