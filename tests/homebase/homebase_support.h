@@ -130,6 +130,12 @@ class HomeBaseTest : public HeadlessTest {
     advance(0.3);
   }
 
+  // Scrolls the list so that row `i` stands at its top (or as high as it goes).
+  static void reveal(engine::widgets::ListView& list, std::size_t i) {
+    const float y = list.minOffset().y + static_cast<float>(i) * homebase::PanelKit::ItemHeight;
+    list.setInnerContainerPosition(engine::Vec2(0, std::min(0.f, y)));
+  }
+
   void pressButton(const homebase::HomePanel& panel, const std::string& caption) {
     auto button = panel.findButton(caption);
     ASSERT_TRUE(button) << caption;
