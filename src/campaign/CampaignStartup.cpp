@@ -1,5 +1,6 @@
 #include "campaign/CampaignStartup.h"
 
+#include "campaign/BigMapRunner.h"
 #include "campaign/GameStartUI.h"
 #include "core/Startup.h"
 
@@ -8,6 +9,7 @@ namespace campaign {
 void registerCampaignStartupSteps() {
   // One line per component that installs something at start-up.
   registerGameStartUIStartupStep();  // the title screen
+  registerBigMapRunnerStartupStep();  // the campaign map and the home-base bar
 }
 
 }  // namespace campaign
