@@ -61,6 +61,9 @@ void SPlotRunner::build(const std::string& splotIndex, const core::Value& player
   world::BattleDefinition def = script_.battlePrepare;
   if (playerList.isTable() && playerList.length() > 0) def.playerGeneralList = playerList;
   world::GameData& gd = world::gameData();
+  // A story battle places every unit on its script's start point; whoever
+  // starts one marks it so, and the runner makes sure of it.
+  gd.war.story = true;
   gd.initBattleInfo(def);
   gd.initMapView();
 

@@ -1,0 +1,108 @@
+// The two tiger battles as the game ships them: the shipped scripts, rule
+// tables and map 1, played through the runner on the real battle map view,
+// won and lost by felling units, with the rewards, the slot-1 save and the
+// way back to the home base.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "rules/BattleTables.h"
+#include "rules/InfoTables.h"
+#include "rules/RuleData.h"
+#include "story_battle_support.h"
+#include "world/GeneralDataMgr.h"
+
+namespace story_test {
+namespace {
+
+namespace EC = core::EventConst;
+
+class TigerBattleTest : public StoryBattleTest {
+ protected:
+  void SetUp() override {
+    StoryBattleTest::SetUp();
+    story::setScriptDir("");
+    // The shipped rule tables instead of the fixture's.
+    rules::resetRuleData();
+    rules::setDataDir("");
+    rules::loadInfoTables();
+    rules::loadBattleTables();
+    rules::checkInfoTables();
+    rules::checkBattleTables();
+    world::GeneralDataMgr::reset();
+    world::GameData::init();
+    world::ZhujiaoRecord& z = gd().zhujiao;
+    z.name = "凌霄";
+    z.bingzhong = "步兵";
+    z.tianfu = "攻击";
+    z.level = 12;
+    z.gongji = z.fangyu = z.zhili = z.minjie = z.liliang = 4;
+    gd().nandu = "普通";
+    gd().money = 1000;
+    gd().shili_chengchi["主角"] = {"临川", "青石"};
+    gd().chengchi_wujiang["临川"] = {"主角"};
+    gd().curPlotInfo = world::PlotInfo{"r", "00"};
+    trace.watch({EC::BATTLE_OVER, EC::SAVE_DATA, EC::BATTLE_START_PLOT_DONE});
+  }
+
+  bool slotOneWritten() const { return std::ifstream(world::GameData::slotPath(1)).good(); }
+};
+
+TEST_F(TigerBattleTest, WinningTheFirstBringsTheTigerToTheFirstCity) {
+  gd().xiuxiCount = 20;
+  start("01");
+  ASSERT_FALSE(gd().mapView.expired());
+  ASSERT_TRUE(unitById("主角"));
+  ASSERT_TRUE(unitById("猛虎"));
+  EXPECT_TRUE(unitById("猛虎")->isEnemy());
+  EXPECT_EQ(gd().getWeather(), "晴");
+  EXPECT_EQ(core::AudioMgr::getCurMusic()->filename, "Track3");
+  EXPECT_EQ(trace.count(EC::BATTLE_START_PLOT_DONE), 1u);
+  EXPECT_EQ(*raiseCheck(), 1);
+
+  fell("猛虎");
+  EXPECT_EQ(*raiseCheck(), 0);
+  EXPECT_EQ(trace.count(EC::BATTLE_OVER), 1u);
+  EXPECT_EQ(gd().chengchi_wujiang["临川"], (world::UidList{"猛虎", "主角"}));
+  EXPECT_FALSE(gd().menghu);
+  EXPECT_EQ(gd().bisha, 0);
+  EXPECT_TRUE(gd().checkVars({"Var0", "Var53", "Var100"}));
+  EXPECT_TRUE(slotOneWritten());
+  EXPECT_TRUE(gd().mapView.expired());
+  EXPECT_EQ(gd().curPlotInfo->type, "r");
+}
+
+TEST_F(TigerBattleTest, LosingTheFirstGivesNothing) {
+  gd().xiuxiCount = 20;
+  start("01");
+  fell("主角");
+  EXPECT_EQ(*raiseCheck(), 0);
+  advance(0.5);  // "未能驯服猛虎"
+  EXPECT_EQ(trace.count(EC::BATTLE_OVER), 1u);
+  EXPECT_EQ(gd().chengchi_wujiang["临川"], (world::UidList{"主角"}));
+  EXPECT_FALSE(gd().menghu);
+  EXPECT_FALSE(gd().checkVars({"Var1"}));
+  EXPECT_TRUE(gd().mapView.expired());
+}
+
+TEST_F(TigerBattleTest, TheSecondIsWonOnlyWhenAllThreeTigersHaveFallen) {
+  gd().xiuxiCount = 40;
+  start("02");
+  for (const char* uid : {"猛虎首领", "猛虎2", "猛虎3"}) ASSERT_TRUE(unitById(uid)) << uid;
+  fell("猛虎2");
+  fell("猛虎3");
+  EXPECT_EQ(*raiseCheck(), 1);
+  EXPECT_TRUE(gd().checkVars({"Var54", "Var101", "Var55", "Var102"}, {"Var100"}));
+  EXPECT_EQ(gd().bisha, 0);
+  fell("猛虎首领");
+  fell("主角");  // falling in the same check: still a win
+  EXPECT_EQ(*raiseCheck(), 0);
+  EXPECT_EQ(trace.count(EC::BATTLE_OVER), 1u);
+  EXPECT_EQ(gd().bisha, 1);
+  EXPECT_TRUE(gd().checkVars({"Var0"}, {"Var1"}));
+  EXPECT_EQ(gd().chengchi_wujiang["临川"], (world::UidList{"主角"}));
+}
+
+}  // namespace
+}  // namespace story_test
