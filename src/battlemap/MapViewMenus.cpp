@@ -26,24 +26,4 @@ void MapView::hideGeneralMenu() {
   if (generalMenu) generalMenu->setVisible(false);
 }
 
-void MapView::initMagicMenu() {}
-
-void MapView::showMagicMenu(const GeneralPtr& general) {
-  engine::logInfo("strategy list of ", general ? general->getId() : std::string("nobody"), ": no list yet");
-}
-
-void MapView::hideMagicMenu() {
-  if (magicMenu) magicMenu->setVisible(false);
-}
-
-void MapView::initItemMenu() {}
-
-void MapView::showItemMenu(const GeneralPtr& general) {
-  engine::logInfo("item list of ", general ? general->getId() : std::string("nobody"), ": no list yet");
-}
-
-void MapView::hideItemMenu() {
-  if (itemMenu) itemMenu->setVisible(false);
-}
-
 }  // namespace battlemap

@@ -1,11 +1,14 @@
-// The battle map view's unit status panel, the attack and strategy previews
-// and the result panels.
+// The battle map view's unit status panel, the strategy and item lists, the
+// attack and strategy previews and the result panels.
 #include <memory>
 #include <utility>
 
 #include "battle/MapUtils.h"
+#include "battlemap/DetailDialog.h"
 #include "battlemap/GeneralView.h"
 #include "battlemap/HurtView.h"
+#include "battlemap/ItemListView.h"
+#include "battlemap/MagicListView.h"
 #include "battlemap/MapView.h"
 #include "battlemap/MapViewConst.h"
 #include "engine/Director.h"
@@ -154,6 +157,50 @@ void MapView::showGeneralTileView(const GeneralPtr& general, int row, int col, b
 
 void MapView::hideGeneralTileView() {
   if (generalTileView) generalTileView->setVisible(false);
+}
+
+// ---- strategy and item lists ------------------------------------------------------------------
+
+void MapView::initMagicMenu() {
+  auto menu = MagicMenu::create();
+  menu->setVisible(false);
+  bg->addChild(menu, MapViewConst::ZORDER_MAGIC_MENU);
+  magicMenu = menu;
+  // The unit information view's rows open the same detail dialogs as the lists.
+  installDetailDialogs();
+}
+
+void MapView::showMagicMenu(const GeneralPtr& general) {
+  hideAllView();
+  auto menu = std::dynamic_pointer_cast<MagicMenu>(magicMenu);
+  if (!general || !menu) return;
+  menu->initFromGeneral(general);
+  menu->pos(*bg);
+  menu->setVisible(true);
+}
+
+void MapView::hideMagicMenu() {
+  if (magicMenu) magicMenu->setVisible(false);
+}
+
+void MapView::initItemMenu() {
+  auto menu = ItemMenu::create();
+  menu->setVisible(false);
+  bg->addChild(menu, MapViewConst::ZORDER_ITEM_MENU);
+  itemMenu = menu;
+}
+
+void MapView::showItemMenu(const GeneralPtr& general) {
+  hideAllView();
+  auto menu = std::dynamic_pointer_cast<ItemMenu>(itemMenu);
+  if (!general || !menu) return;
+  menu->initFromGeneral(general);
+  menu->pos(*bg);
+  menu->setVisible(true);
+}
+
+void MapView::hideItemMenu() {
+  if (itemMenu) itemMenu->setVisible(false);
 }
 
 // The attack and strategy previews live in PreviewMapView.cpp.
