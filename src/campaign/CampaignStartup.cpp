@@ -1,6 +1,7 @@
 #include "campaign/CampaignStartup.h"
 
 #include "campaign/BigMapRunner.h"
+#include "campaign/CampaignBattle.h"
 #include "campaign/GameStartUI.h"
 #include "core/Startup.h"
 
@@ -10,6 +11,7 @@ void registerCampaignStartupSteps() {
   // One line per component that installs something at start-up.
   registerGameStartUIStartupStep();  // the title screen
   registerBigMapRunnerStartupStep();  // the campaign map and the home-base bar
+  registerCampaignBattleStartupStep();  // campaign battles: set-up, end check, outcomes
 }
 
 }  // namespace campaign
