@@ -3,6 +3,7 @@
 #include "campaign/BigMapRunner.h"
 #include "campaign/CampaignBattle.h"
 #include "campaign/GameStartUI.h"
+#include "campaign/SortieStartup.h"
 #include "core/Startup.h"
 
 namespace campaign {
@@ -12,6 +13,7 @@ void registerCampaignStartupSteps() {
   registerGameStartUIStartupStep();  // the title screen
   registerBigMapRunnerStartupStep();  // the campaign map and the home-base bar
   registerCampaignBattleStartupStep();  // campaign battles: set-up, end check, outcomes
+  registerSortieStartupStep();  // the sortie menus and selection screen of the home-base bar
 }
 
 }  // namespace campaign
