@@ -109,7 +109,8 @@ struct ListSelectStyle {
   static ListSelectStyle listTemplate();
 
   // Button places: OK left and Cancel right; Cancel left and OK right; a
-  // single "确定" where the template's Cancel sits.
+  // single "确定" where the template's Cancel sits. They are placed for the
+  // panel width at the time of the call: set cellsWide first.
   ListSelectStyle& withOkCancel();
   ListSelectStyle& withCancelOk();
   ListSelectStyle& withOkOnly();
