@@ -3,6 +3,8 @@
 // the others still stand in: each logs once that it is not carried out yet
 // and lets the script go on, so a script never hangs on one of them.
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "core/AudioMgr.h"
 #include "core/EventConst.h"
@@ -66,6 +68,21 @@ void cmdVarSet(const PlotItem& item, PlotFlow flow) {
 // no battle-over flag is left set.
 void cmdBattleLose(const PlotItem&, PlotFlow flow) { flow.stop(); }
 
+// Pays the battle's reward: the money and up to three items, each "" for
+// none. The script goes on at once; the reward panel that would show the
+// booking is not built yet, so only the booking is made.
+void cmdBattleExtraItems(const PlotItem& item, PlotFlow flow) {
+  std::vector<std::pair<std::string, int>> items;
+  for (int i = 0; i < 3; ++i) {
+    items.emplace_back(item.args.stringOr(2 + 2 * i, ""), static_cast<int>(item.args.intOr(3 + 2 * i, 0)));
+  }
+  world::gameData().addBattleRewardItems(item.args.intOr(1, 0), items);
+  static bool logged = false;
+  if (!logged) engine::logInfo("剧情命令BattleExtraItems：奖励已记入，奖励面板尚未实现");
+  logged = true;
+  flow.next();
+}
+
 }  // namespace
 
 void storyBattleOver(PlotWalker& walker) {
@@ -107,6 +124,7 @@ void SPlotRunner::installActions(PlotTable& table) {
   table.setAction("Tip", cmdTip);
   table.setAction("VarSet", cmdVarSet);
   table.setAction("BattleLose", cmdBattleLose);
+  table.setAction("BattleExtraItems", cmdBattleExtraItems);
   table.setAction("BattleOver", [this](const PlotItem&, PlotFlow flow) {
     storyBattleOver(*walker_);
     flow.next();

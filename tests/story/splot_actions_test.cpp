@@ -1,0 +1,116 @@
+// The runner's actions on a running story battle: music, dialogs and tips on
+// the virtual clock, variables, the battle's reward, the victory-condition
+// lines, and the stand-ins that let a script go on past actions the battle
+// map does not carry out yet. Every action lets its list go on exactly once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "story_battle_support.h"
+#include "ui/TipUtils.h"
+
+namespace story_test {
+namespace {
+
+namespace EC = core::EventConst;
+
+class SPlotActionsTest : public StoryBattleTest {
+ protected:
+  void SetUp() override {
+    StoryBattleTest::SetUp();
+    start("90");
+    advance(0.5);
+  }
+  // Runs a list on the runner; the result counts its completions.
+  std::shared_ptr<int> runList(const std::string& list) {
+    auto calls = std::make_shared<int>(0);
+    runner->runPlot(js(list), [calls] { ++*calls; });
+    return calls;
+  }
+};
+
+TEST_F(SPlotActionsTest, PlayMusicPlaysLoopsOrStopsUnlessMusicIsOff) {
+  EXPECT_EQ(*runList(R"([{"cmd":"PlayMusic","args":["Track5"]}])"), 1);
+  ASSERT_TRUE(core::AudioMgr::getCurMusic());
+  EXPECT_EQ(core::AudioMgr::getCurMusic()->filename, "Track5");
+  EXPECT_TRUE(core::AudioMgr::getCurMusic()->isLoop);
+  EXPECT_EQ(*runList(R"([{"cmd":"PlayMusic","args":["无"]}])"), 1);
+  EXPECT_FALSE(core::AudioMgr::getCurMusic());
+  gd().music = "关闭";
+  EXPECT_EQ(*runList(R"([{"cmd":"PlayMusic","args":["Track7"]}])"), 1);
+  EXPECT_FALSE(core::AudioMgr::getCurMusic());
+}
+
+TEST_F(SPlotActionsTest, TipAndDialogHoldTheListUntilTheyClose) {
+  auto calls = runList(R"([{"cmd":"Tip","args":["伏兵来了"]}])");
+  ASSERT_TRUE(ui::TipUtils::lastTipBox());
+  advance(0.3);
+  EXPECT_EQ(*calls, 0);
+  advance(0.2);
+  EXPECT_EQ(*calls, 1);
+
+  // On the battle map the unit says the line: (uid, text, continuation).
+  trace.watch({EC::PLOT_SHOW_DIALOG});
+  calls = runList(R"([{"cmd":"Dialog","args":["澜川","小心"]},{"cmd":"Dialog","args":[0,"跟上"]}])");
+  EXPECT_EQ(*calls, 1);
+  ASSERT_EQ(trace.args.size(), 2u);
+  EXPECT_EQ(*core::eventArg<std::string>(trace.args[0], 0), "澜川");
+  EXPECT_EQ(*core::eventArg<std::string>(trace.args[0], 1), "小心");
+  EXPECT_TRUE(core::eventCallback(trace.args[0], 2));
+  EXPECT_EQ(*core::eventArg<int>(trace.args[1], 0), 0);
+  trace.stop();
+
+  // Without a battle map, the line shows as a tip "uid:text" for 1 s.
+  gd().removeMapView();
+  advance(0.1);
+  calls = runList(R"([{"cmd":"Dialog","args":["无名","你好"]}])");
+  ASSERT_TRUE(ui::TipUtils::lastTipBox());
+  advance(0.9);
+  EXPECT_EQ(*calls, 0);
+  advance(0.2);
+  EXPECT_EQ(*calls, 1);
+}
+
+TEST_F(SPlotActionsTest, VarSetKeepsTheValueGiven) {
+  EXPECT_EQ(*runList(R"([{"cmd":"VarSet","args":["Var300",true]},{"cmd":"VarSet","args":["Var7",false]}])"), 1);
+  EXPECT_TRUE(gd().checkVars({"Var300"}, {"Var7"}));
+  EXPECT_EQ(gd().getVar("Var7"), core::Value(false));
+}
+
+TEST_F(SPlotActionsTest, BattleExtraItemsBooksTheRewardAndGoesOn) {
+  const std::int64_t before = gd().getMoney();
+  const int level = world::GeneralDataMgr::getKestrinLevel();
+  EXPECT_EQ(*runList(R"([{"cmd":"BattleExtraItems","args":[300,"",0,"",0,"",0]}])"), 1);
+  EXPECT_EQ(gd().getRewardMoney(), level * 100 + 700 + 300);
+  EXPECT_EQ(gd().getMoney(), before + level * 100 + 1000);
+  EXPECT_TRUE(gd().getRewardItems().empty());
+}
+
+TEST_F(SPlotActionsTest, BattleWinConditionKeepsItsLines) {
+  EXPECT_EQ(*runList(R"([{"cmd":"BattleWinCondition","args":["歼灭所有敌军！\n守住城门"]}])"), 1);
+  EXPECT_EQ(runner->winConditions, (std::vector<std::string>{"歼灭所有敌军！", "守住城门"}));
+}
+
+TEST_F(SPlotActionsTest, EveryOtherActionStandsInAndLetsTheScriptGoOn) {
+  std::vector<std::string> logs;
+  auto old = engine::setLogSink([&](engine::LogLevel, std::string_view line) { logs.emplace_back(line); });
+  // Every action name of the scripts is known to the runner.
+  for (const story::PlotWord& w : story::plotVocabulary()) {
+    EXPECT_EQ(runner->plotTable().hasAction(w.name), !w.isGuard) << w.name;
+    EXPECT_EQ(runner->plotTable().hasGuard(w.name), w.isGuard) << w.name;
+  }
+  const std::string list = R"([{"cmd":"GeneralShow","args":["骑兵3"]},{"cmd":"AddFire","args":[3,4]},
+    {"cmd":"PkPrepare","args":["澜川","步兵1"]},{"cmd":"ShowMenu","args":[true]},{"cmd":"VarSet","args":["Var8",true]}])";
+  EXPECT_EQ(*runList(list), 1);
+  EXPECT_EQ(*runList(list), 1);
+  EXPECT_TRUE(gd().checkVars({"Var8"}));
+  engine::setLogSink(old);
+  int generalShowLines = 0;
+  for (const std::string& l : logs) generalShowLines += l.find("GeneralShow") != std::string::npos;
+  EXPECT_EQ(generalShowLines, 1);
+}
+
+}  // namespace
+}  // namespace story_test
