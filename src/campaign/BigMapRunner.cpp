@@ -225,7 +225,15 @@ void installBigMapRunner() {
   if (start && *start && std::string_view(start) != "0") {
     engine::Director::instance().getScheduler().schedule(
         [] {
-          world::gameData().newGame();
+          // The title screen's choices at their first rows.
+          core::EventMgr::triggerEvent(EC::NEW_GAME);
+          world::GameData& gd = world::gameData();
+          gd.zhujiao.level = 1;
+          gd.zhujiao.bingzhong = "步兵";
+          gd.zhujiao.tianfu = "攻击";
+          gd.zhujiao.gongji = gd.zhujiao.fangyu = gd.zhujiao.zhili = gd.zhujiao.minjie = gd.zhujiao.liliang = 5;
+          gd.nandu = "普通";
+          if (gd.zhujiao.name.empty()) gd.zhujiao.name = "Alvestre";
           engine::Director::instance().replaceScene(core::MainScene::create());
         },
         0);

@@ -53,6 +53,7 @@ class BigMapTest : public HeadlessTest {
     random_ = std::make_shared<core::ScriptedRandom>();
     core::setRandomSource(random_);
     world::GameData::init();
+    ui::TipUtils::reset();
     // Tests install the hooks and makers they need.
     campaign::neiZhengMenuMakers().clear();
     campaign::sortieScreenOpener() = nullptr;
@@ -60,6 +61,7 @@ class BigMapTest : public HeadlessTest {
     campaign::bigMapBattleHooks() = campaign::BigMapBattleHooks{};
   }
   void TearDown() override {
+    ui::TipUtils::reset();
     campaign::neiZhengMenuMakers().clear();
     campaign::sortieScreenOpener() = nullptr;
     campaign::homeScreensHook() = campaign::HomeScreensHook{};

@@ -539,6 +539,7 @@ Catalog readCatalog(const std::string& dataDir) {
   r.readPlotRoles();
   r.addFixed();
   r.scanSoundNames();
+  r.out().campaignCities = readCampaignCities(dataDir, r.out().problems);
   return std::move(r.out());
 }
 

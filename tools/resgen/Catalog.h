@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CampaignArt.h"
 #include "FieldArt.h"
 #include "PlotArt.h"
 #include "Sound.h"
@@ -89,6 +90,7 @@ struct Catalog {
   std::vector<SoundFile> sounds;
   std::vector<FieldMap> fieldMaps;  // the battle maps whose field pictures are drawn
   std::vector<PlotRoleArt> plotRoles;  // the story stage's roles
+  std::vector<CampaignCity> campaignCities;  // where the campaign map shows its cities
   std::vector<std::string> problems;  // what could not be read
 
   const UnitSprite* findUnit(const std::string& id) const;

@@ -148,6 +148,11 @@ Wanted wantedByTheGame() {
   w.sheetFrames["quelt/general/icon/general_icons.plist"].insert("general_icon_bg.png");
   w.picture("quelt/char/160_2.png");
   w.picture("quelt/head/316.png");
+  // The campaign map's picture and its owner icons.
+  w.sheetFrames["quelt/tmx/rmap/china.plist"].insert("china.png");
+  for (const char* code : {"LS", "XC", "XH", "CW", "DW", "SH", "NS", "WG", "TC", "VK", "RB", "PD", "JD", "QC", "SC",
+                           "ZJ", "MG", "KC"})
+    w.picture(std::string("quelt/big_map/chengchi_") + code + ".png", Size{22, 10});
   return w;
 }
 
