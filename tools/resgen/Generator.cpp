@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "Art.h"
-#include "CampaignArt.h"
 #include "InfoViewArt.h"
+#include "PanelArt.h"
 #include "SortieArt.h"
 #include "Sound.h"
 #include "TitleArt.h"
@@ -198,6 +198,18 @@ const std::vector<FixedPicture>& fixedPictures() {
       {"quelt/general/tile_view/hurt_fg.png", [] { return drawHpBar(sideColour(kPlayer)); }},
       {"quelt/general/tile_view/heal_fg.png", [] { return drawHpBar(sideColour(kFriend)); }},
       {"quelt/general/tile_view/enemy_blood_bar.png", [] { return drawHpBar(sideColour(kEnemy)); }},
+      // The battle map's status, result and list panels, and the detail dialogs.
+      {"quelt/general/tile_view/hp.png", [] { return drawPanelIcon("hp"); }},
+      {"quelt/general/tile_view/mp.png", [] { return drawPanelIcon("mp"); }},
+      {"quelt/general/tile_view/exp.png", [] { return drawPanelIcon("exp"); }},
+      {"quelt/general/tile_view/wuqi.png", [] { return drawPanelIcon("wuqi"); }},
+      {"quelt/general/tile_view/fangju.png", [] { return drawPanelIcon("fangju"); }},
+      {"quelt/general/tile_view/hp_fg.png", [] { return drawInfoBarFill(kPanelHpFill); }},
+      {"quelt/general/tile_view/mp_fg.png", [] { return drawInfoBarFill(kPanelMpFill); }},
+      {"quelt/general/tile_view/exp_fg.png", [] { return drawInfoBarFill(kPanelExpFill); }},
+      {"quelt/magic/menu/mp_fg.png", [] { return drawInfoBarFill(kPanelMpFill); }},
+      {"quelt/magic/info_view/main_bg.png", [] { return drawInfoPanelTile(); }},
+      {"quelt/magic/info_view/button.png", [] { return drawInfoButton(); }},
       {"quelt/dialog/tipbox-bg.png", [] { return drawTipBackground(); }},
       {"quelt/dialog/tipbox2.png", [] { return drawTipBanner(); }},
       {"quelt/chat/chat_bg.png", [] { return drawChatBackground(); }},
@@ -543,11 +555,6 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
   tasks.push_back([&out] {
     // The sheet the sortie screen's icons hold: the candidate's card.
     writeSheet(out, "res/quelt/general/icon/general_icons", {{"general_icon_bg.png", drawSortieIconCard()}});
-  });
-  tasks.push_back([&out, &cat] {
-    // The campaign map: its picture, a sheet of one frame, and the owner icons.
-    writeSheet(out, std::string("res/") + kCampaignMapSheet, {{kCampaignMapFrame, drawCampaignMap(cat.campaignCities)}});
-    for (const auto& code : campaignIconCodes()) out.png("res/" + campaignIconPath(code), drawCampaignIcon(code));
   });
   for (const auto& s : cat.sounds)
     tasks.push_back([&out, &s] { out.wav("res/quelt/sound/" + s.file, synthesise(s.kind, hashOf(s.file))); });
