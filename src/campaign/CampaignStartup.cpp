@@ -2,6 +2,7 @@
 
 #include "campaign/BigMapRunner.h"
 #include "campaign/CampaignBattle.h"
+#include "campaign/CityActionMenus.h"
 #include "campaign/GameStartUI.h"
 #include "campaign/SortieStartup.h"
 #include "core/Startup.h"
@@ -14,6 +15,7 @@ void registerCampaignStartupSteps() {
   registerBigMapRunnerStartupStep();  // the campaign map and the home-base bar
   registerCampaignBattleStartupStep();  // campaign battles: set-up, end check, outcomes
   registerSortieStartupStep();  // the sortie menus and selection screen of the home-base bar
+  registerCityActionMenusStartupStep();  // the recruiting and transfer menus of the home-base bar
 }
 
 }  // namespace campaign

@@ -131,27 +131,6 @@ void expand(std::string& report) {
   }
 }
 
-// Recruiting: a draw from 1 to 3 for every city and recruitable army type; a
-// 1 adds a soldier where the city has generals, up to 15 of the type.
-void recruit() {
-  auto& gd = world::gameData();
-  for (const auto& faction : computerFactions()) {
-    const world::UidList cities = gd.shili_chengchi[faction];
-    for (const auto& city : cities) {
-      const auto* row = rules::ChengChiArmyConst().find(city);
-      if (!row) continue;
-      for (const auto& type : row->armyTypes) {
-        const int draw = core::randomInt(1, 3);
-        if (draw != 1 || rosterOf(city).empty()) continue;
-        int& count = gd.chengchi_shibing[city][type];
-        // A count already above the limit (a lost battle's reinforcements) is
-        // left as it is, never cut down.
-        if (count < kMostSoldiersPerType) ++count;
-      }
-    }
-  }
-}
-
 // The attack: the first computer city, in walk order, that has generals and
 // more than twice the strength of a neighbouring player city attacks it with
 // every general it holds. At most one a turn.
@@ -191,6 +170,27 @@ std::int64_t collectTaxes() {
 }
 
 }  // namespace
+
+// Recruiting: a draw from 1 to 3 for every city and recruitable army type; a
+// 1 adds a soldier where the city has generals, up to 15 of the type.
+void recruitTick() {
+  auto& gd = world::gameData();
+  for (const auto& faction : computerFactions()) {
+    const world::UidList cities = gd.shili_chengchi[faction];
+    for (const auto& city : cities) {
+      const auto* row = rules::ChengChiArmyConst().find(city);
+      if (!row) continue;
+      for (const auto& type : row->armyTypes) {
+        const int draw = core::randomInt(1, 3);
+        if (draw != 1 || rosterOf(city).empty()) continue;
+        int& count = gd.chengchi_shibing[city][type];
+        // A count already above the limit (a lost battle's reinforcements) is
+        // left as it is, never cut down.
+        if (count < kMostSoldiersPerType) ++count;
+      }
+    }
+  }
+}
 
 void initWarVariable() {
   auto& war = world::gameData().war;
@@ -243,7 +243,7 @@ void xiuxiFunc(const RestTurnBar& bar) {
 
   std::string report;
   expand(report);
-  recruit();
+  recruitTick();
   attackPlayer(report);
   const std::int64_t taxes = collectTaxes();
   runEndgameStage(report);

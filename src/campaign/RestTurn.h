@@ -32,6 +32,11 @@ struct RestTurnBar {
 // Runs one rest turn.
 void xiuxiFunc(const RestTurnBar& bar);
 
+// The computer factions' recruiting: for every city of theirs and army type
+// it recruits, a draw from 1 to 3; a 1 adds a soldier where the city has
+// generals, up to 15 of the type. Also run after every confirmed transfer.
+void recruitTick();
+
 // The per-battle counters a tiger battle starts from (the other members of
 // the battle scratch, the story flag among them, keep their values).
 void initWarVariable();
