@@ -7,16 +7,13 @@
 #include "battle/UnitRegistry.h"
 #include "battlemap/MapView.h"
 #include "battlemap/MapViewConst.h"
-#include "core/EventConst.h"
-#include "engine/DrawNode.h"
+#include "battlemap/RangeView.h"
 #include "engine/Log.h"
-#include "engine/Touch.h"
-#include "ui/TipUtils.h"
-#include "ui/UIConst.h"
+#include "rules/BigAttackInfo.h"
+#include "rules/MagicInfo.h"
 
 namespace battlemap {
 
-namespace EC = core::EventConst;
 using battle::GeneralPtr;
 
 namespace {
@@ -27,48 +24,18 @@ void removeLayer(engine::NodePtr& layer) {
   layer.reset();
 }
 
-// A touch on a move box of unit u's range.
-void touchMoveBox(const GeneralPtr& u, int row, int col) {
-  if (!u->isPlayer()) {
-    ui::TipUtils::showTip(std::string("这是") + (u->isFriend() ? "友军" : "敌军") + "部分。");
-    battle::MapUtils::setCurrentGeneral(nullptr);
-    core::EventMgr::triggerEvent(EC::HIDE_ALL_VIEW);
-    return;
+// The strategy row of GENERAL_SHOW_MAGIC_RANGE, however the sender passed it:
+// the row itself, a pointer to it, or its name.
+std::optional<rules::MagicInfoRow> eventMagicRow(const core::EventArgs& args, std::size_t i) {
+  if (const auto* row = core::eventArg<rules::MagicInfoRow>(args, i)) return *row;
+  if (const auto* p = core::eventArg<const rules::MagicInfoRow*>(args, i)) {
+    if (*p) return **p;
+    return std::nullopt;
   }
-  GeneralPtr t = battle::asGeneral(battle::MapUtils::getGeneralByRowAndCol(row, col));
-  if (t == u) {
-    core::EventMgr::triggerEvent(EC::GENERAL_SHOW_MENU, u);
-  } else if (t && !t->isEnemy()) {
-    ui::TipUtils::showTip("因为有其他部队，所以不能移动。");
-  } else if (!t) {
-    core::EventMgr::triggerEvent(EC::GENERAL_MOVE, u, row, col);
+  if (auto name = eventText(args, i)) {
+    if (const rules::MagicInfoRow* row = rules::MagicInfo().find(*name)) return *row;
   }
-}
-
-// The movement overlay: one box per cell of the range, above the units, each
-// acting when a touch begins on it.
-engine::NodePtr makeMoveRangeLayer(const GeneralPtr& general, const core::Path& range) {
-  auto layer = engine::Node::create();
-  layer->setName("moveRangeLayer");
-  battle::GeneralWeak weakUnit = general;
-  for (const core::PathCell& cell : range) {
-    auto box = engine::DrawNode::create();
-    box->setContentSize(battle::MapConst::BLOCK_WIDTH, battle::MapConst::BLOCK_HEIGHT);
-    box->drawSolidRect(engine::Vec2(1, 1), engine::Vec2(47, 47), ui::LightBlueColor);
-    box->drawRect(engine::Vec2(1, 1), engine::Vec2(47, 47), engine::Color4F(0.6f, 0.8f, 1, 0.9f), 2);
-    box->setPosition(battle::MapUtils::getPosByRowAndCol(cell.row, cell.col));
-    auto listener = engine::TouchListener::create();
-    listener->setSwallowTouches(true);
-    const int row = cell.row;
-    const int col = cell.col;
-    listener->onTouchBegan = [weakUnit, row, col](const engine::Touch&) {
-      if (auto u = weakUnit.lock()) touchMoveBox(u, row, col);
-      return true;
-    };
-    box->addTouchListener(listener);
-    layer->addChild(box);
-  }
-  return layer;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -92,7 +59,7 @@ std::optional<core::ReachGrid> MapView::showGeneralMoveRange(const GeneralPtr& g
     if (own.blocks.rows() > 0) grid = std::move(own.blocks);
   }
   if (general->isPlayer()) {
-    moveRangeLayer = makeMoveRangeLayer(general, range);
+    moveRangeLayer = MoveRangeLayer::create(general, range);
     bg->addChild(moveRangeLayer, MapViewConst::ZORDER_MOVE_LAYER);
   }
   mapBlock = grid;
@@ -103,26 +70,42 @@ void MapView::hideGeneralMoveRange() { removeLayer(moveRangeLayer); }
 
 void MapView::showAttackRange(const GeneralPtr& general) {
   hideAllView();
-  engine::logInfo("attack range of ", general ? general->getId() : std::string("nobody"), ": no overlay yet");
+  if (!general) return;
+  attackRangeLayer = AttackRangeLayer::create(general, false);
+  bg->addChild(attackRangeLayer, MapViewConst::ZORDER_ATTACK_LAYER);
 }
 
 void MapView::showBigAttackRange(const GeneralPtr& general) {
-  engine::logInfo("special-attack range of ", general ? general->getId() : std::string("nobody"), ": no overlay yet");
+  // Without a special attack, or short of its share of MP, nothing changes.
+  if (!general) return;
+  const std::optional<std::string> name = general->getBigAttack();
+  const rules::BigAttackRow* info = name ? rules::BigAttackInfo().find(*name) : nullptr;
+  if (!info || !info->canOpen(general->getCurrentMp(), general->getMaxMp())) return;
+  hideAllView();
+  attackRangeLayer = AttackRangeLayer::create(general, true);
+  bg->addChild(attackRangeLayer, MapViewConst::ZORDER_ATTACK_LAYER);
 }
 
 void MapView::hideAttackRange() { removeLayer(attackRangeLayer); }
 
-void MapView::showMagicRange(const GeneralPtr& general, const core::EventArgs&) {
+void MapView::showMagicRange(const GeneralPtr& general, const core::EventArgs& args) {
   hideAllView();
-  engine::logInfo("strategy range of ", general ? general->getId() : std::string("nobody"), ": no overlay yet");
+  const std::optional<rules::MagicInfoRow> magicConfig = eventMagicRow(args, 1);
+  if (!general || !magicConfig) {
+    engine::logError("strategy range without a unit or a strategy row");
+    return;
+  }
+  magicRangeLayer = MagicRangeLayer::create(general, *magicConfig);
+  bg->addChild(magicRangeLayer, MapViewConst::ZORDER_MAGIC_LAYER);
 }
 
 void MapView::hideMagicRange() { removeLayer(magicRangeLayer); }
 
 void MapView::showItemRange(const GeneralPtr& general, const std::string& itemId) {
   hideAllView();
-  engine::logInfo("item range of ", itemId, " for ", general ? general->getId() : std::string("nobody"),
-                  ": no overlay yet");
+  if (!general) return;
+  itemRangeLayer = ItemRangeLayer::create(general, itemId);
+  bg->addChild(itemRangeLayer, MapViewConst::ZORDER_ITEM_LAYER);
 }
 
 void MapView::hideItemRange() { removeLayer(itemRangeLayer); }

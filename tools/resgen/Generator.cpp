@@ -12,6 +12,7 @@
 
 #include "Art.h"
 #include "InfoViewArt.h"
+#include "MenuArt.h"
 #include "PanelArt.h"
 #include "SortieArt.h"
 #include "Sound.h"
@@ -240,6 +241,19 @@ const std::vector<FixedPicture>& fixedPictures() {
       {"quelt/general/info_view/general_bg.png", [] { return drawInfoArmySquare(); }},
       {"quelt/general/info_view/listview_bg.png", [] { return drawInfoListTile(); }},
       {"quelt/item/none.png", [] { return drawEmptySlotIcon(); }},
+      // The battle map's command menu and range overlays.
+      {"quelt/general/menu/menu_bg.png", [] { return drawMenuPaper(); }},
+      {"quelt/general/menu/attack.png", [] { return drawMenuIcon("attack"); }},
+      {"quelt/general/menu/xuli.png", [] { return drawMenuIcon("xuli"); }},
+      {"quelt/general/menu/magic.png", [] { return drawMenuIcon("magic"); }},
+      {"quelt/general/menu/item.png", [] { return drawMenuIcon("item"); }},
+      {"quelt/general/menu/stop.png", [] { return drawMenuIcon("stop"); }},
+      {"quelt/step.png", [] { return drawRangeBox("move"); }},
+      {"quelt/att.png", [] { return drawRangeBox("attack"); }},
+      {"quelt/mag.png", [] { return drawRangeBox("magic"); }},
+      {"quelt/item.png", [] { return drawRangeBox("item"); }},
+      {"quelt/map/box/green_box.png", [] { return drawAreaMark(true); }},
+      {"quelt/map/box/red_box.png", [] { return drawAreaMark(false); }},
       // The sortie selection screen's slot frames.
       {"quelt/general/fight_prepare/must_frame.png", [] { return drawSortieSlotFrame(true); }},
       {"quelt/general/fight_prepare/optional_frame.png", [] { return drawSortieSlotFrame(false); }},

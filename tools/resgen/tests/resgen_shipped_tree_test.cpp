@@ -138,6 +138,13 @@ Wanted wantedByTheGame() {
                         "listview_bg"})
     w.picture(std::string("quelt/general/info_view/") + p + ".png");
   w.picture("quelt/item/none.png", Size{32, 32});
+  // The battle map's command menu and range overlays.
+  w.picture("quelt/general/menu/menu_bg.png", Size{48, 48});
+  for (const char* p : {"attack", "xuli", "magic", "item", "stop"})
+    w.picture(std::string("quelt/general/menu/") + p + ".png", Size{24, 24});
+  for (const char* p : {"quelt/step.png", "quelt/att.png", "quelt/mag.png", "quelt/item.png",
+                        "quelt/map/box/green_box.png", "quelt/map/box/red_box.png"})
+    w.picture(std::string(p), Size{48, 48});
   for (const char* id : {"1", "10", "19", "138"})
     w.sheetFrames[std::string("quelt/char/") + id + ".plist"].insert(std::string(id) + "_stand_down_0.png");
   w.sheetFrames["quelt/effect/1.plist"].insert("bg002.png");
