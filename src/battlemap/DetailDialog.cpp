@@ -251,8 +251,10 @@ bool MagicInfoView::init() {
 
 void installDetailDialogs() {
   InfoViewDialogs& dialogs = infoViewDialogs();
-  dialogs.openItemInfo = [](const rules::ItemRow& itemConfig) { ItemInfoView::create(itemConfig); };
-  dialogs.openMagicInfo = [](const rules::MagicInfoRow& magicConfig) { MagicInfoView::create(magicConfig); };
+  if (!dialogs.openItemInfo)
+    dialogs.openItemInfo = [](const rules::ItemRow& itemConfig) { ItemInfoView::create(itemConfig); };
+  if (!dialogs.openMagicInfo)
+    dialogs.openMagicInfo = [](const rules::MagicInfoRow& magicConfig) { MagicInfoView::create(magicConfig); };
 }
 
 }  // namespace battlemap

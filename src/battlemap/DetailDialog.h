@@ -105,7 +105,7 @@ class MagicInfoView : public DetailDialog {
 };
 
 // Makes the unit information view's equipment and strategy rows open these
-// dialogs.
+// dialogs; an opener already installed there is kept.
 void installDetailDialogs();
 
 }  // namespace battlemap
