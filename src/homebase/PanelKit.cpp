@@ -1,5 +1,7 @@
 #include "homebase/PanelKit.h"
 
+#include <algorithm>
+
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
 #include "engine/Scale9Sprite.h"
@@ -28,9 +30,31 @@ void ListRow::build(float width, float height, const std::vector<Column>& column
   setContentSize(engine::Size(width, height));
   labels_.clear();
   for (std::size_t i = 0; i < columns.size(); ++i) {
+    const float x = columns[i].fraction * width;
     auto label = PanelKit::makeLabel(columns[i].text);
     label->setAnchorPoint(i == 0 ? Vec2(0, 0.5f) : Vec2(0.5f, 0.5f));
-    label->setPosition(columns[i].fraction * width, height / 2);
+    label->setPosition(x, height / 2);
+    // A text wider than its column runs into no other column: a long text
+    // (an effect) wraps inside a wide column and shrinks when two lines do
+    // not hold it; a number in a narrow column shrinks.
+    float left = 0, right = width;
+    for (float line : lineXs) {
+      if (line <= x) left = std::max(left, line);
+      if (line > x) right = std::min(right, line);
+    }
+    const float room = (i == 0 ? right - x : 2 * std::min(x - left, right - x)) - 2;
+    const float wide = label->getContentSize().width;
+    if (room > 0 && wide > room) {
+      if (room >= 3 * ui::FontSmallSize) {
+        label->setDimensions(room, 0);
+        label->setHorizontalAlignment(i == 0 ? engine::TextHAlignment::Left : engine::TextHAlignment::Center);
+        const float tall = label->getContentSize().height;
+        const float fit = height - 2 * PanelKit::lineOffset;
+        if (tall > fit) label->setScale(fit / tall);
+      } else {
+        label->setScale(room / wide);
+      }
+    }
     addChild(label);
     labels_.push_back(label);
   }
