@@ -48,8 +48,8 @@ engine::Vec2 previewPosition(const engine::Node& bg, int row, int col) {
   engine::Vec2 p = battle::MapUtils::getPosByRowAndCol(r, c);
   const engine::Vec2 s = battle::MapUtils::getTouchPosByMapPos(p.x, p.y, bg);
   const engine::Size screen = engine::Director::instance().getVisibleSize();
-  p.x += keptInside(s.x, PreviewPanel::WIDTH, screen.width);
-  p.y += keptInside(s.y, PreviewPanel::HEIGHT, screen.height);
+  p.x += keptInside(s.x, GeneralViewBasic::DEFAULT_WIDTH, screen.width);
+  p.y += keptInside(s.y, GeneralViewBasic::DEFAULT_HEIGHT, screen.height);
   return p;
 }
 

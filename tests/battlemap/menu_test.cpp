@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "menu_support.h"
+#include "rules/MagicInfo.h"
 
 namespace map_test {
 namespace {
@@ -92,10 +93,14 @@ TEST_F(CommandMenu, StrategyAndItemRowsTurnGreyForSealedUnitsAndAnEmptyStock) {
       EXPECT_EQ(row->getLeftIcon()->isGray(), grey) << text;
       EXPECT_EQ(row->getRightIcon()->isGray(), grey) << text;
     }
-    // A grey row ignores the touch; a normal one raises its event for the unit.
+    // A grey row ignores the touch; a normal one raises its event for the unit
+    // (the list it opens is closed again before the next touch).
     log.clear();
     tapRow(*view, "策略");
+    view->hideAllView();
+    openMenu(u);
     tapRow(*view, "道具");
+    view->hideAllView();
     ASSERT_EQ(log.count(EC::GENERAL_SHOW_MAGIC_MENU), c.magicGrey ? 0u : 1u);
     ASSERT_EQ(log.count(EC::GENERAL_SHOW_ITEM_MENU), c.itemGrey ? 0u : 1u);
     for (const auto& r : log.raised) EXPECT_EQ(battlemap::eventUnit(r.args, 0), u);
@@ -197,6 +202,54 @@ TEST_F(CommandMenu, TouchesOutsideTheRowsReachTheUnitsBeneath) {
   // Its own move box opens its menu.
   tapAt(*view, 10, 1);
   EXPECT_TRUE(view->generalMenu->isVisible());
+}
+
+TEST_F(CommandMenu, PlayerUnitsMoveThenAttackCastOrWaitFromTheMenu) {
+  auto view = start();
+  GeneralPtr hero = unitById("主角");
+  GeneralPtr mage = unitById("策士2");
+  GeneralPtr foot = unitById("步兵1");
+  GeneralPtr enemy = unitById("步兵6");
+  GeneralPtr other = unitById("步兵7");
+  enemy->setRowAndCol(9, 3);
+  other->setRowAndCol(10, 6);
+  log.watch({EC::GENERAL_SHOW_MAGIC_MENU});
+
+  // Walk, attack from the menu, and the action ends.
+  tapCell(*view, 12, 3);
+  tapAt(*view, 10, 3);
+  advance(1);
+  ASSERT_TRUE(view->generalMenu->isVisible());
+  tapRow(*view, "攻击");
+  tapAt(*view, 9, 3);
+  advance(6);
+  EXPECT_TRUE(hero->isActionDone());
+  EXPECT_EQ(hero->getRow(), 10);
+
+  // Walk, open the strategy list, cast what it hands to the range.
+  tapCell(*view, 13, 4);
+  tapAt(*view, 11, 5);
+  advance(1);
+  ASSERT_TRUE(view->generalMenu->isVisible());
+  tapRow(*view, "策略");
+  ASSERT_EQ(log.count(EC::GENERAL_SHOW_MAGIC_MENU), 1u);
+  view->hideAllView();
+  core::EventMgr::triggerEvent(EC::GENERAL_SHOW_MAGIC_RANGE, mage, *rules::MagicInfo().find("落石"));
+  tapAt(*view, 10, 6);
+  advance(8);
+  EXPECT_TRUE(mage->isActionDone());
+  EXPECT_LT(mage->getCurrentMp(), mage->getMaxMp());
+
+  // Walk and wait.
+  tapCell(*view, 12, 5);
+  tapAt(*view, 12, 7);
+  advance(1);
+  tapRow(*view, "待命");
+  advance(0.5);
+  EXPECT_TRUE(foot->isActionDone());
+  EXPECT_EQ(foot->getCol(), 7);
+  EXPECT_FALSE(view->hasNonTouchLayer());
+  EXPECT_TRUE(reportedErrors().empty());
 }
 
 }  // namespace
