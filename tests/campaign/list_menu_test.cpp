@@ -132,6 +132,20 @@ TEST_F(ListMenu, FrameIsCentredWithTheTemplateGeometry) {
   EXPECT_FLOAT_EQ(listForm->button(campaign::MENU_OK)->getBoundingBox().getMaxX(), 230);
 }
 
+TEST_F(ListMenu, PosKeepsThePanelCentredOverAScrolledBackground) {
+  auto background = engine::Node::create();
+  background->setContentSize(engine::Size(1920, 1920));
+  background->setPosition(-480, -624);
+  scene().addChild(background);
+  auto menu = engine::make<CountingMenu>();
+  background->addChild(menu);
+  menu->pos(background);
+  const engine::Size screen = engine::Director::instance().getWinSize();
+  const engine::Vec2 origin = panelPoint(*menu, 0, 0);
+  EXPECT_FLOAT_EQ(origin.x, screen.width / 2 - 120);
+  EXPECT_FLOAT_EQ(origin.y, screen.height / 2 - 144);
+}
+
 TEST_F(ListMenu, SevenRowsShowFiveAndScrollWithoutBouncing) {
   auto menu = addMenu<CountingMenu>();
   menu->setRows(cityRows(7));
