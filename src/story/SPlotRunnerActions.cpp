@@ -1,5 +1,5 @@
 // The actions of the battle scripts as the story-battle runner carries them
-// out. The talking, music, variable and battle-end actions are done here;
+// out. The talking, music, variable, reward and battle-end actions are done here;
 // the others still stand in: each logs once that it is not carried out yet
 // and lets the script go on, so a script never hangs on one of them.
 #include <set>
@@ -11,6 +11,7 @@
 #include "core/EventMgr.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioEngine.h"
+#include "story/BattleWinUI.h"
 #include "story/SPlotRunner.h"
 #include "ui/TipUtils.h"
 #include "world/GameData.h"
@@ -69,17 +70,15 @@ void cmdVarSet(const PlotItem& item, PlotFlow flow) {
 void cmdBattleLose(const PlotItem&, PlotFlow flow) { flow.stop(); }
 
 // Pays the battle's reward: the money and up to three items, each "" for
-// none. The script goes on at once; the reward panel that would show the
-// booking is not built yet, so only the booking is made.
-void cmdBattleExtraItems(const PlotItem& item, PlotFlow flow) {
+// none, and shows the reward panel on the runner. The script goes on at once,
+// while the panel waits for its Continue.
+void cmdBattleExtraItems(engine::Node& host, const PlotItem& item, PlotFlow flow) {
   std::vector<std::pair<std::string, int>> items;
   for (int i = 0; i < 3; ++i) {
     items.emplace_back(item.args.stringOr(2 + 2 * i, ""), static_cast<int>(item.args.intOr(3 + 2 * i, 0)));
   }
   world::gameData().addBattleRewardItems(item.args.intOr(1, 0), items);
-  static bool logged = false;
-  if (!logged) engine::logInfo("剧情命令BattleExtraItems：奖励已记入，奖励面板尚未实现");
-  logged = true;
+  host.addChild(BattleWinUI::create(nullptr));
   flow.next();
 }
 
@@ -124,7 +123,8 @@ void SPlotRunner::installActions(PlotTable& table) {
   table.setAction("Tip", cmdTip);
   table.setAction("VarSet", cmdVarSet);
   table.setAction("BattleLose", cmdBattleLose);
-  table.setAction("BattleExtraItems", cmdBattleExtraItems);
+  table.setAction("BattleExtraItems",
+                  [this](const PlotItem& item, PlotFlow flow) { cmdBattleExtraItems(*this, item, std::move(flow)); });
   table.setAction("BattleOver", [this](const PlotItem&, PlotFlow flow) {
     storyBattleOver(*walker_);
     flow.next();

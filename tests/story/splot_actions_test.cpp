@@ -9,6 +9,10 @@
 
 #include "engine/Log.h"
 #include "story_battle_support.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/LayoutLoader.h"
+#include "engine/widgets/Text.h"
+#include "story/BattleWinUI.h"
 #include "ui/TipUtils.h"
 
 namespace story_test {
@@ -79,13 +83,58 @@ TEST_F(SPlotActionsTest, VarSetKeepsTheValueGiven) {
   EXPECT_EQ(gd().getVar("Var7"), core::Value(false));
 }
 
-TEST_F(SPlotActionsTest, BattleExtraItemsBooksTheRewardAndGoesOn) {
+TEST_F(SPlotActionsTest, BattleExtraItemsBooksTheRewardAndShowsItWhileTheScriptGoesOn) {
   const std::int64_t before = gd().getMoney();
   const int level = world::GeneralDataMgr::getKestrinLevel();
   EXPECT_EQ(*runList(R"([{"cmd":"BattleExtraItems","args":[300,"",0,"",0,"",0]}])"), 1);
   EXPECT_EQ(gd().getRewardMoney(), level * 100 + 700 + 300);
   EXPECT_EQ(gd().getMoney(), before + level * 100 + 1000);
   EXPECT_TRUE(gd().getRewardItems().empty());
+  std::shared_ptr<story::BattleWinUI> panel;
+  for (const auto& c : runner->getChildren())
+    if (auto p = std::dynamic_pointer_cast<story::BattleWinUI>(c)) panel = p;
+  ASSERT_TRUE(panel);
+  auto money = engine::widgets::seekWidgetByName<engine::widgets::Text>(panel->root(), "MoneyLabel");
+  ASSERT_TRUE(money);
+  EXPECT_EQ(money->getString(), std::to_string(level * 100 + 1000));
+  for (const char* cell : {"RewardItemNode1", "RewardItemNode2", "RewardItemNode3"})
+    EXPECT_FALSE(engine::widgets::seekNodeByName(panel->root(), cell)->isVisible()) << cell;
+}
+
+// The reward panel's cells by the number of items, and its Continue.
+TEST_F(SPlotActionsTest, TheRewardPanelPlacesItsItemsAndContinueClosesIt) {
+  struct Case {
+    std::vector<std::string> items;
+    std::vector<std::string> cells;  // the names shown in cells 1, 2, 3 ("" hidden)
+  };
+  const Case cases[] = {
+      {{"短剑"}, {"短剑", "", ""}},
+      {{"短剑", "皮铠"}, {"", "短剑", "皮铠"}},
+      {{"短剑", "皮铠", "恢复用豆"}, {"皮铠", "短剑", "恢复用豆"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<std::string, int>> pairs;
+    for (const auto& id : c.items) pairs.emplace_back(id, 0);
+    gd().addBattleRewardItems(0, pairs);
+    auto closed = std::make_shared<int>(0);
+    auto panel = story::BattleWinUI::create([closed] { ++*closed; });
+    runner->addChild(panel);
+    EXPECT_GT(panel->getWidth(), 0);
+    for (int i = 0; i < 3; ++i) {
+      auto cell = engine::widgets::seekNodeByName(panel->root(), "RewardItemNode" + std::to_string(i + 1));
+      ASSERT_TRUE(cell);
+      EXPECT_EQ(cell->isVisible(), !c.cells[static_cast<std::size_t>(i)].empty()) << i + 1;
+      if (!cell->isVisible()) continue;
+      auto name = engine::widgets::seekWidgetByName<engine::widgets::Text>(cell, "NameLabel");
+      EXPECT_EQ(name->getString(), c.cells[static_cast<std::size_t>(i)]) << i + 1;
+    }
+    auto button = engine::widgets::seekWidgetByName<engine::widgets::Button>(panel->root(), "ContinueButton");
+    ASSERT_TRUE(button);
+    tapButton(button);
+    advance(0.1);
+    EXPECT_EQ(*closed, 1);
+    EXPECT_EQ(panel->getParent(), nullptr);
+  }
 }
 
 TEST_F(SPlotActionsTest, BattleWinConditionKeepsItsLines) {
