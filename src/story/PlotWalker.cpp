@@ -74,9 +74,9 @@ struct StepGate {
 };
 
 template <typename Start>
-bool runStep(const char* what, Start&& start, std::function<void()> resume) {
+bool runStep(std::string what, Start&& start, std::function<void()> resume) {
   auto gate = std::make_shared<StepGate>();
-  Next cont = [gate, resume = std::move(resume), what] {
+  Next cont = [gate, resume = std::move(resume), what = std::move(what)] {
     if (gate->called) {
       engine::logError("剧情", what, "的后续被再次调用，已忽略");
       return;
@@ -193,7 +193,7 @@ void PlotWalker::stepList(const std::shared_ptr<ListRun>& run) {
           // stop shares the gate of next: whichever comes first decides.
           auto stopped = std::make_shared<bool>(false);
           const bool goOn = runStep(
-              name.c_str(),
+              name,
               [&](Next cont) {
                 PlotFlow flow;
                 auto used = std::make_shared<bool>(false);
