@@ -4,6 +4,7 @@
 #include "campaign/CampaignBattle.h"
 #include "campaign/CityActionMenus.h"
 #include "campaign/GameStartUI.h"
+#include "campaign/HomeMenus.h"
 #include "campaign/SortieStartup.h"
 #include "core/Startup.h"
 
@@ -16,6 +17,7 @@ void registerCampaignStartupSteps() {
   registerCampaignBattleStartupStep();  // campaign battles: set-up, end check, outcomes
   registerSortieStartupStep();  // the sortie menus and selection screen of the home-base bar
   registerCityActionMenusStartupStep();  // the recruiting and transfer menus of the home-base bar
+  registerHomeMenusStartupStep();  // add-ons, tavern, practice and class change of the home-base bar
 }
 
 }  // namespace campaign

@@ -407,6 +407,14 @@ int* GeneralData::abilityField(std::string_view ability) {
   return nullptr;
 }
 
+void GeneralData::addAbility(std::string_view ability, int delta) {
+  if (int* f = abilityField(ability)) *f += delta;
+}
+
+void GeneralData::addBonus(std::string_view field, int delta) {
+  if (int* f = bonusField(field)) *f += delta;
+}
+
 int* GeneralData::bonusField(std::string_view field) {
   if (field == C::PROP_WULI_ADD) return &wuliAdd_;
   if (field == C::PROP_ZHILI_ADD) return &zhiliAdd_;

@@ -159,6 +159,11 @@ class GeneralData : public EquipmentOwner {
   // The five abilities and the stat-fruit bonuses, as stored.
   int getAbility(std::string_view ability) const;
   int getBonus(std::string_view bonusField) const;
+  // Adds to a stored ability or stat-fruit bonus field directly (a class
+  // change carries over what the old record had gained besides its growth
+  // steps). Unknown names change nothing.
+  void addAbility(std::string_view ability, int delta);
+  void addBonus(std::string_view bonusField, int delta);
 
   // ---- Growth ----
   // Experience: at 100 the general rises one level (the rest stays; at most
