@@ -11,6 +11,7 @@
 
 #include "menu_support.h"
 #include "battle/MagicAttack.h"
+#include "battlemap/TileView.h"
 #include "rules/BigAttackInfo.h"
 #include "rules/MagicInfo.h"
 
@@ -330,6 +331,69 @@ TEST_F(RangeOverlay, ABoxRepeatsItsActionForEveryPhaseOfOneTouch) {
   touchMove(q.x + 3, q.y);
   touchUp(q.x + 3, q.y);
   EXPECT_EQ(log.count(EC::GENERAL_MOVE), 1u);
+}
+
+TEST_F(RangeOverlay, OutsideTheRangeTheBareFieldIsIgnoredAndAnotherUnitCancelsTheMove) {
+  auto view = start();
+  GeneralPtr hero = unitById("主角");
+  GeneralPtr enemy = unitById("步兵6");
+  enemy->setRowAndCol(9, 8);
+  tapCell(*view, 12, 3);
+  tapAt(*view, 10, 3);
+  advance(1);
+  ASSERT_EQ(hero->getRow(), 10);
+  tapRow(*view, "攻击");
+  ASSERT_TRUE(view->attackRangeLayer);
+  // A tap on bare field outside the range: nothing changes.
+  tapCell(*view, 12, 9);
+  EXPECT_TRUE(view->attackRangeLayer);
+  EXPECT_FALSE(view->tileView->isVisible());
+  EXPECT_EQ(battle::MapUtils::getCurrentGeneral(), hero);
+  // A tap on a unit outside the range: the move is taken back at once and
+  // that unit is selected instead (an enemy shows no move boxes).
+  tapCell(*view, 9, 8);
+  EXPECT_FALSE(view->attackRangeLayer);
+  EXPECT_EQ(hero->getRow(), 12);
+  EXPECT_EQ(hero->getCol(), 3);
+  EXPECT_FALSE(hero->isActionDone());
+  EXPECT_EQ(battle::MapUtils::getCurrentGeneral(), enemy);
+  EXPECT_FALSE(view->moveRangeLayer);
+  EXPECT_EQ(view->selectBoxNode->getPosition(), battle::MapUtils::getPosByRowAndCol(9, 8));
+}
+
+TEST_F(RangeOverlay, LongPressesOnTargetBoxesPreviewTheTargetAndItsArea) {
+  // No gesture of the boxes calls these; they are checked as callable.
+  auto view = start();
+  GeneralPtr mage = unitById("策士2");
+  GeneralPtr foot = unitById("步兵1");
+  GeneralPtr enemy = unitById("步兵6");
+  mage->setRowAndCol(10, 4);
+  foot->setRowAndCol(10, 5);
+  enemy->setRowAndCol(9, 4);
+
+  showMagic(mage, "火阵");
+  auto layer = layerOf<battlemap::MagicRangeLayer>(view->magicRangeLayer);
+  ASSERT_TRUE(layer);
+  layer->boxAt(9, 4)->onLongClicked();
+  EXPECT_TRUE(view->magicPreviewView->isVisible());
+  // The area marks now stand around the enemy's cell.
+  const auto area = mage->getMagicHitRange(magicRow("火阵"), 9, 4, 10, 4);
+  ASSERT_TRUE(area);
+  ASSERT_EQ(layer->attackRangeBoxes.size(), area->size());
+  // An ally under a hostile strategy: the tip, no preview change.
+  core::EventMgr::triggerEvent(EC::HIDE_MAGIC_PREVIEW);
+  layer->boxAt(10, 5)->onLongClicked();
+  EXPECT_EQ(lastTip(), "不能攻击己方部队。");
+  EXPECT_FALSE(view->magicPreviewView->isVisible());
+
+  core::EventMgr::triggerEvent(EC::GENERAL_SHOW_ATTACK_RANGE, foot);
+  auto attack = layerOf<battlemap::AttackRangeLayer>(view->attackRangeLayer);
+  ASSERT_TRUE(attack);
+  ASSERT_TRUE(attack->boxAt(9, 5));
+  enemy->setRowAndCol(9, 5);
+  attack->boxAt(9, 5)->onLongClicked();
+  EXPECT_TRUE(view->attackPreviewView->isVisible());
+  EXPECT_EQ(view->attackPreviewView->getPosition(), battle::MapUtils::getPosByRowAndCol(9, 6));
 }
 
 }  // namespace
