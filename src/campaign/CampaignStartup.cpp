@@ -6,6 +6,7 @@
 #include "campaign/GameStartUI.h"
 #include "campaign/HomeMenus.h"
 #include "campaign/SortieStartup.h"
+#include "campaign/Versus.h"
 #include "core/Startup.h"
 
 namespace campaign {
@@ -18,6 +19,7 @@ void registerCampaignStartupSteps() {
   registerSortieStartupStep();  // the sortie menus and selection screen of the home-base bar
   registerCityActionMenusStartupStep();  // the recruiting and transfer menus of the home-base bar
   registerHomeMenusStartupStep();  // add-ons, tavern, practice and class change of the home-base bar
+  registerVersusStartupStep();  // the title screen's versus mode
 }
 
 }  // namespace campaign

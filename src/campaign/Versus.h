@@ -1,0 +1,49 @@
+#pragma once
+// The versus mode of the title screen: the player watches computer-controlled
+// generals fight, one against one or in one of three classic battles, on the
+// title scene. Nothing is won, saved or carried into a campaign; when a side
+// has no unit left a new title screen comes back.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace campaign {
+
+class GameStartUI;
+
+struct VersusLineup {
+  std::vector<std::string> friends;
+  std::vector<std::string> enemies;
+};
+
+// The classic battles: {name, value shown, lineup}.
+struct ClassicBattle {
+  std::string name;
+  std::string value;
+  VersusLineup lineup;
+};
+const std::vector<ClassicBattle>& classicBattles();
+
+// The pick lists' rows: "经典战役" first, then every general row but the
+// protagonist's, strongest (wuli + tongshuai) first, ties in table order.
+std::vector<std::pair<std::string, std::string>> versusRows();
+
+// The line-up for the two lists' results (none where no row was chosen).
+VersusLineup versusLineup(const std::optional<std::string>& first, const std::optional<std::string>& second);
+
+// The Pk button: the title put away, the world reset, the first list shown.
+void startVersus(GameStartUI& ui);
+// Sets up and opens the battle for the line-up (with the equipment table's
+// gear when `withGear`).
+void startVersusBattle(const VersusLineup& lineup, bool withGear);
+// The versus check (PLOT_CHECK_CONDTION while a versus battle runs).
+void checkConditions(std::function<void()> continuation);
+// Ends the versus battle and asks the title scene for a new title screen.
+void cmdBattleOver();
+
+// Installs startVersus as the title screen's versus entry.
+void installVersus();
+void registerVersusStartupStep();
+
+}  // namespace campaign
