@@ -160,6 +160,7 @@ TEST_F(CampaignWholeBattle, AnAttackWonAndADefenceLostEndOnTheCampaignMap) {
     const char* xiangyangIcon;
     const char* xinyeIcon;
     std::vector<std::string> generals;
+    bool onlyCity = false;
   };
   const std::vector<Case> cases = {
       // The host general falls with his faction's last city.
@@ -168,6 +169,10 @@ TEST_F(CampaignWholeBattle, AnAttackWonAndADefenceLostEndOnTheCampaignMap) {
       {"defence lost after the retreat", false, {"主角", "Helvane", "Junessa"}, {"江州"},
        "quelt/big_map/chengchi_SH.png", "quelt/big_map/chengchi_SH.png",
        {"Helvane", "Junessa", "Rennoth", "主角", "泰坦1"}},
+      // The month is played again from the campaign autosave the attack began with.
+      {"defence of the last city lost", false, {"主角", "Helvane", "Junessa"}, {"新野"},
+       "quelt/big_map/chengchi_SH.png", "quelt/big_map/chengchi_ZJ.png", {"Helvane", "Junessa", "主角", "泰坦1"},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,9 +180,10 @@ TEST_F(CampaignWholeBattle, AnAttackWonAndADefenceLostEndOnTheCampaignMap) {
     gd().chengchi_wujiang.clear();
     gd().shili_chengchi["主角"] = {};
     city("主角", "新野", {"主角", "Helvane", "Junessa"});
-    city("主角", "江州", {"Rennoth"});
+    if (!c.onlyCity) city("主角", "江州", {"Rennoth"});
     city("蜀汉", "襄阳", {"泰坦1"});
     gd().curPlotInfo = world::PlotInfo{"r", "00"};
+    ASSERT_TRUE(gd().save(false, world::SLOT_CAMPAIGN));
     runner_->LoadChengChi();
     raised.clear();
     if (c.attack)
