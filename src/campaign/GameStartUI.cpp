@@ -36,21 +36,21 @@ std::function<void(GameStartUI&)>& versusStarter() {
 
 void click() { core::AudioMgr::playSound(kClick); }
 
-std::string trimmed(const std::string& text) {
+std::string trimmed(const std::string& text) { return GameStartUI::trimmedName(text); }
+
+}  // namespace
+
+std::string GameStartUI::trimmedName(const std::string& text) {
   const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   auto b = std::find_if_not(text.begin(), text.end(), space);
   auto e = std::find_if_not(text.rbegin(), text.rend(), space).base();
   return b < e ? std::string(b, e) : std::string();
 }
 
-// A name the world state would take for one of the game's own generals: the
-// protagonist's row, a general's uid, or a numbered generic unit ("步兵1").
-bool isGeneralName(const std::string& name) {
+bool GameStartUI::isGeneralName(const std::string& name) {
   const auto& rows = rules::GeneralInfo();
   return rows.contains(name) || rows.contains(rules::removeDigits(name));
 }
-
-}  // namespace
 
 void setVersusStarter(std::function<void(GameStartUI&)> starter) { versusStarter() = std::move(starter); }
 

@@ -53,6 +53,12 @@ class GameStartUI : public engine::Node {
   // Replaces the running scene by a new main scene.
   static void enterGame();
 
+  // The text without leading and trailing blanks.
+  static std::string trimmedName(const std::string& text);
+  // A name the world state would take for one of the game's own generals: the
+  // protagonist's row, a general's uid, or a numbered generic unit ("步兵1").
+  static bool isGeneralName(const std::string& name);
+
   // The army types the army-type menu never offers for a playthrough count.
   static std::vector<std::string> hiddenArmyTypes(int count);
   // The gifts of a playthrough count, in the order they are given.
