@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <set>
 
 #include "engine/FileUtils.h"
@@ -435,9 +434,8 @@ BattleScript loadBattleScript(const std::string& index) {
 std::vector<std::string> presentScriptIndexes() {
   std::vector<std::string> out;
   for (int i = 0; i < 100; ++i) {
-    char buf[3];
-    std::snprintf(buf, sizeof buf, "%02d", i);
-    if (readScriptFile(*scriptFileName(buf))) out.emplace_back(buf);
+    const std::string index{static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)};
+    if (readScriptFile(*scriptFileName(index))) out.push_back(index);
   }
   return out;
 }

@@ -26,8 +26,9 @@ class GuardTableTest : public StoryBattleTest {
                 Value::list({unit("步兵1"), unit("弓兵2"), unit("骑兵3", {{"isHide", true}})}),
                 Value::list({unit("猛将")}), /*story=*/true);
     table = std::make_shared<story::PlotTable>();
-    auto ref = std::make_shared<story::PlotWalkerPtr>();
-    story::installStoryGuards(*table, [ref] { return *ref; });
+    // Held weakly: the walker holds the table that holds this lookup.
+    auto ref = std::make_shared<std::weak_ptr<story::PlotWalker>>();
+    story::installStoryGuards(*table, [ref] { return ref->lock(); });
     // Two actions for the Else lists: Mark records, Set sets a variable.
     table->setAction("Mark", [this](const story::PlotItem& item, story::PlotFlow flow) {
       marks.push_back(item.args.stringOr(1, ""));
