@@ -3,6 +3,7 @@
 #include "Art.h"
 
 #include <cstdint>
+#include <cmath>
 #include <functional>
 
 namespace resgen {
@@ -94,6 +95,63 @@ Canvas drawPlotPortrait(const std::string& path, const std::string& name) {
 Canvas drawPlotSheet(const PlotRoleArt& role, bool up) {
   Canvas c(48, 64 * kPlotPoses);
   for (int pose = 0; pose < kPlotPoses; ++pose) drawPose(c, 64.0 * pose, role, up, pose);
+  return c;
+}
+
+const std::vector<std::string>& weatherStems() {
+  static const std::vector<std::string> stems{"qing", "yu", "haoyu", "yin", "xue", "feng"};
+  return stems;
+}
+
+Canvas drawWeatherFrame(const std::string& stem, int n) {
+  Canvas c(48, 48);
+  const double t = (n - 1) / 4.0;  // the loop's phase
+  const Rgba cloud{236, 238, 244, 255}, dark{150, 156, 170, 255}, drop{90, 150, 235, 255};
+  auto clouds = [&c](Rgba col, double dx) {
+    c.fillCircle({18 + dx, 22}, 9, col);
+    c.fillCircle({28 + dx, 19}, 11, col);
+    c.fillCircle({36 + dx, 24}, 7, col);
+    c.fillRect(12 + dx, 22, 30, 9, col);
+  };
+  if (stem == "qing") {
+    c.fillCircle({24, 24}, 10, Rgba{255, 204, 64, 255});
+    for (int i = 0; i < 8; ++i) {
+      const double a = (i / 8.0 + t / 8.0) * 6.2831853;
+      c.line({24 + 13 * std::cos(a), 24 + 13 * std::sin(a)}, {24 + 19 * std::cos(a), 24 + 19 * std::sin(a)}, 2.5,
+             Rgba{255, 184, 40, 255});
+    }
+  } else if (stem == "yin") {
+    clouds(dark, 2 * std::sin(t * 6.2831853));
+  } else if (stem == "yu" || stem == "haoyu") {
+    clouds(stem == "yu" ? cloud : dark, 0);
+    const int drops = stem == "yu" ? 3 : 6;
+    for (int i = 0; i < drops; ++i) {
+      const double x = 12 + i * (26.0 / drops) + 3;
+      const double y = 33 + std::fmod(t * 12 + i * 4, 12);
+      c.line({x, y}, {x - 2, y + 5}, stem == "yu" ? 1.5 : 2, drop);
+    }
+  } else if (stem == "xue") {
+    clouds(cloud, 0);
+    for (int i = 0; i < 4; ++i) c.fillCircle({12 + i * 8.0, 35 + std::fmod(t * 10 + i * 3, 10)}, 1.8, cloud);
+  } else {  // feng: wind lines sweeping across
+    for (int i = 0; i < 3; ++i) {
+      const double y = 14 + i * 10, x = 6 + std::fmod(t * 16 + i * 5, 12);
+      c.line({x, y}, {x + 26, y}, 2.5, Rgba{200, 230, 240, 255});
+      c.strokeCircle({x + 28, y - 3}, 3, 2, Rgba{200, 230, 240, 255});
+    }
+  }
+  return c;
+}
+
+Canvas drawCheckBox(bool tick) {
+  Canvas c(28, 28);
+  if (tick) {
+    c.line({6, 14}, {12, 21}, 3.5, Rgba{60, 150, 60, 255});
+    c.line({12, 21}, {23, 6}, 3.5, Rgba{60, 150, 60, 255});
+  } else {
+    c.fillRoundRect(1, 1, 26, 26, 4, Rgba{250, 244, 228, 255});
+    c.strokeRect(1.5, 1.5, 25, 25, 2, Rgba{92, 58, 30, 255});
+  }
   return c;
 }
 

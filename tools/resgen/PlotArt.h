@@ -32,4 +32,11 @@ Canvas drawPlotSheet(const PlotRoleArt& role, bool up);
 // The speech mark beside an actor who speaks ("down" or "up" sheet side).
 Canvas drawSpeechMark(bool up);
 
+// The story battle bar's weather pictures: frame n (1 to 4) of a weather
+// stem ("qing", "yu", "haoyu", "yin", "xue", "feng"), 48 x 48.
+const std::vector<std::string>& weatherStems();
+Canvas drawWeatherFrame(const std::string& stem, int n);
+// The check box of the "QuickDialog" setting: the box, and its tick.
+Canvas drawCheckBox(bool tick);
+
 }  // namespace resgen
