@@ -321,7 +321,7 @@ class ScriptReader {
   }
 
   core::Value item(const Json& j, const std::string& at) const {
-    if (j.is_array()) return list(j, at, true);
+    if (j.is_array()) return list(j, at, true, true);
     if (!j.is_object()) fail(at, "", "an item is a record {cmd, args} or a list of items");
     onlyKeys(j, {"cmd", "args"}, at);
     const std::string name = text(need(j, "cmd", at), at, "cmd");
@@ -340,16 +340,34 @@ class ScriptReader {
     return value(j, at, "");
   }
 
-  core::Value list(const Json& j, const std::string& at, bool needOne) const {
+  core::Value list(const Json& j, const std::string& at, bool needOne, bool nested = false) const {
     if (!j.is_array()) fail(at, "", "must be a list of items");
     if (needOne && j.empty()) fail(at, "", "a nested list holds at least one item");
     core::Value out = core::Value::newTable();
     int pos = 0;
     for (const Json& e : j) {
       ++pos;
-      out.push(item(e, at + "[" + std::to_string(pos) + "]"));
+      const std::string here = at + "[" + std::to_string(pos) + "]";
+      elsePlace(j, pos, here, nested);
+      out.push(item(e, here));
     }
     return out;
+  }
+
+  static bool heads(const Json& list, std::string_view name) {
+    return list.is_array() && !list.empty() && list.front().is_object() && list.front().value("cmd", "") == name;
+  }
+
+  // Else stands first in a nested list right after a nested list headed by a
+  // VarTest; anywhere else it could only stop the battle with an assertion.
+  void elsePlace(const Json& list, int pos, const std::string& here, bool nested) const {
+    const Json& e = list[static_cast<std::size_t>(pos - 1)];
+    if (e.is_object() && e.value("cmd", "") == "Else" && !(nested && pos == 1)) {
+      fail(here, "cmd", "Else stands first in a nested list that follows a list headed by VarTest");
+    }
+    if (heads(e, "Else") && (pos < 2 || !heads(list[static_cast<std::size_t>(pos - 2)], "VarTest"))) {
+      fail(here, "cmd", "the list before an Else list must be headed by VarTest");
+    }
   }
 
   core::Value blocks(const Json& j) const {

@@ -32,7 +32,9 @@ TEST(BattleScriptReader, AGoodScriptGivesItsDefinitionAndLists) {
   const story::BattleScript s = story::parseBattleScript(
       script(R"(, "friendGeneralList": [{"uid": "步兵2", "aiType": "攻击武将", "aiArgs": {"fixTarget": "主角"}}])",
              R"([{"cmd":"PlayMusic","args":["Track6"]},[{"cmd":"Delay","args":[5]}]])",
-             R"([[{"cmd":"VarTest","args":[{"trueConditions":["Var3"]}]},[{"cmd":"BattleOver"}]]])",
+             R"([[{"cmd":"VarTest","args":[{"trueConditions":["Var3"]}]},[{"cmd":"BattleOver"}]],
+                 [{"cmd":"BattleWinTest"},[{"cmd":"VarTest","args":[{}]},{"cmd":"GameWin"}],
+                  [{"cmd":"Else"},{"cmd":"GameWin"}]]])",
              R"(, "battleEndPlot": [{"cmd":"GameWin"}])"),
       "s_plot03.json", "03");
   EXPECT_EQ(s.index, "03");
@@ -88,6 +90,10 @@ TEST(BattleScriptReader, MalformedScriptsAreRefusedNamingTheirPlace) {
       {script("", R"([{"cmd":"Tip","args":["好"],"delay":3}])"), "key delay: unknown key"},
       {script("", "[]", R"([[]])"), "row battleMiddlePlot block 1: an event block is a list of at least one item"},
       {script("", "[]", R"([[{"cmd":"Else"},[{"cmd":"GameWin"}]]])"), "Else never heads a block"},
+      {script("", R"([[{"cmd":"GameWin"}],[{"cmd":"Else"},{"cmd":"GameWin"}]])"),
+       "row battleStartPlot[2], key cmd: the list before an Else list must be headed by VarTest"},
+      {script("", R"([[{"cmd":"GameWin"},{"cmd":"Else"}]])"), "row battleStartPlot[1][2], key cmd: Else stands first"},
+      {script("", R"([{"cmd":"Else"}])"), "row battleStartPlot[1], key cmd: Else stands first"},
       {script("", "[]", R"([[{"cmd":"RoundsTest","args":[3,"<="]}]])"),
        "row battleMiddlePlot block 1[1], key args[2]: the comparison is"},
       {script("", "[]", R"([[{"cmd":"GeneralPropTest","args":["步兵1","MPCur",0,"="]}]])"),

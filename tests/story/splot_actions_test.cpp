@@ -25,7 +25,7 @@ class SPlotActionsTest : public StoryBattleTest {
   void SetUp() override {
     StoryBattleTest::SetUp();
     start("90");
-    advance(0.5);
+    settle();
   }
   // Runs a list on the runner; the result counts its completions.
   std::shared_ptr<int> runList(const std::string& list) {
@@ -58,6 +58,7 @@ TEST_F(SPlotActionsTest, TipAndDialogHoldTheListUntilTheyClose) {
   // On the battle map the unit says the line: (uid, text, continuation).
   trace.watch({EC::PLOT_SHOW_DIALOG});
   calls = runList(R"([{"cmd":"Dialog","args":["澜川","小心"]},{"cmd":"Dialog","args":[0,"跟上"]}])");
+  settle();
   EXPECT_EQ(*calls, 1);
   ASSERT_EQ(trace.args.size(), 2u);
   EXPECT_EQ(*core::eventArg<std::string>(trace.args[0], 0), "澜川");

@@ -35,7 +35,7 @@ class SPlotRunnerTest : public StoryBattleTest {
   void startOpened() {
     watchAll();
     start("90");
-    advance(0.5);
+    settle();
     trace.clear();
   }
 };
@@ -60,7 +60,7 @@ TEST_F(SPlotRunnerTest, TheScriptBuildsTheBattleAndTheOpeningRunsBeforeTheFirstC
   EXPECT_EQ(core::AudioMgr::getCurMusic()->filename, "Track3");
   EXPECT_EQ(trace.lines, (std::vector<std::string>{"add_nontouch_layer:战中检测剧情"}));
   EXPECT_FALSE(gd().checkVars({"Var500"}));
-  advance(0.5);
+  settle();
   EXPECT_TRUE(gd().checkVars({"Var500"}));
   EXPECT_EQ(trace.lines, (std::vector<std::string>{
                              "add_nontouch_layer:战中检测剧情", "remove_nontouch_layer:战中检测剧情",
@@ -74,11 +74,11 @@ TEST_F(SPlotRunnerTest, TheScriptBuildsTheBattleAndTheOpeningRunsBeforeTheFirstC
 TEST_F(SPlotRunnerTest, EveryCheckWalksTheBlocksAndCallsItsCallerBackOnce) {
   startOpened();
   // The one-shot block ran at the opening's check; the round block runs at every check.
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(*raiseCheck(), 1);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(checkSettled(), 1);
   EXPECT_EQ(dialogs(), (std::vector<std::string>{"每回必说", "每回必说"}));
   trace.clear();
   gd().battleInfo->curRound = 2;
-  EXPECT_EQ(*raiseCheck(), 1);
+  EXPECT_EQ(checkSettled(), 1);
   EXPECT_TRUE(dialogs().empty());
   // A unit's death check passes more arguments; only the continuation counts.
   auto calls = std::make_shared<int>(0);
@@ -113,11 +113,11 @@ TEST_F(SPlotRunnerTest, TheLastVisibleEnemyFallingWinsAndEndsTheBattle) {
     atSave.registerAll();
 
     fell("步兵1");
-    EXPECT_EQ(*raiseCheck(), 1);  // an enemy still stands
+    EXPECT_EQ(checkSettled(), 1);  // an enemy still stands
     EXPECT_TRUE(gd().checkVars({"Var53", "Var100"}));
     EXPECT_EQ(trace.count(EC::BATTLE_OVER), 0u);
     fell("弓兵2");
-    EXPECT_EQ(*raiseCheck(), 0);  // the hidden enemy does not count; the battle ends in this check
+    EXPECT_EQ(checkSettled(), 0);  // the hidden enemy does not count; the battle ends in this check
     EXPECT_EQ(dialogs(), (std::vector<std::string>{"每回必说", "每回必说", "胜了"}));
     EXPECT_EQ(trace.count(EC::BATTLE_OVER), 1u);
     EXPECT_EQ(trace.count(EC::RE_INIT_NEIZHENG), 1u);
@@ -151,7 +151,7 @@ TEST_F(SPlotRunnerTest, ThePlayerLeaderFallingLosesAndTheLoseListEndsCleanly) {
   fell("澜川");
   auto calls = raiseCheck();
   EXPECT_EQ(trace.count(EC::BATTLE_OVER), 0u);  // the tip shows first
-  advance(0.5);
+  settle();
   EXPECT_EQ(*calls, 0);
   EXPECT_EQ(trace.count(EC::BATTLE_OVER), 1u);
   EXPECT_FALSE(gd().checkVars({"Var1"}));  // nothing after the defeat runs
@@ -163,8 +163,7 @@ TEST_F(SPlotRunnerTest, ThePlayerLeaderFallingLosesAndTheLoseListEndsCleanly) {
 TEST_F(SPlotRunnerTest, AWinAndALossInOneCheckCountAsAWin) {
   startOpened();
   for (const char* uid : {"步兵1", "弓兵2", "澜川"}) fell(uid);
-  EXPECT_EQ(*raiseCheck(), 0);
-  advance(1);
+  EXPECT_EQ(checkSettled(), 0);
   EXPECT_EQ(trace.count(EC::BATTLE_OVER), 1u);
   EXPECT_TRUE(gd().checkVars({"Var0"}, {"Var1"}));
 }

@@ -59,10 +59,10 @@ TEST_F(TigerBattleTest, WinningTheFirstBringsTheTigerToTheFirstCity) {
   EXPECT_EQ(gd().getWeather(), "晴");
   EXPECT_EQ(core::AudioMgr::getCurMusic()->filename, "Track3");
   EXPECT_EQ(trace.count(EC::BATTLE_START_PLOT_DONE), 1u);
-  EXPECT_EQ(*raiseCheck(), 1);
+  EXPECT_EQ(checkSettled(), 1);
 
   fell("猛虎");
-  EXPECT_EQ(*raiseCheck(), 0);
+  EXPECT_EQ(checkSettled(), 0);
   EXPECT_EQ(trace.count(EC::BATTLE_OVER), 1u);
   EXPECT_EQ(gd().chengchi_wujiang["临川"], (world::UidList{"猛虎", "主角"}));
   EXPECT_FALSE(gd().menghu);
@@ -77,8 +77,7 @@ TEST_F(TigerBattleTest, LosingTheFirstGivesNothing) {
   gd().xiuxiCount = 20;
   start("01");
   fell("主角");
-  EXPECT_EQ(*raiseCheck(), 0);
-  advance(0.5);  // "未能驯服猛虎"
+  EXPECT_EQ(checkSettled(), 0);  // "未能驯服猛虎" shows first
   EXPECT_EQ(trace.count(EC::BATTLE_OVER), 1u);
   EXPECT_EQ(gd().chengchi_wujiang["临川"], (world::UidList{"主角"}));
   EXPECT_FALSE(gd().menghu);
@@ -92,12 +91,12 @@ TEST_F(TigerBattleTest, TheSecondIsWonOnlyWhenAllThreeTigersHaveFallen) {
   for (const char* uid : {"猛虎首领", "猛虎2", "猛虎3"}) ASSERT_TRUE(unitById(uid)) << uid;
   fell("猛虎2");
   fell("猛虎3");
-  EXPECT_EQ(*raiseCheck(), 1);
+  EXPECT_EQ(checkSettled(), 1);
   EXPECT_TRUE(gd().checkVars({"Var54", "Var101", "Var55", "Var102"}, {"Var100"}));
   EXPECT_EQ(gd().bisha, 0);
   fell("猛虎首领");
   fell("主角");  // falling in the same check: still a win
-  EXPECT_EQ(*raiseCheck(), 0);
+  EXPECT_EQ(checkSettled(), 0);
   EXPECT_EQ(trace.count(EC::BATTLE_OVER), 1u);
   EXPECT_EQ(gd().bisha, 1);
   EXPECT_TRUE(gd().checkVars({"Var0"}, {"Var1"}));

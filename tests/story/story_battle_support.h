@@ -50,6 +50,16 @@ class StoryBattleTest : public map_test::MapViewTest {
     return calls;
   }
 
+  // Lets speech boxes, tips and banners close by themselves (a speech box
+  // closes after 0.7 s with "QuickDialog" on, a tip after 0.4 s).
+  void settle() { advance(3); }
+  // Raises the check and lets it run to its end; how often its continuation ran.
+  int checkSettled() {
+    auto calls = raiseCheck();
+    settle();
+    return *calls;
+  }
+
   // A unit's HP brought to 0, as a blow that fells it does before its death check.
   void fell(const std::string& uid) {
     auto g = unitById(uid);
