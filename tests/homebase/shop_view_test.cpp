@@ -49,6 +49,23 @@ TEST_F(ShopViewTest, GoodsOfTheHeldCitiesThenTheFixedGoodsWithPriceAndEffect) {
   EXPECT_EQ(rows[8]->value, 1500);
   EXPECT_EQ(rows[8]->getLineXs(), (std::vector<float>{2 + 0.23f * 330, 2 + 0.35f * 330}));
   EXPECT_EQ(view->title->getString(), "银两1000");
+
+  // The two late goods: on the handheld platforms from the 50th rest turn on.
+  struct Late {
+    const char* platform;
+    int rests;
+    bool offered;
+  };
+  for (const Late& c : {Late{"android", 50, true}, Late{"ios", 51, true}, Late{"ios", 49, false},
+                        Late{"windows", 60, false}, Late{"mac", 60, false}}) {
+    engine::setPlatformName(c.platform);
+    gd().xiuxiCount = c.rests;
+    view->show();
+    const auto names = namesOf<BuyItem>(*view->equipListView);
+    const bool late = names.size() == 13 && names[11] == "Ferrowyn剑" && names[12] == "金甲圣衣";
+    EXPECT_EQ(late, c.offered) << c.platform << " " << c.rests;
+    EXPECT_EQ(names.size(), c.offered ? 13u : 11u) << c.platform << " " << c.rests;
+  }
 }
 
 TEST_F(ShopViewTest, TheStoreListsPricedConsumablesWithTheirCountThenEachPiece) {
