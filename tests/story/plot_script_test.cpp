@@ -3,6 +3,7 @@
 // shipped scripts against the maps and the general rows they name.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -173,6 +174,40 @@ TEST_F(ShippedScripts, EveryScriptReadsAndFitsItsMapAndTheGeneralRows) {
         EXPECT_TRUE(starts.count(std::to_string(scriptIndex))) << uid << " has no start point " << scriptIndex;
         EXPECT_TRUE(rules::InfoUtil::getGeneralConfig(rules::InfoUtil::getGeneralConfigId(uid))) << uid << " has no general row";
       }
+    }
+  }
+}
+
+// Every item of a list, nested lists included.
+void eachItem(const core::Value& list, const std::function<void(const core::Value&)>& fn) {
+  for (std::size_t i = 1; i <= list.length(); ++i) {
+    const core::Value& item = list.get(static_cast<std::int64_t>(i));
+    if (story::itemKind(item) == story::ItemKind::NestedList) {
+      eachItem(item, fn);
+    } else {
+      fn(item);
+    }
+  }
+}
+
+// A guard on a unit that is not in the battle could never hold: a slip there
+// would silently keep its block from ever running.
+TEST_F(ShippedScripts, GuardsNameUnitsOfTheirBattle) {
+  for (const std::string& index : story::presentScriptIndexes()) {
+    SCOPED_TRACE("s_plot" + index);
+    const story::BattleScript s = story::loadBattleScript(index);
+    std::set<std::string> uids;
+    for (const core::Value* list : {&s.battlePrepare.playerGeneralList, &s.battlePrepare.friendGeneralList,
+                                    &s.battlePrepare.enemyGeneralList})
+      for (std::size_t i = 1; i <= list->length(); ++i) uids.insert(list->get(static_cast<std::int64_t>(i)).stringOr("uid", ""));
+    for (std::size_t b = 1; b <= s.battleMiddlePlot.length(); ++b) {
+      eachItem(s.battleMiddlePlot.get(static_cast<std::int64_t>(b)), [&](const core::Value& item) {
+        const std::string name = story::itemName(item);
+        if (name == "GeneralPropTest" || name == "GeneralMeetTest") {
+          const std::string uid = item.get("args").stringOr(1, "");
+          EXPECT_TRUE(uids.count(uid)) << name << " names " << uid << ", who is not in the battle";
+        }
+      });
     }
   }
 }
