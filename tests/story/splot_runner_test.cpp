@@ -180,6 +180,26 @@ TEST_F(SPlotRunnerTest, WithNoVisiblePlayerUnitThePlayerPhaseIsSkipped) {
   EXPECT_EQ(core::eventNumber(trace.args[static_cast<std::size_t>(skip - l.begin())], 0), 1.0);
 }
 
+TEST_F(SPlotRunnerTest, ARestoredBattleSkipsItsOpeningButNotItsCheck) {
+  watchAll();
+  runner = story::SPlotRunner::create("91");
+  scene().addChild(runner);
+  gd().skipBattleStartPlot = true;  // as a load of a battle save leaves it
+  runner->run();
+  EXPECT_FALSE(gd().isSkipBattleStartPlot());
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"battle_start_plot_done", "remove_nontouch_layer:战前剧情结束，移除"}));
+}
+
+TEST_F(SPlotRunnerTest, TheClosingListLeadsToTheNextScene) {
+  start("91");
+  settle();
+  trace.watch({EC::NEXT_PLOT});
+  runner->runEndPlot();
+  ASSERT_EQ(trace.args.size(), 1u);
+  EXPECT_EQ(*core::eventArg<std::string>(trace.args[0], 0), "r");
+  EXPECT_EQ(*core::eventArg<std::string>(trace.args[0], 1), "92");
+}
+
 TEST_F(SPlotRunnerTest, ASortieListReplacesTheScriptsPlayers) {
   start("90", core::Value::list({core::Value::record({{"uid", "沈星野"}})}));
   ASSERT_TRUE(unitById("沈星野"));
