@@ -261,6 +261,9 @@ const std::vector<FixedPicture>& fixedPictures() {
       // The story stage's speech marks.
       {"quelt/chat/down.png", [] { return drawSpeechMark(false); }},
       {"quelt/chat/up.png", [] { return drawSpeechMark(true); }},
+      // The story battle bar's check box.
+      {"quelt/ui/check_box.png", [] { return drawCheckBox(false); }},
+      {"quelt/ui/check_mark.png", [] { return drawCheckBox(true); }},
       // The list-select menu and the title screen.
       {"quelt/magic/menu/menu_bg.png", [] { return drawMenuPanelTile(); }},
       {"quelt/magic/menu/listview_bg.png", [] { return drawMenuListTile(); }},
@@ -553,6 +556,13 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
       out.png("res/quelt/plotchar/" + std::to_string(2 * r.res + 1) + ".png", drawPlotSheet(r, true));
     });
   }
+  tasks.push_back([&out] {
+    // The story battle bar's weather pictures, four frames a weather.
+    std::vector<std::pair<std::string, Canvas>> frames;
+    for (const auto& stem : weatherStems())
+      for (int n = 1; n <= 4; ++n) frames.emplace_back(stem + "_" + std::to_string(n) + ".png", drawWeatherFrame(stem, n));
+    writeSheet(out, "res/quelt/weather/weather", frames);
+  });
   for (const auto& ic : cat.icons) tasks.push_back([&out, &ic] { out.png("res/" + ic.path(), drawIcon(ic)); });
   for (const auto& e : cat.effects) tasks.push_back([&out, &e] { writeEffect(out, e); });
   for (const auto& s : cat.strips)
