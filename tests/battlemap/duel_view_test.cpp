@@ -248,6 +248,32 @@ TEST_F(DuelView, ActionsOfTheDuelTable) {
   EXPECT_EQ(left->getOpacity(), 0);
 }
 
+TEST_F(DuelView, ABrokenScriptIsToldApartFromAMissingDuellist) {
+  auto view = open(false);
+  ASSERT_TRUE(view);
+  // A duel against a uid nobody has: an empty figure, and the script goes on.
+  core::EventMgr::triggerEvent(EC::PK_OVER, std::function<void()>([] {}));
+  advance(0.3);
+  core::EventMgr::triggerEvent(EC::PK_SHOW_VIEW, std::function<void()>([] {}));
+  Calls prepared, shown, action;
+  core::EventMgr::triggerEvent(EC::PK_PREPARE, std::string("无名"), std::string("主角"), prepared.fn());
+  advance(1.25);
+  EXPECT_EQ(prepared.count(), 1);
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_SHOW, false, std::string("哼"), std::string("攻击"), shown.fn());
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_ACTION, false, std::string("攻击"), action.fn());
+  advance(1.5);
+  EXPECT_EQ(shown.count(), 1);
+  EXPECT_EQ(action.count(), 1);
+
+  // An action or an attack kind the duel does not know is a broken script:
+  // it stops with its message, which reaches the error panel.
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_ACTION, true, std::string("飞天"), std::function<void()>([] {}));
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_ATTACK, true, std::string("飞天"), false, std::function<void()>([] {}));
+  ASSERT_EQ(reportedErrors().size(), 2u);
+  EXPECT_NE(reportedErrors()[0].find("动作尚未实现：飞天"), std::string::npos) << reportedErrors()[0];
+  EXPECT_NE(reportedErrors()[1].find("尚未实现此单挑命令：飞天"), std::string::npos) << reportedErrors()[1];
+}
+
 TEST_F(DuelView, PictureOfADuel) {
   auto view = open();
   ASSERT_TRUE(view);
