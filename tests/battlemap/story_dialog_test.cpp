@@ -102,6 +102,18 @@ TEST_F(StoryDialogs, AUnitSpeaksBesideItselfAndAnAbsentOneAsATip) {
   advance(0.2);
   EXPECT_EQ(spoken.count(), 1);
 
+  // A unit raises its own words; in the upper half of the screen the box
+  // goes over the two rows below it.
+  view->setViewPosition(engine::Vec2(-160, 0));
+  GeneralPtr enemy = unitById("步兵6");  // (3, 15)
+  Calls words;
+  core::EventMgr::triggerEvent(EC::CHAT_DIALOG, enemy, std::string("杀！"), words.fn());
+  const engine::Vec2 below = MU::getTouchPosByRowAndCol(5, 16, *view->bg);
+  EXPECT_GT(MU::getTouchPosByRowAndCol(3, 15, *view->bg).y, 533 / 2);
+  EXPECT_EQ(ui::ChatDialogUtils::lastDialog()->getBgNode()->getPosition(), engine::Vec2(below.x, below.y));
+  advance(0.8);
+  EXPECT_EQ(words.count(), 1);
+
   // A fallen unit still speaks where it fell.
   GeneralPtr ally = unitById("澜川");
   ally->battleModel->setDie(true);
