@@ -39,6 +39,12 @@ bool eventFlag(const core::EventArgs& args, std::size_t i) {
   return false;
 }
 
+// A key of its own for every delayed continuation.
+std::string delayKey(const char* what) {
+  static long counter = 0;
+  return std::string(what) + std::to_string(++counter);
+}
+
 void placeOnCell(engine::Node& node, int row, int col) {
   node.setAnchorPoint(engine::Vec2(0, 0));
   node.setPosition(battle::MapUtils::getPosByRowAndCol(row, col));
@@ -151,7 +157,7 @@ void MapView::plotAddFire(const core::EventArgs& args) {
   record.set("row", *row);
   record.set("col", *col);
   fires.push(std::move(record));
-  scheduleOnce(next, 0.1f, "plotAddFire" + std::to_string(fires.length()));
+  scheduleOnce(next, 0.1f, delayKey("plotAddFire"));
 }
 
 void MapView::magicAddFire(const core::EventArgs& args) {
@@ -195,7 +201,7 @@ void MapView::plotAddObstacle(const core::EventArgs& args) {
       return;
     }
     moveToPos(*col, *row);
-    scheduleOnce(next, 0.1f, "plotAddObstacle" + std::to_string(obstacles.length()));
+    scheduleOnce(next, 0.1f, delayKey("plotAddObstacle"));
     return;
   }
 
