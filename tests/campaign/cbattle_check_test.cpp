@@ -246,3 +246,38 @@ TEST_F(CampaignWholeBattle, ABattleRestoredFromItsSaveKnowsItsGarrison) {
 
 }  // namespace
 }  // namespace cbattle_test
+
+namespace cbattle_test {
+namespace {
+
+TEST_F(CampaignWholeBattle, TheLastEnemysDeathCheckEndsTheBattleThere) {
+  city("主角", "新野", {"主角", "Helvane"});
+  city("蜀汉", "襄阳", {"泰坦1"});
+  city("蜀汉", "江夏", {"Corvath"});
+  gd().curPlotInfo = world::PlotInfo{"r", "00"};
+  core::EventMgr::triggerEvent(EC::START_WAR, sortie({"主角"}), std::string("新野"), std::string("襄阳"));
+  ASSERT_TRUE(view());
+  advance(0.1);
+  watch({EC::GENERAL_DIE});
+  raised.clear();
+  // Whatever the draw of the defender's fate, the battle is won.
+  random_->setStrict(false);
+  battle::GeneralPtr last = unit("泰坦1");
+  fell("泰坦1");
+  bool deathStepRan = false;
+  last->checkDie([&] { deathStepRan = true; });
+  advance(1.0);
+
+  // The death step stops at the check: no fall, no words, no callback.
+  EXPECT_FALSE(deathStepRan);
+  EXPECT_EQ(count("general_die"), 0);
+  EXPECT_EQ(count("plot_check_condtion"), 1);
+  EXPECT_EQ(count("battle_over"), 1);
+  EXPECT_FALSE(view());
+  EXPECT_EQ(cities("主角"), (UidList{"襄阳", "新野"}));
+  EXPECT_EQ(roster("襄阳").back(), "主角");
+  EXPECT_EQ(gd().zhujiao.win, 1);
+}
+
+}  // namespace
+}  // namespace cbattle_test
