@@ -95,17 +95,17 @@ void sweepDeadUnits() {
 // garrison and the battle kind: the garrison is derived again from the saved
 // fields, the kind from the stored guards.
 void onBattleStart() {
-  if (settingUpBattle()) return;
   auto& gd = world::gameData();
-  gd.gongzhanWJ.clear();
-  gd.gongzhanWJ2.clear();
+  // Only a campaign battle read back from a battle save: other battles
+  // (story, versus) keep what they find.
+  if (settingUpBattle() || !gd.isSkipBattleStartPlot() || gd.war.story) return;
   const core::Value& blocks = gd.conditionPlot;
   if (!blocks.isTable() || blocks.length() == 0) return;
   const std::string firstGuard = story::itemName(blocks.get(1).get(1));
-  if (firstGuard == "BattleWinTest2")
-    gd.defenseAI = true;
-  else if (firstGuard == "BattleWinTest")
-    gd.defenseAI = false;
+  if (firstGuard != "BattleWinTest" && firstGuard != "BattleWinTest2") return;
+  gd.defenseAI = firstGuard == "BattleWinTest2";
+  gd.gongzhanWJ.clear();
+  gd.gongzhanWJ2.clear();
 }
 
 }  // namespace
