@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "Art.h"
+#include "CampaignArt.h"
 #include "InfoViewArt.h"
 #include "MenuArt.h"
 #include "PanelArt.h"
@@ -585,6 +586,11 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
   tasks.push_back([&out] {
     // The sheet the sortie screen's icons hold: the candidate's card.
     writeSheet(out, "res/quelt/general/icon/general_icons", {{"general_icon_bg.png", drawSortieIconCard()}});
+  });
+  tasks.push_back([&out, &cat] {
+    // The campaign map: its picture, a sheet of one frame, and the owner icons.
+    writeSheet(out, std::string("res/") + kCampaignMapSheet, {{kCampaignMapFrame, drawCampaignMap(cat.campaignCities)}});
+    for (const auto& code : campaignIconCodes()) out.png("res/" + campaignIconPath(code), drawCampaignIcon(code));
   });
   for (const auto& s : cat.sounds)
     tasks.push_back([&out, &s] { out.wav("res/quelt/sound/" + s.file, synthesise(s.kind, hashOf(s.file))); });
