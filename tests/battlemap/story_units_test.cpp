@@ -122,6 +122,41 @@ TEST_F(StoryUnits, RectangleCommandsTakeTheirUnitsInTheirOwnOrder) {
   EXPECT_EQ(one.count(), 2);
 }
 
+TEST_F(StoryUnits, AStatusForAllEnemiesGoesRowByRowAndScriptedExchangesCallBack) {
+  start();
+  log.watch({EC::MOVE_TO_NODE});
+  Calls all;
+  core::EventMgr::triggerEvent(EC::PLOT_ADD_STATUS, std::string("混乱"), std::string("allEnemies"), all.fn());
+  advance(5);
+  EXPECT_EQ(all.count(), 1);
+  std::vector<std::string> order;
+  for (const auto& r : log.raised) {
+    auto g = battlemap::eventUnit(r.args, 0);
+    if (g && (order.empty() || order.back() != g->getId())) order.push_back(g->getId());
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"步兵8", "步兵6", "步兵7"}));
+
+  // The scripted strike: the enemy of script index 0 on the player of index 1.
+  Calls struck, done;
+  core::EventMgr::triggerEvent(EC::PLOT_SHOW_GENERAL_ATTACK, std::string("enemy"), 0, std::string("player"), 1,
+                               std::string("left"), struck.fn());
+  EXPECT_EQ(struck.count(), 0);
+  advance(3);
+  EXPECT_EQ(struck.count(), 1);
+  EXPECT_FALSE(unitById("澜川")->isDie());
+  // The action end of the player of index 0 runs its win/loss check first.
+  steps.clear();
+  core::EventMgr::triggerEvent(EC::PLOT_SHOW_GENERAL_ACTION_DONE, std::string("player"), 0, done.fn());
+  advance(0.5);
+  EXPECT_EQ(done.count(), 1);
+  EXPECT_EQ(steps.size(), 1u);
+  EXPECT_TRUE(unitById("主角")->isActionDone());
+  // A side and index without a unit: at once.
+  Calls none;
+  core::EventMgr::triggerEvent(EC::PLOT_SHOW_GENERAL_ACTION_DONE, std::string("friend"), 0, none.fn());
+  EXPECT_EQ(none.count(), 1);
+}
+
 TEST_F(StoryUnits, FallsAndWithdrawals) {
   start();
   // One unit, isDead false: it blinks as it falls and is hidden after 0.4 s.
