@@ -66,6 +66,8 @@ class SPlotRunner : public engine::Node {
   SPlotRunner() = default;
   void build(const std::string& splotIndex, const core::Value& playerList);
   void installActions(PlotTable& table);
+  // The map, duel and remaining flow actions (SPlotRunnerMapActions.cpp).
+  void installMapActions(PlotTable& table);
 
   std::string splotIndex_;
   BattleScript script_;

@@ -1,7 +1,8 @@
 // The actions of the battle scripts as the story-battle runner carries them
-// out. The talking, music, variable, reward and battle-end actions are done here;
-// the others still stand in: each logs once that it is not carried out yet
-// and lets the script go on, so a script never hangs on one of them.
+// out. The talking, music, variable, reward and battle-end actions are done
+// here, the map, duel and remaining flow actions in SPlotRunnerMapActions.cpp;
+// a name without an action of its own logs once and lets the script go on,
+// so a script never hangs on one of them.
 #include <set>
 #include <utility>
 #include <vector>
@@ -118,6 +119,7 @@ void SPlotRunner::installActions(PlotTable& table) {
   for (const PlotWord& w : plotVocabulary()) {
     if (!w.isGuard) table.setAction(std::string(w.name), standIn);
   }
+  installMapActions(table);
   table.setAction("PlayMusic", cmdPlayMusic);
   table.setAction("Dialog", cmdDialog);
   table.setAction("Tip", cmdTip);

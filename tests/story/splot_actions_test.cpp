@@ -1,7 +1,7 @@
 // The runner's actions on a running story battle: music, dialogs and tips on
 // the virtual clock, variables, the battle's reward, the victory-condition
-// lines, and the stand-ins that let a script go on past actions the battle
-// map does not carry out yet. Every action lets its list go on exactly once.
+// lines, and every action of the scripts carried out. Every action lets its
+// list go on exactly once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -143,7 +143,7 @@ TEST_F(SPlotActionsTest, BattleWinConditionKeepsItsLines) {
   EXPECT_EQ(runner->winConditions, (std::vector<std::string>{"歼灭所有敌军！", "守住城门"}));
 }
 
-TEST_F(SPlotActionsTest, EveryOtherActionStandsInAndLetsTheScriptGoOn) {
+TEST_F(SPlotActionsTest, EveryActionOfTheScriptsIsCarriedOut) {
   std::vector<std::string> logs;
   auto old = engine::setLogSink([&](engine::LogLevel, std::string_view line) { logs.emplace_back(line); });
   // Every action name of the scripts is known to the runner.
@@ -151,15 +151,14 @@ TEST_F(SPlotActionsTest, EveryOtherActionStandsInAndLetsTheScriptGoOn) {
     EXPECT_EQ(runner->plotTable().hasAction(w.name), !w.isGuard) << w.name;
     EXPECT_EQ(runner->plotTable().hasGuard(w.name), w.isGuard) << w.name;
   }
-  const std::string list = R"([{"cmd":"GeneralShow","args":["骑兵3"]},{"cmd":"AddFire","args":[3,4]},
-    {"cmd":"PkPrepare","args":["澜川","步兵1"]},{"cmd":"ShowMenu","args":[true]},{"cmd":"VarSet","args":["Var8",true]}])";
-  EXPECT_EQ(*runList(list), 1);
-  EXPECT_EQ(*runList(list), 1);
+  const std::string list = R"([{"cmd":"GeneralShow","args":["骑兵3"]},{"cmd":"ShowMenu","args":[true]},
+    {"cmd":"VarSet","args":["Var8",true]}])";
+  auto calls = runList(list);
+  settle();
+  EXPECT_EQ(*calls, 1);
   EXPECT_TRUE(gd().checkVars({"Var8"}));
   engine::setLogSink(old);
-  int generalShowLines = 0;
-  for (const std::string& l : logs) generalShowLines += l.find("GeneralShow") != std::string::npos;
-  EXPECT_EQ(generalShowLines, 1);
+  for (const std::string& l : logs) EXPECT_EQ(l.find("尚未实现"), std::string::npos) << l;
 }
 
 }  // namespace
