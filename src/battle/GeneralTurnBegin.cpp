@@ -257,15 +257,18 @@ void itemProps(General& u, HurtEntry& record) {
 
 void removeFiresOn(int row, int col) {
   auto& fires = world::gameData().war.fires;
+  // The cell gets back the terrain it had before the first fire laid on it.
+  std::string before;
   for (auto it = fires.begin(); it != fires.end();) {
     if (it->row == row && it->col == col) {
+      if (before.empty()) before = it->previousTile;
       if (auto icon = it->icon.lock()) icon->removeFromParent();
       it = fires.erase(it);
     } else {
       ++it;
     }
   }
-  MapUtils::changeTileType(row, col, "平原");
+  MapUtils::changeTileType(row, col, before.empty() ? "平原" : before);
 }
 
 void step4Effects(const Run& run) {

@@ -176,8 +176,9 @@ void MapView::magicAddFire(const core::EventArgs& args) {
   trap.row = *row;
   trap.col = *col;
   trap.icon = fire;
-  world::gameData().war.fires.push_back(std::move(trap));
   fire->previousTile = battle::MapUtils::setTileType(*row, *col, "火陷阱");
+  trap.previousTile = fire->previousTile.value_or("");
+  world::gameData().war.fires.push_back(std::move(trap));
 }
 
 void MapView::plotAddObstacle(const core::EventArgs& args) {

@@ -125,6 +125,9 @@ struct FireTrap {
   int row = 0;
   int col = 0;
   engine::NodeWeak icon;
+  // The terrain the cell had before the fire; it comes back when the fire
+  // burns out ("平原" when not known, as for fires read back from a save).
+  std::string previousTile;
 };
 
 // The scratch the attack sequences, the AI and the battle map share while a

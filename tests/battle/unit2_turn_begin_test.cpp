@@ -71,10 +71,10 @@ class TurnBeginTest : public unit2_test::Unit2Test {
 
   // A fire trap on the cell with its sprite on the map.
   void layFire(int row, int col) {
-    battle::MapUtils::changeTileType(row, col, "火陷阱");
+    const auto before = battle::MapUtils::setTileType(row, col, "火陷阱");
     auto sprite = engine::Node::create();
     bg_->addChild(sprite);
-    world::gameData().war.fires.push_back({row, col, sprite});
+    world::gameData().war.fires.push_back({row, col, sprite, before.value_or("")});
     fireSprite = sprite;
   }
 
@@ -392,6 +392,14 @@ const std::vector<Case>& cases() {
          EXPECT_TRUE(world::gameData().war.fires.empty());
          EXPECT_TRUE(t.fireSprite.expired());
        }},
+      {"a burnt-out trap gives the cell back the terrain it had",
+       [](TurnBeginTest& t) {
+         battle::MapUtils::changeTileType(5, 5, "森林");
+         t.layFire(5, 5);
+         return t.plainUnit("步兵1", "player", 5, 5);
+       },
+       {},
+       [](TurnBeginTest&, const GeneralPtr&) { EXPECT_EQ(battle::MapUtils::getTileName(5, 5), "森林"); }},
       {"a fire trap that fells the unit ends its turn in its death step, without a panel",
        [](TurnBeginTest& t) {
          t.layFire(5, 5);
