@@ -18,8 +18,9 @@
 // its own: construction, the event table and the input blocker (MapView.cpp),
 // the field picture and the camera (MapViewCamera.cpp), units and their moves
 // (MapViewUnits.cpp), the terrain popup (MapViewTile.cpp), range overlays
-// (MapViewRanges.cpp), the command menu and the strategy and item lists
-// (MapViewMenus.cpp), status, preview and result panels (MapViewPanels.cpp),
+// (MapViewRanges.cpp), the command menu (MapViewMenus.cpp), the strategy and
+// item lists, status and result panels (MapViewPanels.cpp), the attack and
+// strategy previews (PreviewMapView.cpp),
 // story commands (MapViewStory.cpp), fires, obstacles and the battlefield
 // record (MapViewFires.cpp), and the duel view (MapViewDuel.cpp).
 //
@@ -173,7 +174,7 @@ class MapView : public engine::Node {
   void showItemRange(const battle::GeneralPtr& general, const std::string& itemId);
   void hideItemRange();
 
-  // ---- command menu, strategy and item lists (MapViewMenus.cpp) -------------------------
+  // ---- command menu (MapViewMenus.cpp), strategy and item lists (MapViewPanels.cpp) ---------
   void initGeneralMenu();
   void showGeneralMenu(const battle::GeneralPtr& general);
   void hideGeneralMenu();
