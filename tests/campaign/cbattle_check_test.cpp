@@ -92,7 +92,7 @@ TEST_F(CampaignCheck, WhenBothSidesAreGoneOnlyTheWinApplies) {
   attackWorld();
   campaign::startWar(nullptr, sortie({"主角", "Helvane"}), "新野", "襄阳");
   for (const char* uid : {"主角", "Helvane", "泰坦1", "步兵1001"}) fell(uid);
-  gd().war.fires.push_back({3, 4, {}});
+  gd().war.fires.push_back({3, 4, {}, ""});
   auto* nullAudio = dynamic_cast<engine::NullAudioEngine*>(&engine::audio());
   ASSERT_TRUE(nullAudio);
   nullAudio->clearCalls();

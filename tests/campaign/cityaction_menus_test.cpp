@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bigmap_support.h"
 #include "campaign/CityActionMenus.h"
 #include "core/AudioMgr.h"
 #include "core/EventConst.h"
@@ -27,20 +28,10 @@ namespace {
 namespace EC = core::EventConst;
 using world::UidList;
 
-class CityActionMenusTest : public HeadlessTest {
+class CityActionMenusTest : public bigmap_test::BigMapTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    rules::resetRuleData();
-    rules::setDataDir("");
-    rules::loadRuleData();
-    core::EventMgr::reset();
-    core::AudioMgr::reset();
-    core::ResMgr::reset();
-    world::GeneralDataMgr::reset();
-    random_ = std::make_shared<core::ScriptedRandom>();
-    core::setRandomSource(random_);
-    world::GameData::init();
+    BigMapTest::SetUp();
     auto& gd = world::gameData();
     gd.shili_chengchi.clear();
     gd.shili_chengchi["主角"] = {"襄阳", "长安", "蒙古"};
@@ -57,15 +48,9 @@ class CityActionMenusTest : public HeadlessTest {
   }
   void TearDown() override {
     events_.unregisterAll();
-    world::GameData::shutdown();
-    world::GeneralDataMgr::reset();
-    core::EventMgr::reset();
-    core::setRandomSource(nullptr);
-    rules::resetRuleData();
-    HeadlessTest::TearDown();
+    BigMapTest::TearDown();
   }
 
-  world::GameData& gd() { return world::gameData(); }
   template <typename M>
   std::shared_ptr<M> open() {
     auto m = M::create();
@@ -78,7 +63,6 @@ class CityActionMenusTest : public HeadlessTest {
     return t && t->getLabel() ? t->getLabel()->getString() : std::string();
   }
 
-  std::shared_ptr<core::ScriptedRandom> random_;
   core::EventTable events_;
   std::vector<std::string> raised_;
   int closed_ = 0;

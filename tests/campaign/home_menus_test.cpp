@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bigmap_support.h"
 #include "campaign/HomeMenus.h"
 #include "core/AudioMgr.h"
 #include "core/EventMgr.h"
@@ -26,19 +27,10 @@ namespace {
 namespace C = world::GeneralDataConst;
 using world::UidList;
 
-class HomeMenusTest : public HeadlessTest {
+class HomeMenusTest : public bigmap_test::BigMapTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    rules::resetRuleData();
-    rules::setDataDir("");
-    rules::loadRuleData();
-    core::EventMgr::reset();
-    core::AudioMgr::reset();
-    core::ResMgr::reset();
-    world::GeneralDataMgr::reset();
-    core::setRandomSource(std::make_shared<core::ScriptedRandom>());
-    world::GameData::init();
+    BigMapTest::SetUp();
     auto& gd = world::gameData();
     gd.shili_chengchi["主角"] = {"襄阳"};
     gd.chengchi_wujiang["襄阳"] = {"步兵1"};
@@ -52,16 +44,6 @@ class HomeMenusTest : public HeadlessTest {
     z.skill["大喝"] = 0;
     z.bisha.clear();
   }
-  void TearDown() override {
-    world::GameData::shutdown();
-    world::GeneralDataMgr::reset();
-    core::EventMgr::reset();
-    core::setRandomSource(nullptr);
-    rules::resetRuleData();
-    HeadlessTest::TearDown();
-  }
-
-  world::GameData& gd() { return world::gameData(); }
   world::ZhujiaoRecord& z() { return gd().zhujiao; }
   template <typename M>
   std::shared_ptr<M> open() {
@@ -161,7 +143,9 @@ TEST_F(HomeMenusTest, PracticeStepsStopAtThePointsAndAtLevelFive) {
     auto m = open<campaign::ItemMenuPractice>();
     for (int i = 0; i < c.steps; ++i) m->chooseRow(rowOf(*m, "攻击"));
     EXPECT_EQ(m->tempCount(), c.pending) << c.points;
-    if (c.pending == 3) EXPECT_EQ(m->headerText(1), "+攻击3 剩余点数：0");
+    if (c.pending == 3) {
+      EXPECT_EQ(m->headerText(1), "+攻击3 剩余点数：0");
+    }
     m->pressButton(campaign::MENU_OK);
     EXPECT_EQ(z().skill["攻击"], c.levelAfter) << c.points;
     EXPECT_EQ(z().skillPoint, c.pointsAfter) << c.points;

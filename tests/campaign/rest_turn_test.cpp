@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bigmap_support.h"
 #include "campaign/Endgame.h"
 #include "campaign/RestTurn.h"
 #include "core/AppHooks.h"
@@ -43,35 +44,17 @@ struct Raised {
   std::vector<bool> buttons;
 };
 
-class RestTurnTest : public HeadlessTest {
+class RestTurnTest : public bigmap_test::BigMapTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    rules::resetRuleData();
-    rules::setDataDir("");
-    rules::loadRuleData();
-    core::EventMgr::reset();
-    core::AudioMgr::reset();
-    core::ResMgr::reset();
-    world::GeneralDataMgr::reset();
-    random_ = std::make_shared<core::ScriptedRandom>();
-    core::setRandomSource(random_);
-    world::GameData::init();
+    BigMapTest::SetUp();
     clearWorld();
     listen();
   }
   void TearDown() override {
     events_.unregisterAll();
-    core::resetAppHooks();
-    world::GameData::shutdown();
-    world::GeneralDataMgr::reset();
-    core::EventMgr::reset();
-    core::setRandomSource(nullptr);
-    rules::resetRuleData();
-    HeadlessTest::TearDown();
+    BigMapTest::TearDown();
   }
-
-  world::GameData& gd() { return world::gameData(); }
 
   // No faction holds anything; the player's key and two computer keys exist.
   void clearWorld() {
@@ -128,7 +111,6 @@ class RestTurnTest : public HeadlessTest {
     return out;
   }
 
-  std::shared_ptr<core::ScriptedRandom> random_;
   core::EventTable events_;
   Raised raised_;
   int barHidden_ = 0;
