@@ -1,11 +1,13 @@
 #include "scenes/ScenesStartup.h"
 
 #include "core/Startup.h"
+#include "scenes/RPlotRunner.h"
 
 namespace scenes {
 
 void registerScenesStartupSteps() {
   // One line per component that installs something at start-up.
+  registerRPlotRunnerStartupStep();  // the story-scene player and the shipped story scripts
 }
 
 }  // namespace scenes

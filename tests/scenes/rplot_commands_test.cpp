@@ -1,0 +1,334 @@
+// The story commands by group: the stage and its actors, portraits and
+// words, the world state and the flow, and the camp hand-offs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/AppHooks.h"
+#include "engine/Director.h"
+#include "rplot_fixture.h"
+#include "ui/ChatDialog.h"
+#include "ui/SceneDialog.h"
+#include "ui/TipUtils.h"
+#include "ui/UIHelper.h"
+
+namespace {
+
+namespace EC = core::EventConst;
+
+const char* kStage = R"({"cmd": "LoadBackground", "args": ["MMap-62"]},
+  {"cmd": "RolePlay", "args": ["Kestrin", 40, 60, "up", "Kestrin", 0]},
+  {"cmd": "RolePlay", "args": ["鹰澜", 50, 60, "left", "鹰澜", 0]})";
+
+std::string staged(const std::string& rest) { return std::string("[[[") + kStage + (rest.empty() ? "" : ", " + rest) + "]]]"; }
+
+TEST_F(RPlotTest, StageCommandsPlaceReplaceWalkAndRemoveActors) {
+  auto& p = play(staged(R"({"cmd": "RolePlay", "args": ["Kestrin", 30, 20, "down", "Kestrin", -1]},
+      {"cmd": "Delay", "args": [0]},
+      {"cmd": "RoleMove", "args": ["Kestrin", "left", 40, 20]}, {"cmd": "RoleMove", "args": ["鹰澜", "right", 52, 60]},
+      {"cmd": "RoleDisappear", "args": ["鹰澜"]},
+      {"cmd": "RoleAction", "args": ["nobody", 3]},
+      {"cmd": "ShowMenu", "args": [true]})"));
+  ASSERT_EQ(p.getRoles().size(), 2u);
+  auto lead = p.getRoles().at("Kestrin");
+  EXPECT_EQ(p.getBg()->getChildren().size(), 2u);  // the replaced actor is gone
+  EXPECT_FLOAT_EQ(lead->getPosition().x, 340 + 8 * (30 - 20));
+  EXPECT_FLOAT_EQ(lead->getPosition().y, 620 - 4 * (30 + 20));
+  EXPECT_EQ(lead->getActionId(), 0);
+  advance(0.2);  // the delay
+  // Both walks start in the same frame; the group ends with the longer one
+  // (10 cells along col: 10 x sqrt(80) pixels at 300 a second).
+  advance(0.25);
+  EXPECT_EQ(p.getRoles().size(), 2u);
+  advance(0.1);
+  EXPECT_EQ(lead->getDir(), "left");
+  EXPECT_NEAR(lead->getPosition().x, 340 + 8 * (40 - 20), 0.5);
+  EXPECT_EQ(p.getRoles().count("鹰澜"), 1u);  // still shown for 0.2 s
+  advance(0.25);
+  EXPECT_EQ(p.getRoles().count("鹰澜"), 0u);
+  EXPECT_EQ(p.getIsShowMenu(), true);
+
+  // A new background clears the stage; actors of the old one are gone.
+  p.runPlot(scenes::parseRPlotScript(oneList(R"({"cmd": "LoadBackground", "args": ["china"]},
+      {"cmd": "RoleAction", "args": ["Kestrin", 3]})"), "f.json").get(1).get(1), nullptr);
+  EXPECT_TRUE(p.getRoles().empty());
+  EXPECT_EQ(lead->getActionId(), 0);
+  EXPECT_FLOAT_EQ(p.getBg()->getScaleX() * p.getMapSize().width, engine::Director::instance().getWinSize().width);
+}
+
+TEST_F(RPlotTest, PortraitsSitByTheirTopLeftCornerCountedFromThePicturesTop) {
+  auto& p = play(staged(R"({"cmd": "HeadPortraitPlay", "args": ["鹰澜", 101, 151, "鹰澜"]},
+      {"cmd": "HeadPortraitPlay", "args": ["鹰澜", 10, 20, "鹰澜"]},
+      {"cmd": "HeadPortraitMove", "args": ["鹰澜", 30, 40]},
+      {"cmd": "HeadPortraitDisappear", "args": ["鹰澜"]},
+      {"cmd": "HeadPortraitMove", "args": ["nobody", 1, 1]},
+      {"cmd": "ShowMenu", "args": [true]})"));
+  const float h = p.getMapSize().height;
+  ASSERT_EQ(p.getHeads().size(), 1u);
+  auto head = p.getHeads().at("鹰澜");
+  EXPECT_FLOAT_EQ(head->getPosition().x, 101);
+  EXPECT_FLOAT_EQ(head->getPosition().y, h - 151);
+  EXPECT_FLOAT_EQ(head->getAnchorPoint().y, 1);
+  advance(0.21);
+  ASSERT_EQ(p.getHeads().size(), 1u);  // the second replaced the first
+  EXPECT_NE(p.getHeads().at("鹰澜"), head);
+  advance(0.42);  // its 0.2 s, then the slide's
+  EXPECT_NEAR(p.getHeads().at("鹰澜")->getPosition().y, h - 40, 0.01);
+  EXPECT_FALSE(p.getIsShowMenu().has_value());
+  advance(0.22);
+  EXPECT_TRUE(p.getHeads().empty());
+  EXPECT_EQ(p.getIsShowMenu(), true);
+}
+
+TEST_F(RPlotTest, WordsWaitForTheirBoxesAndAbsentSpeakersAreSkipped) {
+  auto titles = record(EC::SET_PLOT_TITLE);
+  auto names = record(EC::SET_SCENE_NAME);
+  play(staged(R"({"cmd": "Dialog", "args": ["nobody", "无人"]},
+      {"cmd": "RShowSceneName", "args": ["渡口"]},
+      {"cmd": "Dialog", "args": ["鹰澜", "快走"]},
+      {"cmd": "SceneDialog", "args": ["一"]}, {"cmd": "SceneDialog", "args": ["二"]}, {"cmd": "SceneDialog", "args": ["三"]},
+      {"cmd": "Tip", "args": ["提示"]},
+      {"cmd": "RSetTitle", "args": ["完"]})"));
+  ASSERT_EQ(names->calls.size(), 1u);  // the absent speaker's line went at once
+  auto dialog = ui::ChatDialogUtils::lastDialog();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->getNameLabel()->getString(), "鹰澜");
+  advance(0.75);  // the quick dialog closes by itself
+  auto band = ui::SceneDialogUtils::lastDialog();
+  ASSERT_TRUE(band);
+  EXPECT_EQ(band->getLabel()->getString(), "一\n二\n三");
+  auto tipShown = [] {
+    auto t = ui::TipUtils::lastTipBox();
+    return t && t->getLabel() && t->getLabel()->getString() == "提示";
+  };
+  for (int i = 0; i < 180 && !tipShown(); ++i) advanceFrames(1);
+  ASSERT_TRUE(tipShown());
+  EXPECT_TRUE(titles->calls.empty());  // the band closed, the tip holds the rest
+  advance(0.5);
+  ASSERT_EQ(titles->calls.size(), 1u);
+}
+
+TEST_F(RPlotTest, AChoiceKeepsOnlyTheChosenBranch) {
+  auto titles = record(EC::SET_PLOT_TITLE);
+  play(staged(R"({"cmd": "ChoiceDialog", "args": ["Kestrin", ["甲", "乙", "丙"]]},
+      [{"cmd": "RSetTitle", "args": ["甲"]}], [{"cmd": "RSetTitle", "args": ["乙"]}], [{"cmd": "RSetTitle", "args": ["丙"]}],
+      {"cmd": "RSetTitle", "args": ["后"]})"));
+  auto box = ui::ChatDialogUtils::lastDialog();
+  ASSERT_TRUE(box);
+  ASSERT_EQ(box->getChoiceLabels().size(), 3u);
+  advance(1);  // the rows fade in
+  const auto& piece = box->getChoiceLabels()[1]->getButtons()[0];
+  const engine::Vec2 at = piece->convertToWorldSpace(engine::Vec2(3, 6));
+  tap(at.x, at.y);
+  advanceFrames(2);
+  std::vector<std::string> got;
+  for (const auto& c : titles->calls) got.push_back(str(c[0]));
+  EXPECT_EQ(got, (std::vector<std::string>{"乙", "后"}));
+}
+
+TEST_F(RPlotTest, DelaysFollowTheQuickDialogSetting) {
+  const struct {
+    bool quick;
+    int tenths;
+    double before, after;  // not yet done / done
+  } cases[] = {{true, 100, 0.15, 0.25}, {false, 100, 9.9, 10.1}, {true, 3, 0.15, 0.25}, {false, 3, 0.25, 0.35}};
+  for (const auto& c : cases) {
+    engine::UserDefault::instance().setBoolForKey("QuickDialog", c.quick);
+    auto titles = record(EC::SET_PLOT_TITLE);
+    play(oneList("{\"cmd\": \"Delay\", \"args\": [" + std::to_string(c.tenths) + "]}, {\"cmd\": \"RSetTitle\", \"args\": [\"x\"]}"));
+    advance(c.before);
+    EXPECT_TRUE(titles->calls.empty()) << c.quick << " " << c.tenths;
+    advance(c.after - c.before);
+    EXPECT_EQ(titles->calls.size(), 1u) << c.quick << " " << c.tenths;
+    runner_->removeFromParent();
+    runner_.reset();
+  }
+}
+
+TEST_F(RPlotTest, AmbitionChangesGoByTheStoryScreensFramesAndContinueOnce) {
+  const struct {
+    const char* op;
+    int amount;
+    int expect;  // ambition afterwards (50 at the start)
+    int frames;  // frames until the next item
+  } cases[] = {{"=", 30, 30, 0}, {"+", 5, 55, 5}, {"-", 2, 48, 2}};
+  // A second handler that also answers: the command goes on once only.
+  core::EventTable other;
+  other.add(EC::PLOT_ADD_CAREERISM, [](const core::EventArgs& a) {
+    if (auto cb = core::eventCallback(a, 1)) cb();
+  });
+  other.registerAll();
+  for (const auto& c : cases) {
+    world::gameData().setCareerism(50);
+    auto titles = record(EC::SET_PLOT_TITLE);
+    play(oneList(std::string("{\"cmd\": \"AddCareerism\", \"args\": [\"") + c.op + "\", " + std::to_string(c.amount) +
+                 "]}, {\"cmd\": \"RSetTitle\", \"args\": [\"x\"]}"));
+    EXPECT_EQ(world::gameData().getCareerism(), c.expect) << c.op;
+    EXPECT_EQ(titles->calls.size(), 1u) << c.op;  // the other handler called back at once
+    advanceFrames(c.frames + 1);
+    EXPECT_EQ(titles->calls.size(), 1u) << c.op;  // the screen's countdown is ignored
+    runner_->removeFromParent();
+    runner_.reset();
+  }
+}
+
+TEST_F(RPlotTest, TheSortieListLeadsWithTheLeadGeneralByHisExactUid) {
+  const struct {
+    const char* args;
+    std::vector<std::string> list;  // empty: no list given
+    int maxLimit;
+  } cases[] = {
+      {"true, 15, 10, \"鹰澜\", \"苏砚\"", {"Kestrin", "鹰澜", "苏砚"}, 15},
+      {"true, 7, 4, \"Kestrin\"", {"Kestrin"}, 7},
+      {"true, 7, 4, \"!Kestrin\"", {"!Kestrin"}, 7},
+      {"true, 7, 4, \"Kestrin2\"", {"Kestrin", "Kestrin2"}, 7},
+      {"false, 7, 4, \"鹰澜\"", {}, 0},
+  };
+  for (const auto& c : cases) {
+    auto& p = play(oneList(std::string("{\"cmd\": \"FightGeneralsInfo\", \"args\": [") + c.args + "]}, {\"cmd\": \"ShowMenu\", \"args\": [true]}"));
+    if (c.list.empty()) {
+      EXPECT_FALSE(p.getPlayerList()) << c.args;
+      EXPECT_FALSE(p.getUI()->getPlayerList()) << c.args;
+    } else {
+      ASSERT_TRUE(p.getUI()->getPlayerList()) << c.args;
+      const core::Value& l = *p.getUI()->getPlayerList();
+      std::vector<std::string> got;
+      for (std::size_t i = 1; i <= l.length(); ++i) got.push_back(l.get(static_cast<std::int64_t>(i)).string().value_or(""));
+      EXPECT_EQ(got, c.list) << c.args;
+      EXPECT_EQ(l.intOr("maxLimit", 0), c.maxLimit);
+    }
+    runner_->removeFromParent();
+    runner_.reset();
+  }
+}
+
+TEST_F(RPlotTest, GrantsTipAndAreNotGrantedAgainInTheSceneReplayedOnResuming) {
+  world::gameData().newGame();
+  world::gameData().zhujiao.level = 1;
+  world::gameData().zhujiao.bingzhong = "步兵";
+  auto joins = record(EC::ADD_PLAYER);
+  auto equips = record(EC::SET_PLAYER_EQUIPS);
+  const std::string json = R"([
+    [[[{"cmd": "RoleAddOrLevel", "args": ["Osgarn", "add", 0]}, {"cmd": "RoleAddOrLevel", "args": ["Pastrel", "level", 0]},
+       {"cmd": "AddItem", "args": ["恢复用豆", 0]}, {"cmd": "VarSet", "args": ["Var300", true]},
+       {"cmd": "AddRoleInfo", "args": ["主角", "默认装备", 0, "默认装备", 0, "默认装备"]},
+       {"cmd": "AddCareerism", "args": ["=", 20]}, {"cmd": "ShowMenu", "args": [true]}]]],
+    [[[{"cmd": "RSetTitle", "args": ["营"]}]]]
+  ])";
+  play(json);
+  ASSERT_EQ(joins->calls.size(), 1u);
+  EXPECT_EQ(std::any_cast<bool>(joins->calls[0][1]), true);
+  ASSERT_TRUE(ui::TipUtils::lastTipBox());
+  EXPECT_EQ(ui::TipUtils::lastTipBox()->getLabel()->getString(), "Osgarn加入");
+  advance(0.5);  // "level" shows no tip: the item tip is next
+  ASSERT_EQ(joins->calls.size(), 2u);
+  EXPECT_EQ(std::any_cast<bool>(joins->calls[1][1]), false);
+  EXPECT_EQ(ui::TipUtils::lastTipBox()->getLabel()->getString(), "获得了\"恢复用豆\"");
+  advance(0.5);
+  EXPECT_EQ(world::gameData().getConsumeItemCountById("恢复用豆"), 1);
+  EXPECT_EQ(equips->calls.size(), 1u);
+  EXPECT_EQ(world::gameData().getCareerism(), 20);
+  runner_->removeFromParent();
+  runner_.reset();
+
+  // Saved in scene 2: scene 1 is played again and grants nothing.
+  world::gameData().setCareerism(35);
+  world::gameData().setVar("Var300", false);
+  auto titles = record(EC::SET_PLOT_TITLE);
+  auto& p = play(json, 1);
+  advance(2);
+  EXPECT_EQ(joins->calls.size(), 2u);
+  EXPECT_EQ(equips->calls.size(), 1u);
+  EXPECT_EQ(world::gameData().getConsumeItemCountById("恢复用豆"), 1);
+  EXPECT_EQ(world::gameData().getCareerism(), 35);
+  EXPECT_FALSE(world::gameData().checkVars({"Var300"}));
+  EXPECT_EQ(p.getIsShowMenu(), true);  // the stage set-up did run
+  EXPECT_EQ(titles->calls.size(), 1u);
+}
+
+// ---- the camp -------------------------------------------------------------------
+
+class RPlotCampTest : public RPlotTest {
+ protected:
+  // A camp: the Fight block and a touch block on 鹰澜.
+  scenes::RPlotRunner& camp() {
+    return play(std::string("[[[[") + kStage + R"(, {"cmd": "ShowMenu", "args": [true]},
+        {"cmd": "FightGeneralsInfo", "args": [true, 6, 1, "鹰澜"]}]]],
+      [[{"cmd": "FightButtonPressedTest"}, [{"cmd": "ShowMenu", "args": [false]}, {"cmd": "RSetTitle", "args": ["出战"]}]],
+       [{"cmd": "RolePressedTest", "args": ["鹰澜"]},
+        [[{"cmd": "VarTest", "args": [{"trueConditions": ["Var120"]}]}, {"cmd": "RSetTitle", "args": ["已知"]}],
+         {"cmd": "RSetTitle", "args": ["触"]}]]],
+      [[{"cmd": "RSetTitle", "args": ["后一场"]}]]
+    ])");
+  }
+  void touchActor(scenes::RPlotRunner& p, const std::string& id) {
+    auto actor = p.getRoles().at(id);
+    const engine::Vec2 at = actor->convertToWorldSpace(engine::Vec2(0, 20));
+    tap(at.x, at.y);
+  }
+  std::vector<std::string> titles() const {
+    std::vector<std::string> got;
+    for (const auto& c : titles_->calls) got.push_back(str(c[0]));
+    return got;
+  }
+  void SetUp() override {
+    RPlotTest::SetUp();
+    titles_ = record(EC::SET_PLOT_TITLE);
+  }
+  std::shared_ptr<Recorder> titles_;
+};
+
+TEST_F(RPlotCampTest, TheCampWaitsTouchBlocksReplayAndTheSortieResumesWithTheChosenList) {
+  auto saves = record(EC::AUTO_SAVE_DATA);
+  auto next = record(EC::NEXT_PLOT);
+  auto& p = camp();
+  EXPECT_EQ(saves->calls.size(), 1u);
+  EXPECT_TRUE(p.getIsHookPlot());
+  EXPECT_TRUE(titles().empty());  // neither block ran
+  EXPECT_TRUE(p.getUI()->getFightButtonPlot());
+  for (int i = 0; i < 3; ++i) {
+    touchActor(p, "鹰澜");
+    advanceFrames(1);
+  }
+  EXPECT_EQ(titles(), (std::vector<std::string>{"触", "触", "触"}));
+  EXPECT_TRUE(next->calls.empty());
+
+  core::Value chosen = core::Value::list({"Kestrin", "鹰澜"});
+  chosen.set("maxLimit", 6);
+  core::EventMgr::triggerEvent(EC::FIGHT_PREPARE_DONE, chosen);
+  core::EventMgr::triggerEvent(EC::FIGHT_PREPARE_DONE, chosen);  // a second one finds nothing parked
+  EXPECT_EQ(titles(), (std::vector<std::string>{"触", "触", "触", "出战", "后一场"}));
+  ASSERT_EQ(next->calls.size(), 1u);
+  ASSERT_EQ(next->calls[0].size(), 3u);
+  EXPECT_EQ(std::any_cast<core::Value>(next->calls[0][2]), chosen);
+  // After the sortie, touches start nothing.
+  touchActor(p, "鹰澜");
+  EXPECT_EQ(titles().size(), 5u);
+}
+
+TEST_F(RPlotCampTest, TheFightButtonsPickerEndsInTheSortie) {
+  
+  auto done = record(EC::FIGHT_PREPARE_DONE);
+  auto next = record(EC::NEXT_PLOT);
+  auto& p = camp();
+  auto ui = p.getUI();
+  ui->onFightButton();
+  EXPECT_FALSE(ui->buttonsEnabled());
+  auto picker = scene().getChildByName("RPlotSortiePicker");
+  ASSERT_TRUE(picker);
+  auto ok = ui::UIHelper::seekNodeByName(picker, "OkButton");
+  const engine::Size s = ok->getContentSize();
+  const engine::Vec2 at = ok->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+  tap(at.x, at.y);
+  advanceFrames(1);
+  ASSERT_EQ(done->calls.size(), 1u);
+  const core::Value list = std::any_cast<core::Value>(done->calls[0][0]);
+  EXPECT_EQ(list.get(1).string().value_or(""), "Kestrin");
+  EXPECT_EQ(list.get(2).string().value_or(""), "鹰澜");
+  EXPECT_TRUE(ui->buttonsEnabled());
+  EXPECT_FALSE(scene().getChildByName("RPlotSortiePicker"));
+  ASSERT_EQ(next->calls.size(), 1u);
+  EXPECT_EQ(std::any_cast<core::Value>(next->calls[0][2]), list);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The story screen: its two bars, the camp buttons (each screen switching
+// the bar off until it closes), the ambition countdown by frames, the
+// quick-dialog box; and a picture of a scene with two actors and a dialog.
+#include <gtest/gtest.h>
+
+#include "engine/Director.h"
+#include "engine/widgets/CheckBox.h"
+#include "engine/widgets/LayoutLoader.h"
+#include "homebase/HomeScreens.h"
+#include "homebase/PanelKit.h"
+#include "rplot_fixture.h"
+#include "scenes/LoadUI.h"
+#include "ui/ChatDialog.h"
+#include "ui/UIHelper.h"
+
+namespace {
+
+namespace EC = core::EventConst;
+
+class RPlotScreenTest : public RPlotTest {
+ protected:
+  scenes::RPlotUIPtr screen() {
+    auto& p = player();
+    return p.getUI();
+  }
+  void tapNode(const engine::NodePtr& n) {
+    ASSERT_TRUE(n);
+    const engine::Size s = n->getContentSize();
+    const engine::Vec2 at = n->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+    tap(at.x, at.y);
+  }
+  engine::NodePtr button(const scenes::RPlotUIPtr& ui, const std::string& name) {
+    return ui::UIHelper::seekNodeByName(ui->campBar(), name);
+  }
+};
+
+TEST_F(RPlotScreenTest, TheCampBarFollowsShowPlotMenuAndTheTopBarSitsAtTheTop) {
+  auto ui = screen();
+  auto panel = ui->campPanel();
+  ASSERT_TRUE(panel);
+  EXPECT_FALSE(panel->isVisible());
+  const struct {
+    std::vector<std::any> args;
+    bool shown;
+  } cases[] = {{{true}, true}, {{false}, false}, {{true}, true}, {{}, false}};
+  for (const auto& c : cases) {
+    core::EventMgr::triggerEvent(EC::SHOW_PLOT_MENU, core::EventArgs(c.args));
+    EXPECT_EQ(panel->isVisible(), c.shown);
+  }
+  auto root = ui::UIHelper::seekNodeByName(ui->topBar(), "Root");
+  ASSERT_TRUE(root);
+  const engine::Vec2 topLeft = root->convertToWorldSpace(engine::Vec2(0, root->getContentSize().height));
+  EXPECT_FLOAT_EQ(topLeft.x, 0);
+  EXPECT_FLOAT_EQ(topLeft.y, engine::Director::instance().getWinSize().height);
+  for (const char* name : {"SceneNameLabel", "TitleLabel", "BlueLoadingBar", "RedLoadingBar", "QuickDialogCheckBox"})
+    EXPECT_TRUE(ui::UIHelper::seekNodeByName(ui->topBar(), name)) << name;
+}
+
+TEST_F(RPlotScreenTest, TheAmbitionCountdownCallsBackOnTheFramesOfItsValue) {
+  auto ui = screen();
+  for (const auto& [value, frames] : {std::pair{5.0, 5}, std::pair{-2.0, 2}, std::pair{0.0, 0}, std::pair{2.6, 3}}) {
+    int calls = 0;
+    core::EventMgr::triggerEvent(EC::PLOT_ADD_CAREERISM, value, std::function<void()>([&calls] { ++calls; }));
+    if (frames > 0) {
+      advanceFrames(frames - 1);
+      EXPECT_EQ(calls, 0) << value;
+      advanceFrames(1);
+    }
+    EXPECT_EQ(calls, 1) << value;
+    advanceFrames(3);
+    EXPECT_EQ(calls, 1) << value;
+  }
+}
+
+TEST_F(RPlotScreenTest, EachCampButtonOpensItsScreenAndSwitchesTheBarOffUntilItCloses) {
+  homebase::installHomeScreens();
+  world::gameData().newGame();
+  world::gameData().zhujiao.level = 1;
+  world::gameData().zhujiao.bingzhong = "步兵";
+  world::gameData().zhujiao.name = "苍衡";
+  auto saves = record(EC::SAVE_DATA);
+  auto ui = screen();
+  core::EventMgr::triggerEvent(EC::SHOW_PLOT_MENU, true);
+
+  // Load: the three-slot load screen, closed by its Close.
+  tapNode(button(ui, "LoadButton"));
+  EXPECT_FALSE(ui->buttonsEnabled());
+  std::shared_ptr<scenes::LoadUI> load;
+  for (const auto& c : scene().getChildren())
+    if (auto l = std::dynamic_pointer_cast<scenes::LoadUI>(c)) load = l;
+  ASSERT_TRUE(load);
+  tapNode(button(ui, "SaveButton"));  // switched off: nothing
+  EXPECT_TRUE(saves->calls.empty());
+  load->onClose();
+  advanceFrames(1);
+  EXPECT_TRUE(ui->buttonsEnabled());
+
+  // Equips and Shop: the home-base screens, shown, and gone after Close.
+  for (const char* name : {"EquipsButton", "ShopButton"}) {
+    const std::size_t before = scene().getChildren().size();
+    tapNode(button(ui, name));
+    EXPECT_FALSE(ui->buttonsEnabled()) << name;
+    ASSERT_EQ(scene().getChildren().size(), before + 1) << name;
+    auto shown = scene().getChildren().back();
+    EXPECT_TRUE(shown->isVisible()) << name;
+    auto panel = std::dynamic_pointer_cast<homebase::HomePanel>(shown);
+    ASSERT_TRUE(panel) << name;
+    panel->close();
+    advanceFrames(1);
+    EXPECT_TRUE(ui->buttonsEnabled()) << name;
+    EXPECT_EQ(scene().getChildren().size(), before) << name;
+  }
+
+  // Save writes the first manual slot and leaves the bar on.
+  tapNode(button(ui, "SaveButton"));
+  ASSERT_EQ(saves->calls.size(), 1u);
+  EXPECT_EQ(std::any_cast<int>(saves->calls[0][1]), scenes::RPlotUI::SAVE_SLOT);
+  EXPECT_TRUE(ui->buttonsEnabled());
+
+  // Fight with no sortie parked does nothing.
+  tapNode(button(ui, "FightButton"));
+  EXPECT_TRUE(ui->buttonsEnabled());
+  homebase::uninstallHomeScreens();
+}
+
+TEST_F(RPlotScreenTest, TheQuickDialogBoxWritesTheSettingThatDelaysRead) {
+  engine::UserDefault::instance().setBoolForKey("QuickDialog", false);
+  auto ui = screen();
+  auto box = engine::widgets::seekWidgetByName<engine::widgets::CheckBox>(ui->topBar(), "QuickDialogCheckBox");
+  ASSERT_TRUE(box);
+  EXPECT_FALSE(box->isSelected());
+  tapNode(box);
+  EXPECT_TRUE(engine::UserDefault::instance().getBoolForKey("QuickDialog", false));
+  tapNode(box);
+  EXPECT_FALSE(engine::UserDefault::instance().getBoolForKey("QuickDialog", true));
+}
+
+// Writes rplot_two_actors.png into the test's writable folder and, when
+// QUELT_SHOT_DIR is set, there too.
+TEST_F(RPlotScreenTest, PictureOfAStageWithTwoActorsAndADialog) {
+  auto& p = play(R"([[[[{"cmd": "LoadBackground", "args": ["MMap-62"]},
+      {"cmd": "RolePlay", "args": ["Kestrin", 40, 62, "up", "Kestrin", 0]},
+      {"cmd": "RolePlay", "args": ["鹰澜", 52, 70, "left", "鹰澜", 0]},
+      {"cmd": "ShowMenu", "args": [true]},
+      {"cmd": "Dialog", "args": ["鹰澜", "对岸的探马回来了，说贼兵已在芦苇荡里扎营。"]}]]]])");
+  advanceFrames(2);
+  EXPECT_EQ(p.getRoles().size(), 2u);
+  ASSERT_TRUE(ui::ChatDialogUtils::lastDialog());
+  EXPECT_TRUE(saveFrame(writablePath() + "rplot_two_actors.png"));
+  if (const char* dir = std::getenv("QUELT_SHOT_DIR")) saveFrame(std::string(dir) + "/rplot_two_actors.png");
+}
+
+}  // namespace
