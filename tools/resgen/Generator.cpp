@@ -17,6 +17,7 @@
 #include "PanelArt.h"
 #include "SortieArt.h"
 #include "StoryArt.h"
+#include "StoryScreenArt.h"
 #include "Sound.h"
 #include "TitleArt.h"
 #include "engine/Log.h"
@@ -577,6 +578,10 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
   tasks.push_back([&out] {
     // The cover transition's picture, one frame on its own sheet.
     writeSheet(out, "res/quelt/effect/1", {{"bg002.png", drawCoverPicture()}});
+  });
+  tasks.push_back([&out] {
+    // The story stage's background pictures.
+    for (const auto& [path, draw] : storyStagePictures()) out.png("res/" + path, draw());
   });
   tasks.push_back([&out] {
     // The battle map's story pieces: the fire sheet, obstacles and the duel view.
