@@ -19,6 +19,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ImageView.h"
 #include "engine/widgets/LoadingBar.h"
+#include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Text.h"
 #include "rules/DataFile.h"
 #include "rules/RuleData.h"
@@ -397,6 +398,19 @@ TEST_F(ShopUITest, TheSellTabSellsStacksInQuantitiesAtHalfPrice) {
   EXPECT_EQ(gd().getMoney(), 2250);
 }
 
+TEST_F(ShopUITest, AnOddPriceSellsAtHalfRoundedDown) {
+  rules::putRow("item.json", "苍梧丸", R"({"type": "消耗品", "cost": 301, "icon": "2", "effectDesc": "恢复HP", "hpAdd": 50})");
+  gd().addItem("苍梧丸", 3);
+  auto shop = open();
+  shop->openTab(Type::Sell);
+  ASSERT_EQ(shop->selectedNode()->getItemId(), "苍梧丸");
+  EXPECT_EQ(text(*shop, "CostLabel"), "150");
+  EXPECT_EQ(text(*shop, "TotalCostLabel"), "450");
+  press(*shop, "ShopButton");
+  EXPECT_EQ(gd().getMoney(), 1450);
+  EXPECT_EQ(gd().getConsumeItemCountById("苍梧丸"), 0);
+}
+
 TEST_F(ShopUITest, AStaleSaleChoicePaysNothing) {
   gd().addItem("恢复用米", 5);
   gd().addItem("铁剑");
@@ -418,6 +432,31 @@ TEST_F(ShopUITest, AStaleSaleChoicePaysNothing) {
   EXPECT_EQ(gd().getMoney(), 1000);
   EXPECT_EQ(inventory(), (std::vector<std::string>{"恢复用米 x2", "铁剑"}));
   EXPECT_EQ(names(*shop), (std::vector<std::string>{"恢复用米", "铁剑"}));
+}
+
+TEST_F(ShopUITest, ADragOverTheCellsScrollsTheGridAndChoosesNothing) {
+  for (int i = 0; i < 14; ++i) gd().addItem("铁剑");
+  auto shop = open();
+  shop->openTab(Type::Sell);
+  ASSERT_EQ(shop->cells().size(), 14u);
+  auto list = std::dynamic_pointer_cast<W::ScrollView>(shop->control("ItemsListView"));
+  const float before = list->getInnerContainerPosition().y;
+  const auto& cell = *shop->cells()[5];
+  const engine::Vec2 p = cell.convertToWorldSpace(engine::Vec2(50, 50));
+  touchDown(p.x, p.y);
+  for (int i = 1; i <= 8; ++i) {
+    advanceFrames(1);
+    touchMove(p.x, p.y + 10.f * static_cast<float>(i));
+  }
+  touchUp(p.x, p.y + 80);
+  advance(0.3);
+  EXPECT_GT(list->getInnerContainerPosition().y, before);
+  EXPECT_EQ(shop->selectedNode(), shop->cells()[0]);
+  EXPECT_EQ(markedCount(*shop), 1u);
+  // A tap still chooses.
+  tapNode(*ui::UIHelper::seekNodeByName(cell.layout(), "Root"));
+  EXPECT_EQ(shop->selectedNode(), shop->cells()[5]);
+  EXPECT_EQ(markedCount(*shop), 1u);
 }
 
 TEST_F(ShopUITest, CloseRemovesTheScreenAndLeavingCallsBackOnce) {
