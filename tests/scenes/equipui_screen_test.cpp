@@ -450,6 +450,56 @@ TEST_F(EquipUITest, APercentEffectPieceCanBeChosenAndTheHomeBasesUidEventIsIgnor
   EXPECT_EQ(ui.getSelectedEquip(), storeCell("绝影"));
 }
 
+TEST_F(EquipUITest, APopUpWithFewerButtonsIsShorterAndShowsTheArrowAsked) {
+  const struct {
+    int buttons;
+    float panel;  // of the laid-out height H
+    float b1, b2, title, arrows;
+  } cases[] = {
+      {1, 0.5f, 0.15f, -1, 0.35f, 0.2f},
+      {2, 0.7f, 0.4f, 0.15f, 0.6f, 0.35f},
+  };
+  const auto laid = engine::layout::loadLayout(scenes::PopMenu::LAYOUT);
+  const float H = laid.find("Panel")->size.height;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.buttons);
+    int pressed = 0;
+    std::vector<scenes::PopMenu::ButtonInfo> info;
+    for (int i = 0; i < c.buttons; ++i) info.push_back({"按钮" + std::to_string(i + 1), [&pressed, i] { pressed = i + 1; }});
+    auto pop = scenes::PopMenu::create("标题", info);
+    ASSERT_TRUE(pop);
+    const auto& root = pop->layout();
+    EXPECT_FLOAT_EQ(pop->panelLayoutSize().height, H);
+    EXPECT_FLOAT_EQ(ui::UIHelper::seekNodeByName(root, "Panel")->getContentSize().height, c.panel * H);
+    EXPECT_FLOAT_EQ(ui::UIHelper::seekNodeByName(root, "Button1")->getPosition().y, c.b1 * H);
+    EXPECT_EQ(shown(root, "Button2"), c.buttons == 2);
+    if (c.buttons == 2) {
+      EXPECT_FLOAT_EQ(ui::UIHelper::seekNodeByName(root, "Button2")->getPosition().y, c.b2 * H);
+    }
+    EXPECT_FALSE(shown(root, "Button3"));
+    EXPECT_FLOAT_EQ(ui::UIHelper::seekNodeByName(root, "TitleLabel")->getPosition().y, c.title * H);
+    for (const char* arrow : {"LeftArrowSprite", "RightArrowSprite"})
+      EXPECT_FLOAT_EQ(ui::UIHelper::seekNodeByName(root, arrow)->getPosition().y, c.arrows * H);
+    // x positions stay as laid out.
+    EXPECT_FLOAT_EQ(ui::UIHelper::seekNodeByName(root, "Button1")->getPosition().x, laid.find("Button1")->position.x);
+
+    scene().addChild(pop);
+    pop->show(false, {1.0f, 0.5f}, 400, 260);
+    EXPECT_TRUE(pop->isVisible());
+    EXPECT_FALSE(shown(root, "LeftArrowSprite"));
+    EXPECT_TRUE(shown(root, "RightArrowSprite"));
+    tapOn(ui::UIHelper::seekNodeByName(root, "Button" + std::to_string(c.buttons)));
+    EXPECT_EQ(pressed, c.buttons);
+    pop->removeFromParent();
+  }
+  // Three buttons keep the file's layout.
+  auto full = scenes::PopMenu::create("标题", {{"一", nullptr}, {"二", nullptr}, {"三", nullptr}});
+  EXPECT_FLOAT_EQ(full->getContentSize().height, H);
+  EXPECT_FLOAT_EQ(ui::UIHelper::seekNodeByName(full->layout(), "Button3")->getPosition().y,
+                  laid.find("Button3")->position.y);
+  EXPECT_TRUE(shown(full->layout(), "Button3"));
+}
+
 TEST_F(EquipUITest, CloseCallsBackRemovesTheScreenAndItsHandlers) {
   int calls = 0;
   auto& ui = open([&] { ++calls; });
