@@ -1,0 +1,144 @@
+// Authored battle scripts played through the runner on the real battle map
+// view with the shipped rules and maps: reinforcements come out before a
+// battle can be won, the goal unit's fall or the last enemy's ends it, and
+// the leading unit's fall or the round limit loses it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/UnitRegistry.h"
+#include "rules/BattleTables.h"
+#include "rules/InfoTables.h"
+#include "rules/RuleData.h"
+#include "story_battle_support.h"
+#include "world/GeneralDataMgr.h"
+
+namespace story_test {
+namespace {
+
+namespace EC = core::EventConst;
+
+class AuthoredBattleTest : public StoryBattleTest {
+ protected:
+  void SetUp() override {
+    StoryBattleTest::SetUp();
+    story::setScriptDir("");
+    rules::resetRuleData();
+    rules::setDataDir("");
+    rules::loadInfoTables();
+    rules::loadBattleTables();
+    rules::checkInfoTables();
+    rules::checkBattleTables();
+    world::GeneralDataMgr::reset();
+    world::GameData::init();
+    world::ZhujiaoRecord& z = gd().zhujiao;
+    z.name = "凌霄";
+    z.bingzhong = "步兵";
+    z.tianfu = "攻击";
+    z.level = 12;
+    z.gongji = z.fangyu = z.zhili = z.minjie = z.liliang = 4;
+    gd().nandu = "普通";
+    gd().shili_chengchi["主角"] = {"临川"};
+    gd().chengchi_wujiang["临川"] = {"主角"};
+    trace.watch({EC::BATTLE_OVER, EC::BATTLE_START_PLOT_DONE});
+  }
+
+  // Starts a script and lets its opening (speech, banners) play to its end.
+  void open(const std::string& index) {
+    start(index);
+    for (int i = 0; i < 200 && trace.count(EC::BATTLE_START_PLOT_DONE) == 0; ++i) advance(0.5);
+    ASSERT_EQ(trace.count(EC::BATTLE_START_PLOT_DONE), 1u) << "the opening of " << index << " never ends";
+    settle();
+  }
+
+  // Every shown living enemy brought to 0 HP; how many there were.
+  int fellVisibleEnemies() {
+    const auto enemies = battle::MapUtils::getAllEnemiesGeneral();
+    for (const auto& e : enemies) fell(e->getId());
+    return static_cast<int>(enemies.size());
+  }
+
+  bool over() { return trace.count(EC::BATTLE_OVER) > 0; }
+
+  // Raises the check and gives a long one (a wave coming out unit by unit,
+  // speech) time to end; how often its continuation ran.
+  int checkPlayed() {
+    auto calls = raiseCheck();
+    for (int i = 0; i < 120 && *calls == 0 && !over(); ++i) advance(0.5);
+    settle();
+    return *calls;
+  }
+};
+
+// A battle with staged enemies is won only after its reinforcements have
+// come out and fallen too; one whose every enemy starts hidden brings its
+// first wave out at the first check.
+struct Staged {
+  const char* index;
+  int fields;  // fields of enemies to clear before the battle is won
+};
+class StagedBattleTest : public AuthoredBattleTest, public ::testing::WithParamInterface<Staged> {};
+
+TEST_P(StagedBattleTest, ReinforcementsComeOutBeforeTheBattleIsWon) {
+  const Staged c = GetParam();
+  open(c.index);
+  EXPECT_FALSE(over());
+  for (int field = 1; field <= c.fields; ++field) {
+    SCOPED_TRACE("field " + std::to_string(field));
+    ASSERT_GT(fellVisibleEnemies(), 0) << "no enemy to fight";
+    const int calls = checkPlayed();
+    if (field < c.fields) {
+      EXPECT_EQ(calls, 1);
+      EXPECT_FALSE(over());
+    } else {
+      EXPECT_EQ(calls, 0);
+      EXPECT_TRUE(over());
+      EXPECT_TRUE(gd().checkVars({"Var0", std::string("Var3") + c.index}, {}));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, StagedBattleTest, ::testing::Values(Staged{"29", 2}, Staged{"07", 2}, Staged{"06", 1}),
+                         [](const auto& info) { return std::string("s_plot") + info.param.index; });
+
+TEST_F(AuthoredBattleTest, TheGoalUnitsFallWinsAndTheLeadersFallLoses) {
+  {
+    SCOPED_TRACE("s_plot03: the key general is the goal");
+    open("03");
+    // The three on column 28 have gone in the opening.
+    for (int row = 10; row <= 12; ++row) {
+      const auto u = battle::MapUtils::getGeneralByRowAndCol(row, 28);
+      EXPECT_TRUE(!u || !u->isVisible()) << "row " << row;
+    }
+    fell(story::loadBattleScript("03").battlePrepare.enemyGeneralList.get(1).stringOr("uid", ""));
+    EXPECT_EQ(checkPlayed(), 0);
+    EXPECT_TRUE(over());
+    EXPECT_TRUE(gd().checkVars({"Var0", "Var303", "Var503"}, {}));
+  }
+  TearDown();
+  SetUp();
+  {
+    SCOPED_TRACE("s_plot12: the leading unit falls");
+    open("12");
+    fell("Kestrin");
+    EXPECT_EQ(checkPlayed(), 0);
+    EXPECT_TRUE(over());
+    // The defeat list stops at BattleLose: no victory flag is set.
+    EXPECT_TRUE(gd().checkVars({}, {"Var0", "Var312"}));
+  }
+}
+
+TEST_F(AuthoredBattleTest, TheRoundLimitLoses) {
+  open("05");
+  for (int round : {20, 21}) {
+    gd().battleInfo->curRound = round;
+    const int calls = checkPlayed();
+    EXPECT_EQ(over(), round == 21) << "round " << round;
+    EXPECT_EQ(calls, round == 21 ? 0 : 1) << "round " << round;
+  }
+  EXPECT_TRUE(gd().checkVars({}, {"Var0", "Var305"}));
+}
+
+}  // namespace
+}  // namespace story_test
