@@ -444,7 +444,6 @@ void EquipUI::refreshEquipList() {
   selectedEquipNode.reset();
   equipList->removeAllItems();
 
-  const float W = EquipNode::getWidth();
   const float H = EquipNode::getHeight();
   const float rowWidth = equipList->getContentSize().width;
   const float colWidth = rowWidth / 2;
@@ -462,7 +461,6 @@ void EquipUI::refreshEquipList() {
     }
     equipList->pushBackCustomItem(row);
   }
-  (void)W;
 
   std::weak_ptr<engine::Node> weak = weak_from_this();
   popMenu = PopMenu::create("装备", {{"装上", [weak] {
