@@ -332,3 +332,44 @@ TEST_F(RPlotCampTest, TheFightButtonsPickerEndsInTheSortie) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RPlotCampTest, TheShippedDemoPlaysThroughItsChoiceAndCampIntoTheBattleOfItsIndex) {
+  scenes::setRPlotScriptDir("");
+  ui::ChatDialogUtils::clearLastDialog();
+  auto next = record(EC::NEXT_PLOT);
+  auto& p = player("01");
+  p.run();
+  std::shared_ptr<ui::ChatDialog> box;
+  for (int i = 0; i < 600 && !box; ++i) {
+    advanceFrames(1);
+    auto d = ui::ChatDialogUtils::lastDialog();
+    if (d && d->hasChoices()) box = d;
+  }
+  ASSERT_TRUE(box);
+  EXPECT_EQ(p.getRoles().size(), 2u);
+  advance(1);
+  const auto& piece = box->getChoiceLabels()[0]->getButtons()[0];
+  const engine::Vec2 at = piece->convertToWorldSpace(engine::Vec2(3, 6));
+  tap(at.x, at.y);
+  advance(3);
+  EXPECT_TRUE(world::gameData().checkVars({"Var101"}));  // the first branch ran, the other not
+  EXPECT_FALSE(world::gameData().checkVars({"Var102"}));
+  ASSERT_TRUE(p.getIsHookPlot());
+  EXPECT_TRUE(p.getUI()->campPanel()->isVisible());
+  p.getUI()->onFightButton();
+  auto ok = ui::UIHelper::seekNodeByName(scene().getChildByName("RPlotSortiePicker"), "OkButton");
+  ASSERT_TRUE(ok);
+  const engine::Size s = ok->getContentSize();
+  const engine::Vec2 okAt = ok->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+  tap(okAt.x, okAt.y);
+  advance(2);
+  ASSERT_EQ(next->calls.size(), 1u);
+  EXPECT_EQ(str(next->calls[0][0]), "s");
+  EXPECT_EQ(str(next->calls[0][1]), "01");
+  ASSERT_EQ(next->calls[0].size(), 3u);
+  EXPECT_FALSE(p.getUI()->campPanel()->isVisible());
+}
+
+}  // namespace
