@@ -4,7 +4,6 @@
 #include <cmath>
 #include <set>
 
-#include "campaign/HomeScreensHook.h"
 #include "core/AudioMgr.h"
 #include "core/EventConst.h"
 #include "engine/Director.h"
@@ -13,7 +12,9 @@
 #include "engine/widgets/CheckBox.h"
 #include "engine/widgets/LayoutLoader.h"
 #include "engine/widgets/Text.h"
+#include "scenes/EquipUI.h"
 #include "scenes/LoadUI.h"
+#include "scenes/ShopUI.h"
 #include "ui/TouchLayer.h"
 #include "ui/UIHelper.h"
 #include "world/GameData.h"
@@ -278,38 +279,18 @@ void RPlotUI::onFightButton() {
   openOnScene(makeRPlotSortiePicker(chooseSortie(playerList_), reenable()));
 }
 
+// The camp's own equipment and shop screens, built from their layouts; each
+// switches the bar on again when it closes.
 void RPlotUI::onEquipsButton() {
   engine::logInfo("弹出装备界面");
-  openHomeScreen(campaign::homeScreensHook().makeEquipView, "equipment");
+  setButtonEnabled(false);
+  openOnScene(EquipUI::create(reenable()));
 }
 
 void RPlotUI::onShopButton() {
   engine::logInfo("弹出购买界面");
-  openHomeScreen(campaign::homeScreensHook().makeShopView, "shop");
-}
-
-void RPlotUI::openHomeScreen(const campaign::HomeScreenMaker& make, const char* what) {
-  if (!make) {
-    engine::logError("no ", what, " screen installed");
-    return;
-  }
-  auto done = reenable();
-  openScreen_ = std::make_shared<campaign::HomeScreen>();
-  std::weak_ptr<campaign::HomeScreen> weak = openScreen_;
-  std::weak_ptr<engine::Node> self = weak_from_this();
-  *openScreen_ = make([weak, self, done] {
-    if (auto screen = weak.lock()) {
-      if (screen->onExit) screen->onExit();
-      if (screen->node) screen->node->removeFromParent();
-    }
-    if (auto ui = std::static_pointer_cast<RPlotUI>(self.lock())) ui->openScreen_.reset();
-    done();
-  });
-  // Switched off only once the screen exists: one that cannot be built
-  // leaves the bar as it was.
   setButtonEnabled(false);
-  openOnScene(openScreen_->node);
-  if (openScreen_->show) openScreen_->show();
+  openOnScene(ShopUI::create(reenable()));
 }
 
 void RPlotUI::onSaveButton() {

@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 
-#include "campaign/HomeScreensHook.h"
 #include "core/EventMgr.h"
 #include "core/Value.h"
 #include "engine/Node.h"
@@ -69,8 +68,6 @@ class RPlotUI : public engine::Node {
   void fightPrepareDone(const core::Value& list);
   void openOnScene(const engine::NodePtr& node);
   std::function<void()> reenable();
-  void openHomeScreen(const campaign::HomeScreenMaker& make, const char* what);
-  std::shared_ptr<campaign::HomeScreen> openScreen_;
 
   engine::NodePtr ui1_;
   engine::NodePtr ui2_;

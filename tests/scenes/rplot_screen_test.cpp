@@ -6,10 +6,10 @@
 #include "engine/Director.h"
 #include "engine/widgets/CheckBox.h"
 #include "engine/widgets/LayoutLoader.h"
-#include "homebase/HomeScreens.h"
-#include "homebase/PanelKit.h"
 #include "rplot_fixture.h"
+#include "scenes/EquipUI.h"
 #include "scenes/LoadUI.h"
+#include "scenes/ShopUI.h"
 #include "ui/ChatDialog.h"
 #include "ui/UIHelper.h"
 
@@ -73,7 +73,6 @@ TEST_F(RPlotScreenTest, TheAmbitionCountdownCallsBackOnTheFramesOfItsValue) {
 }
 
 TEST_F(RPlotScreenTest, EachCampButtonOpensItsScreenAndSwitchesTheBarOffUntilItCloses) {
-  homebase::installHomeScreens();
   world::gameData().newGame();
   world::gameData().zhujiao.level = 1;
   world::gameData().zhujiao.bingzhong = "步兵";
@@ -95,7 +94,7 @@ TEST_F(RPlotScreenTest, EachCampButtonOpensItsScreenAndSwitchesTheBarOffUntilItC
   advanceFrames(1);
   EXPECT_TRUE(ui->buttonsEnabled());
 
-  // Equips and Shop: the home-base screens, shown, and gone after Close.
+  // Equips and Shop: the camp's own screens, shown, and gone after Close.
   for (const char* name : {"EquipsButton", "ShopButton"}) {
     const std::size_t before = scene().getChildren().size();
     tapNode(button(ui, name));
@@ -103,9 +102,9 @@ TEST_F(RPlotScreenTest, EachCampButtonOpensItsScreenAndSwitchesTheBarOffUntilItC
     ASSERT_EQ(scene().getChildren().size(), before + 1) << name;
     auto shown = scene().getChildren().back();
     EXPECT_TRUE(shown->isVisible()) << name;
-    auto panel = std::dynamic_pointer_cast<homebase::HomePanel>(shown);
-    ASSERT_TRUE(panel) << name;
-    panel->close();
+    if (auto equip = std::dynamic_pointer_cast<scenes::EquipUI>(shown)) equip->onClose();
+    else if (auto shop = std::dynamic_pointer_cast<scenes::ShopUI>(shown)) shop->onClose();
+    else ADD_FAILURE() << name << ": not the camp's screen";
     advanceFrames(1);
     EXPECT_TRUE(ui->buttonsEnabled()) << name;
     EXPECT_EQ(scene().getChildren().size(), before) << name;
@@ -120,7 +119,6 @@ TEST_F(RPlotScreenTest, EachCampButtonOpensItsScreenAndSwitchesTheBarOffUntilItC
   // Fight with no sortie parked does nothing.
   tapNode(button(ui, "FightButton"));
   EXPECT_TRUE(ui->buttonsEnabled());
-  homebase::uninstallHomeScreens();
 }
 
 TEST_F(RPlotScreenTest, TheQuickDialogBoxWritesTheSettingThatDelaysRead) {
