@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/FileUtils.h"
 #include "rules/DataFile.h"
 #include "scenes/RPlotConst.h"
 #include "story/BattleScript.h"
@@ -301,14 +300,7 @@ class Reader {
 };
 
 std::optional<std::string> readFile(const std::string& fileName) {
-  auto& fu = engine::FileUtils::instance();
-  if (!dirRef().empty()) {
-    std::string d = dirRef();
-    if (d.back() != '/') d += '/';
-    return fu.getStringFromFile(d + fileName);
-  }
-  if (auto t = fu.getStringFromFile("quelt/data/rplots/" + fileName)) return t;
-  return fu.getStringFromFile("res/quelt/data/rplots/" + fileName);
+  return story::readScriptText(dirRef(), "rplots", fileName);
 }
 
 }  // namespace

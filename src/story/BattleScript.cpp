@@ -408,17 +408,22 @@ class ScriptReader {
 };
 
 std::optional<std::string> readScriptFile(const std::string& fileName) {
-  auto& fu = engine::FileUtils::instance();
-  if (!dirRef().empty()) {
-    std::string d = dirRef();
-    if (d.back() != '/') d += '/';
-    return fu.getStringFromFile(d + fileName);
-  }
-  if (auto t = fu.getStringFromFile("quelt/data/plots/" + fileName)) return t;
-  return fu.getStringFromFile("res/quelt/data/plots/" + fileName);
+  return readScriptText(dirRef(), "plots", fileName);
 }
 
 }  // namespace
+
+std::optional<std::string> readScriptText(const std::string& dirOverride, const std::string& folder,
+                                          const std::string& fileName) {
+  auto& fu = engine::FileUtils::instance();
+  if (!dirOverride.empty()) {
+    std::string d = dirOverride;
+    if (d.back() != '/') d += '/';
+    return fu.getStringFromFile(d + fileName);
+  }
+  if (auto t = fu.getStringFromFile("quelt/data/" + folder + "/" + fileName)) return t;
+  return fu.getStringFromFile("res/quelt/data/" + folder + "/" + fileName);
+}
 
 const std::vector<PlotWord>& plotVocabulary() { return kVocabulary; }
 

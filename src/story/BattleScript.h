@@ -63,6 +63,12 @@ const PlotWord* findPlotWord(std::string_view name);
 void setScriptDir(std::string dir);
 const std::string& scriptDir();
 
+// The text of a script file of the data folder `folder` ("plots"): from
+// `dirOverride` when it is set (tests), else "quelt/data/<folder>/" through
+// the search paths, then "res/quelt/data/<folder>/". None when missing.
+std::optional<std::string> readScriptText(const std::string& dirOverride, const std::string& folder,
+                                          const std::string& fileName);
+
 // "s_plot01.json" for "01"; none unless the index is exactly two digits.
 std::optional<std::string> scriptFileName(std::string_view index);
 
