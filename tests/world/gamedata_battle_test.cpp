@@ -141,7 +141,7 @@ TEST_F(BattleTest, EverySetUpResetsTheBattleScratch) {
   g.war.fashulianji = true;
   g.war.minjie50 = true;
   g.war.bigA2 = true;
-  g.war.fires = {{2, 3, node}};
+  g.war.fires = {{2, 3, node, ""}};
   g.damge = 120;
   g.ZJtarget = node;
   g.ZJtargetCount = 7;
