@@ -95,17 +95,7 @@ class Reader {
   }
 
   core::Value value(const Json& j, const std::string& at, const std::string& key) const {
-    if (j.is_null()) fail(at, key, "null is not allowed");
-    if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number()) return j.get<double>();
-    if (j.is_string()) return j.get<std::string>();
-    core::Value t = core::Value::newTable();
-    if (j.is_array()) {
-      for (const Json& e : j) t.push(value(e, at, key));
-    } else {
-      for (const auto& [k, v] : j.items()) t.set(k, value(v, at, k));
-    }
-    return t;
+    return story::scriptValue(j, key, [&](const std::string& k) { fail(at, k, "null is not allowed"); });
   }
 
   void checkArgs(const std::string& name, const Json& a, const std::string& at) const {

@@ -143,17 +143,7 @@ class ScriptReader {
 
   // Any JSON value as a script value; null has no place in a script.
   core::Value value(const Json& j, const std::string& where, const std::string& key) const {
-    if (j.is_null()) fail(where, key, "null is not allowed");
-    if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number()) return j.get<double>();
-    if (j.is_string()) return j.get<std::string>();
-    core::Value t = core::Value::newTable();
-    if (j.is_array()) {
-      for (const Json& e : j) t.push(value(e, where, key));
-    } else {
-      for (const auto& [k, v] : j.items()) t.set(k, value(v, where, k));
-    }
-    return t;
+    return scriptValue(j, key, [&](const std::string& k) { fail(where, k, "null is not allowed"); });
   }
 
   // ---- battlePrepare ----

@@ -80,6 +80,25 @@ BattleScript loadBattleScript(const std::string& index);
 // The indexes "00".."99" whose script file is present, ascending.
 std::vector<std::string> presentScriptIndexes();
 
+// A JSON value of a script file as a script value: flags, numbers and texts
+// as they are, lists and records as tables. A null anywhere in it calls
+// `onNull` with the key it stands under, which must not return (the
+// readers' failures throw).
+template <typename Json, typename OnNull>
+core::Value scriptValue(const Json& j, const std::string& key, const OnNull& onNull) {
+  if (j.is_null()) onNull(key);
+  if (j.is_boolean()) return j.template get<bool>();
+  if (j.is_number()) return j.template get<double>();
+  if (j.is_string()) return j.template get<std::string>();
+  core::Value t = core::Value::newTable();
+  if (j.is_array()) {
+    for (const auto& e : j) t.push(scriptValue(e, key, onNull));
+  } else {
+    for (const auto& [k, v] : j.items()) t.set(k, scriptValue(v, k, onNull));
+  }
+  return t;
+}
+
 // A variable name the scripts may use: "Var" followed by a whole number.
 bool isVarName(std::string_view name);
 // The number of a variable name (none for other names).

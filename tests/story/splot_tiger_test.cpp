@@ -18,27 +18,10 @@ namespace {
 
 namespace EC = core::EventConst;
 
-class TigerBattleTest : public StoryBattleTest {
+class TigerBattleTest : public ShippedStoryBattleTest {
  protected:
   void SetUp() override {
-    StoryBattleTest::SetUp();
-    story::setScriptDir("");
-    // The shipped rule tables instead of the fixture's.
-    rules::resetRuleData();
-    rules::setDataDir("");
-    rules::loadInfoTables();
-    rules::loadBattleTables();
-    rules::checkInfoTables();
-    rules::checkBattleTables();
-    world::GeneralDataMgr::reset();
-    world::GameData::init();
-    world::ZhujiaoRecord& z = gd().zhujiao;
-    z.name = "凌霄";
-    z.bingzhong = "步兵";
-    z.tianfu = "攻击";
-    z.level = 12;
-    z.gongji = z.fangyu = z.zhili = z.minjie = z.liliang = 4;
-    gd().nandu = "普通";
+    ShippedStoryBattleTest::SetUp();
     gd().money = 1000;
     gd().shili_chengchi["主角"] = {"临川", "青石"};
     gd().chengchi_wujiang["临川"] = {"主角"};

@@ -10,6 +10,10 @@
 // 2 (13, 4); friend 0 (10, 8), 1 (11, 9); enemy 0 (3, 15), 1 (4, 17), 2 (2, 12).
 #include "battlemap/map_support.h"
 #include "core/AudioMgr.h"
+#include "rules/BattleTables.h"
+#include "rules/InfoTables.h"
+#include "rules/RuleData.h"
+#include "world/GeneralDataMgr.h"
 #include "story/BattleScript.h"
 #include "story/SPlotRunner.h"
 #include "story_support.h"
@@ -69,6 +73,33 @@ class StoryBattleTest : public map_test::MapViewTest {
 
   story::SPlotRunnerPtr runner;
   EventTrace trace;
+};
+
+// The same on the game's own data: the shipped scripts and rule tables, and a
+// protagonist (level 12) holding the city 临川.
+class ShippedStoryBattleTest : public StoryBattleTest {
+ protected:
+  void SetUp() override {
+    StoryBattleTest::SetUp();
+    story::setScriptDir("");
+    rules::resetRuleData();
+    rules::setDataDir("");
+    rules::loadInfoTables();
+    rules::loadBattleTables();
+    rules::checkInfoTables();
+    rules::checkBattleTables();
+    world::GeneralDataMgr::reset();
+    world::GameData::init();
+    world::ZhujiaoRecord& z = gd().zhujiao;
+    z.name = "凌霄";
+    z.bingzhong = "步兵";
+    z.tianfu = "攻击";
+    z.level = 12;
+    z.gongji = z.fangyu = z.zhili = z.minjie = z.liliang = 4;
+    gd().nandu = "普通";
+    gd().shili_chengchi["主角"] = {"临川"};
+    gd().chengchi_wujiang["临川"] = {"主角"};
+  }
 };
 
 }  // namespace story_test
