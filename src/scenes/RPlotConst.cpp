@@ -21,9 +21,9 @@ const std::map<int, HeadChangeRow>& HEAD_MAPPING() {
   static const std::map<int, HeadChangeRow> m{
       {0, {"Kestrin", "quelt/head/7.jpg", "普通"}},  {1, {"Kestrin", "quelt/head/1.jpg", "惊讶"}},
       {2, {"Kestrin", "quelt/head/2.jpg", "愤怒"}},  {3, {"Kestrin", "quelt/head/3.jpg", "欣喜"}},
-      {10, {"鹰澜", "quelt/head/224.jpg", "蒙目"}},  {11, {"鹰澜", "quelt/head/8.jpg", "独目"}},
-      {20, {"玄烛", "quelt/head/214.jpg", "邪恶"}},  {21, {"玄烛", "quelt/head/42.jpg", "正常"}},
-      {22, {"玄烛", "quelt/head/42.jpg", "正常"}},   {30, {"宸霄", "quelt/head/226.jpg", "称帝"}}};
+      {10, {"Pastrel", "quelt/head/224.jpg", "蒙目"}},  {11, {"Pastrel", "quelt/head/8.jpg", "独目"}},
+      {20, {"Osgarn", "quelt/head/214.jpg", "邪恶"}},  {21, {"Osgarn", "quelt/head/42.jpg", "正常"}},
+      {22, {"Osgarn", "quelt/head/42.jpg", "正常"}},   {30, {"Coswyn", "quelt/head/226.jpg", "称帝"}}};
   return m;
 }
 
@@ -35,7 +35,7 @@ const HeadChangeRow* headMapping(int row) {
 
 const std::map<std::string, std::string, std::less<>>& GAMEWIN_MAPPING() {
   static const std::map<std::string, std::string, std::less<>> m{
-      {"Kestrin统一", "gold"}, {"宸霄统一", "red"}, {"玄烛统一", "blue"}};
+      {"Kestrin统一", "gold"}, {"Coswyn统一", "red"}, {"Osgarn统一", "blue"}};
   return m;
 }
 

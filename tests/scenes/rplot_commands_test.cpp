@@ -18,15 +18,15 @@ namespace EC = core::EventConst;
 
 const char* kStage = R"({"cmd": "LoadBackground", "args": ["MMap-62"]},
   {"cmd": "RolePlay", "args": ["Kestrin", 40, 60, "up", "Kestrin", 0]},
-  {"cmd": "RolePlay", "args": ["鹰澜", 50, 60, "left", "鹰澜", 0]})";
+  {"cmd": "RolePlay", "args": ["Pastrel", 50, 60, "left", "Pastrel", 0]})";
 
 std::string staged(const std::string& rest) { return std::string("[[[") + kStage + (rest.empty() ? "" : ", " + rest) + "]]]"; }
 
 TEST_F(RPlotTest, StageCommandsPlaceReplaceWalkAndRemoveActors) {
   auto& p = play(staged(R"({"cmd": "RolePlay", "args": ["Kestrin", 30, 20, "down", "Kestrin", -1]},
       {"cmd": "Delay", "args": [0]},
-      {"cmd": "RoleMove", "args": ["Kestrin", "left", 40, 20]}, {"cmd": "RoleMove", "args": ["鹰澜", "right", 52, 60]},
-      {"cmd": "RoleDisappear", "args": ["鹰澜"]},
+      {"cmd": "RoleMove", "args": ["Kestrin", "left", 40, 20]}, {"cmd": "RoleMove", "args": ["Pastrel", "right", 52, 60]},
+      {"cmd": "RoleDisappear", "args": ["Pastrel"]},
       {"cmd": "RoleAction", "args": ["nobody", 3]},
       {"cmd": "ShowMenu", "args": [true]})"));
   ASSERT_EQ(p.getRoles().size(), 2u);
@@ -43,9 +43,9 @@ TEST_F(RPlotTest, StageCommandsPlaceReplaceWalkAndRemoveActors) {
   advance(0.1);
   EXPECT_EQ(lead->getDir(), "left");
   EXPECT_NEAR(lead->getPosition().x, 340 + 8 * (40 - 20), 0.5);
-  EXPECT_EQ(p.getRoles().count("鹰澜"), 1u);  // still shown for 0.2 s
+  EXPECT_EQ(p.getRoles().count("Pastrel"), 1u);  // still shown for 0.2 s
   advance(0.25);
-  EXPECT_EQ(p.getRoles().count("鹰澜"), 0u);
+  EXPECT_EQ(p.getRoles().count("Pastrel"), 0u);
   EXPECT_EQ(p.getIsShowMenu(), true);
 
   // A new background clears the stage; actors of the old one are gone.
@@ -57,23 +57,23 @@ TEST_F(RPlotTest, StageCommandsPlaceReplaceWalkAndRemoveActors) {
 }
 
 TEST_F(RPlotTest, PortraitsSitByTheirTopLeftCornerCountedFromThePicturesTop) {
-  auto& p = play(staged(R"({"cmd": "HeadPortraitPlay", "args": ["鹰澜", 101, 151, "鹰澜"]},
-      {"cmd": "HeadPortraitPlay", "args": ["鹰澜", 10, 20, "鹰澜"]},
-      {"cmd": "HeadPortraitMove", "args": ["鹰澜", 30, 40]},
-      {"cmd": "HeadPortraitDisappear", "args": ["鹰澜"]},
+  auto& p = play(staged(R"({"cmd": "HeadPortraitPlay", "args": ["Pastrel", 101, 151, "Pastrel"]},
+      {"cmd": "HeadPortraitPlay", "args": ["Pastrel", 10, 20, "Pastrel"]},
+      {"cmd": "HeadPortraitMove", "args": ["Pastrel", 30, 40]},
+      {"cmd": "HeadPortraitDisappear", "args": ["Pastrel"]},
       {"cmd": "HeadPortraitMove", "args": ["nobody", 1, 1]},
       {"cmd": "ShowMenu", "args": [true]})"));
   const float h = p.getMapSize().height;
   ASSERT_EQ(p.getHeads().size(), 1u);
-  auto head = p.getHeads().at("鹰澜");
+  auto head = p.getHeads().at("Pastrel");
   EXPECT_FLOAT_EQ(head->getPosition().x, 101);
   EXPECT_FLOAT_EQ(head->getPosition().y, h - 151);
   EXPECT_FLOAT_EQ(head->getAnchorPoint().y, 1);
   advance(0.21);
   ASSERT_EQ(p.getHeads().size(), 1u);  // the second replaced the first
-  EXPECT_NE(p.getHeads().at("鹰澜"), head);
+  EXPECT_NE(p.getHeads().at("Pastrel"), head);
   advance(0.42);  // its 0.2 s, then the slide's
-  EXPECT_NEAR(p.getHeads().at("鹰澜")->getPosition().y, h - 40, 0.01);
+  EXPECT_NEAR(p.getHeads().at("Pastrel")->getPosition().y, h - 40, 0.01);
   EXPECT_FALSE(p.getIsShowMenu().has_value());
   advance(0.22);
   EXPECT_TRUE(p.getHeads().empty());
@@ -85,14 +85,14 @@ TEST_F(RPlotTest, WordsWaitForTheirBoxesAndAbsentSpeakersAreSkipped) {
   auto names = record(EC::SET_SCENE_NAME);
   play(staged(R"({"cmd": "Dialog", "args": ["nobody", "无人"]},
       {"cmd": "RShowSceneName", "args": ["渡口"]},
-      {"cmd": "Dialog", "args": ["鹰澜", "快走"]},
+      {"cmd": "Dialog", "args": ["Pastrel", "快走"]},
       {"cmd": "SceneDialog", "args": ["一"]}, {"cmd": "SceneDialog", "args": ["二"]}, {"cmd": "SceneDialog", "args": ["三"]},
       {"cmd": "Tip", "args": ["提示"]},
       {"cmd": "RSetTitle", "args": ["完"]})"));
   ASSERT_EQ(names->calls.size(), 1u);  // the absent speaker's line went at once
   auto dialog = ui::ChatDialogUtils::lastDialog();
   ASSERT_TRUE(dialog);
-  EXPECT_EQ(dialog->getNameLabel()->getString(), "鹰澜");
+  EXPECT_EQ(dialog->getNameLabel()->getString(), "Pastrel");
   advance(0.75);  // the quick dialog closes by itself
   auto band = ui::SceneDialogUtils::lastDialog();
   ASSERT_TRUE(band);
@@ -178,11 +178,11 @@ TEST_F(RPlotTest, TheSortieListLeadsWithTheLeadGeneralByHisExactUid) {
     std::vector<std::string> list;  // empty: no list given
     int maxLimit;
   } cases[] = {
-      {"true, 15, 10, \"鹰澜\", \"苏砚\"", {"Kestrin", "鹰澜", "苏砚"}, 15},
+      {"true, 15, 10, \"Pastrel\", \"Helvane\"", {"Kestrin", "Pastrel", "Helvane"}, 15},
       {"true, 7, 4, \"Kestrin\"", {"Kestrin"}, 7},
       {"true, 7, 4, \"!Kestrin\"", {"!Kestrin"}, 7},
       {"true, 7, 4, \"Kestrin2\"", {"Kestrin", "Kestrin2"}, 7},
-      {"false, 7, 4, \"鹰澜\"", {}, 0},
+      {"false, 7, 4, \"Pastrel\"", {}, 0},
   };
   for (const auto& c : cases) {
     auto& p = play(oneList(std::string("{\"cmd\": \"FightGeneralsInfo\", \"args\": [") + c.args + "]}, {\"cmd\": \"ShowMenu\", \"args\": [true]}"));
@@ -250,12 +250,12 @@ TEST_F(RPlotTest, GrantsTipAndAreNotGrantedAgainInTheSceneReplayedOnResuming) {
 
 class RPlotCampTest : public RPlotTest {
  protected:
-  // A camp: the Fight block and a touch block on 鹰澜.
+  // A camp: the Fight block and a touch block on Pastrel.
   scenes::RPlotRunner& camp() {
     return play(std::string("[[[[") + kStage + R"(, {"cmd": "ShowMenu", "args": [true]},
-        {"cmd": "FightGeneralsInfo", "args": [true, 6, 1, "鹰澜"]}]]],
+        {"cmd": "FightGeneralsInfo", "args": [true, 6, 1, "Pastrel"]}]]],
       [[{"cmd": "FightButtonPressedTest"}, [{"cmd": "ShowMenu", "args": [false]}, {"cmd": "RSetTitle", "args": ["出战"]}]],
-       [{"cmd": "RolePressedTest", "args": ["鹰澜"]},
+       [{"cmd": "RolePressedTest", "args": ["Pastrel"]},
         [[{"cmd": "VarTest", "args": [{"trueConditions": ["Var120"]}]}, {"cmd": "RSetTitle", "args": ["已知"]}],
          {"cmd": "RSetTitle", "args": ["触"]}]]],
       [[{"cmd": "RSetTitle", "args": ["后一场"]}]]
@@ -287,13 +287,13 @@ TEST_F(RPlotCampTest, TheCampWaitsTouchBlocksReplayAndTheSortieResumesWithTheCho
   EXPECT_TRUE(titles().empty());  // neither block ran
   EXPECT_TRUE(p.getUI()->getFightButtonPlot());
   for (int i = 0; i < 3; ++i) {
-    touchActor(p, "鹰澜");
+    touchActor(p, "Pastrel");
     advanceFrames(1);
   }
   EXPECT_EQ(titles(), (std::vector<std::string>{"触", "触", "触"}));
   EXPECT_TRUE(next->calls.empty());
 
-  core::Value chosen = core::Value::list({"Kestrin", "鹰澜"});
+  core::Value chosen = core::Value::list({"Kestrin", "Pastrel"});
   chosen.set("maxLimit", 6);
   core::EventMgr::triggerEvent(EC::FIGHT_PREPARE_DONE, chosen);
   core::EventMgr::triggerEvent(EC::FIGHT_PREPARE_DONE, chosen);  // a second one finds nothing parked
@@ -302,7 +302,7 @@ TEST_F(RPlotCampTest, TheCampWaitsTouchBlocksReplayAndTheSortieResumesWithTheCho
   ASSERT_EQ(next->calls[0].size(), 3u);
   EXPECT_EQ(std::any_cast<core::Value>(next->calls[0][2]), chosen);
   // After the sortie, touches start nothing.
-  touchActor(p, "鹰澜");
+  touchActor(p, "Pastrel");
   EXPECT_EQ(titles().size(), 5u);
 }
 
@@ -324,7 +324,7 @@ TEST_F(RPlotCampTest, TheFightButtonsPickerEndsInTheSortie) {
   ASSERT_EQ(done->calls.size(), 1u);
   const core::Value list = std::any_cast<core::Value>(done->calls[0][0]);
   EXPECT_EQ(list.get(1).string().value_or(""), "Kestrin");
-  EXPECT_EQ(list.get(2).string().value_or(""), "鹰澜");
+  EXPECT_EQ(list.get(2).string().value_or(""), "Pastrel");
   EXPECT_TRUE(ui->buttonsEnabled());
   EXPECT_FALSE(scene().getChildByName("RPlotSortiePicker"));
   ASSERT_EQ(next->calls.size(), 1u);

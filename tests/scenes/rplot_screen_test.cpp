@@ -138,9 +138,9 @@ TEST_F(RPlotScreenTest, TheQuickDialogBoxWritesTheSettingThatDelaysRead) {
 TEST_F(RPlotScreenTest, PictureOfAStageWithTwoActorsAndADialog) {
   auto& p = play(R"([[[[{"cmd": "LoadBackground", "args": ["MMap-62"]},
       {"cmd": "RolePlay", "args": ["Kestrin", 40, 62, "up", "Kestrin", 0]},
-      {"cmd": "RolePlay", "args": ["鹰澜", 52, 70, "left", "鹰澜", 0]},
+      {"cmd": "RolePlay", "args": ["Pastrel", 52, 70, "left", "Pastrel", 0]},
       {"cmd": "ShowMenu", "args": [true]},
-      {"cmd": "Dialog", "args": ["鹰澜", "对岸的探马回来了，说贼兵已在芦苇荡里扎营。"]}]]]])");
+      {"cmd": "Dialog", "args": ["Pastrel", "对岸的探马回来了，说贼兵已在芦苇荡里扎营。"]}]]]])");
   advanceFrames(2);
   EXPECT_EQ(p.getRoles().size(), 2u);
   ASSERT_TRUE(ui::ChatDialogUtils::lastDialog());

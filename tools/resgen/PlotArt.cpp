@@ -77,7 +77,7 @@ std::string plotGlyph(const std::string& s) {
 const std::vector<std::pair<std::string, std::string>>& plotChangedPortraits() {
   static const std::vector<std::pair<std::string, std::string>> list{
       {"quelt/head/1.jpg", "Kestrin"}, {"quelt/head/2.jpg", "Kestrin"}, {"quelt/head/3.jpg", "Kestrin"},
-      {"quelt/head/224.jpg", "鹰澜"},  {"quelt/head/214.jpg", "玄烛"},  {"quelt/head/226.jpg", "宸霄"}};
+      {"quelt/head/224.jpg", "Pastrel"},  {"quelt/head/214.jpg", "Osgarn"},  {"quelt/head/226.jpg", "Coswyn"}};
   return list;
 }
 
