@@ -65,6 +65,9 @@ void prepareEntryPoint() {
   auto& files = engine::FileUtils::instance();
   files.setPopupNotify(false);
   files.addSearchPath("res/quelt/ui/");
+  // The start-up checks look resources up, so the resource folder is known
+  // before the packages load (the app adds it again, which changes nothing).
+  files.addSearchPath("res/");
 }
 
 void registerCoreStartupSteps() {
