@@ -491,9 +491,17 @@ class Reader {
       const auto& s = j.get_ref<const std::string&>();
       if (s.size() > 4 && s.compare(s.size() - 4, 4, ".wav") == 0 && s.find('/') == std::string::npos)
         addSound(s, SoundKind::Chime, false);
+      if (isStageName(s) && std::find(cat_.stageNames.begin(), cat_.stageNames.end(), s) == cat_.stageNames.end())
+        cat_.stageNames.push_back(s);
     } else if (j.is_structured()) {
       for (const auto& v : j) walk(v);
     }
+  }
+
+  // A story stage picture's name: "MMap-" and a number.
+  static bool isStageName(const std::string& s) {
+    return s.size() > 5 && s.size() < 12 && s.compare(0, 5, "MMap-") == 0 &&
+           std::all_of(s.begin() + 5, s.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
   }
 
   static bool isMounted(const std::string& army) {

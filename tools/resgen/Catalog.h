@@ -91,6 +91,7 @@ struct Catalog {
   std::vector<FieldMap> fieldMaps;  // the battle maps whose field pictures are drawn
   std::vector<PlotRoleArt> plotRoles;  // the story stage's roles
   std::vector<CampaignCity> campaignCities;  // where the campaign map shows its cities
+  std::vector<std::string> stageNames;  // the story stage pictures the scripts load ("MMap-62")
   std::vector<std::string> problems;  // what could not be read
 
   const UnitSprite* findUnit(const std::string& id) const;

@@ -351,6 +351,22 @@ void unitContact(Output& out, const Catalog& cat) {
   out.png("contact/units.png", sheet);
 }
 
+// The story stages at half size, four to a row, each with its name.
+void stageContact(Output& out, const Catalog& cat) {
+  const auto stages = storyStagePictures(cat.stageNames, cat.campaignCities);
+  const int perRow = 4, cw = kStageWidth / 2 + 10, ch = kStageHeight / 2 + 34;
+  const int rows = (static_cast<int>(stages.size()) + perRow - 1) / perRow;
+  Canvas sheet(perRow * cw + 10, std::max(1, rows) * ch + 10, Rgba{40, 40, 45, 255});
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    const int x = 10 + static_cast<int>(i % perRow) * cw, y = 10 + static_cast<int>(i / perRow) * ch;
+    sheet.draw(halved(stages[i].second()), x, y);
+    const std::string& path = stages[i].first;
+    const std::string name = path.substr(path.rfind('/') + 1);
+    sheet.text(name, {x + kStageWidth / 4.0, y + kStageHeight / 2.0 + 12}, 14, kLabel);
+  }
+  out.png("contact/stages.png", sheet);
+}
+
 void portraitContact(Output& out, const Catalog& cat) {
   const int perRow = 12, cw = kPortraitWidth + 10, ch = kPortraitHeight + 10;
   const int rows = (static_cast<int>(cat.portraits.size()) + perRow - 1) / perRow;
@@ -579,9 +595,9 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
     // The cover transition's picture, one frame on its own sheet.
     writeSheet(out, "res/quelt/effect/1", {{"bg002.png", drawCoverPicture()}});
   });
-  tasks.push_back([&out] {
+  tasks.push_back([&out, &cat] {
     // The story stage's background pictures.
-    for (const auto& [path, draw] : storyStagePictures()) out.png("res/" + path, draw());
+    for (const auto& [path, draw] : storyStagePictures(cat.stageNames, cat.campaignCities)) out.png("res/" + path, draw());
   });
   tasks.push_back([&out] {
     // The battle map's story pieces: the fire sheet, obstacles and the duel view.
@@ -602,6 +618,7 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
   if (opt.contactSheets) {
     tasks.push_back([&out, &cat] { unitContact(out, cat); });
     tasks.push_back([&out, &cat] { portraitContact(out, cat); });
+    tasks.push_back([&out, &cat] { stageContact(out, cat); });
     tasks.push_back([&out, &cat] { iconContact(out, cat); });
     tasks.push_back([&out, &cat] { effectContact(out, cat); });
     tasks.push_back([&out, &cat] { uiContact(out, cat); });

@@ -1,15 +1,62 @@
 #include "StoryScreenArt.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <map>
+
+#include "CampaignArt.h"
 
 namespace resgen {
 
 namespace {
 
-// The names of the stage pictures the story scripts load.
-const char* const kStageNames[] = {"china",   "MMap-46", "MMap-48", "MMap-49", "MMap-50",  "MMap-53",
-                                   "MMap-59", "MMap-62", "MMap-69", "MMap-72", "MMap-76",  "MMap-88",
-                                   "MMap-90", "MMap-94", "MMap-95", "MMap-100", "MMap-108", "MMap-114"};
+// The stage pictures every story chapter can load, besides those the
+// scripts name (read from the data by the catalogue).
+const char* const kStageNames[] = {"china",   "MMap-46", "MMap-48", "MMap-49",  "MMap-50",  "MMap-53",
+                                   "MMap-57", "MMap-59", "MMap-62", "MMap-64",  "MMap-69",  "MMap-72",
+                                   "MMap-76", "MMap-85", "MMap-88", "MMap-90",  "MMap-94",  "MMap-95",
+                                   "MMap-98", "MMap-100", "MMap-108", "MMap-113", "MMap-114"};
+
+// What each stage shows; the story's scenes are set there.
+enum class Place {
+  Hall,             // a governor's hall: files of generals, the host at the back facing the door
+  CouncilHall,      // the lord's council chamber, a map table between the ranks
+  ThroneHall,       // a throne on a dais at the top, ranks below it
+  Office,           // a prefecture's courtyard before its hall
+  Tent,             // a commander's tent
+  Stronghold,       // a bandit chief's timber hall in the hills
+  Village,          // a hill village: houses, a well, fences
+  Camp,             // an army's camp on grass: rows of tents, banners
+  SnowCamp,         // the same in snow
+  Road,             // a road across the plain
+  DuskRoad,         // a road at dusk
+  DesertFord,       // a ford on a sandy river
+  NightFord,        // a river crossing at night in the rain
+  Riverside,        // a wide river's bank with willows
+  Pass,             // a mountain road between cliffs
+  MountainPath,     // a green mountain path climbing to a ridge
+  Forest,           // a clearing in a deep wood
+  ExecutionGround,  // a paved square with a scaffold
+  CityGate,         // before a city wall and its gate
+  Palace,           // a palace courtyard with red columns
+  Shore,            // a beach under cliffs
+  Harbour,          // wooden docks and moored ships
+};
+
+const std::map<std::string, Place>& placeOfStage() {
+  static const std::map<std::string, Place> m{
+      {"MMap-46", Place::ExecutionGround}, {"MMap-48", Place::CityGate},    {"MMap-49", Place::Tent},
+      {"MMap-50", Place::Office},          {"MMap-53", Place::DesertFord},  {"MMap-57", Place::Palace},
+      {"MMap-59", Place::Village},         {"MMap-62", Place::Hall},        {"MMap-64", Place::DuskRoad},
+      {"MMap-69", Place::SnowCamp},        {"MMap-72", Place::Road},        {"MMap-76", Place::NightFord},
+      {"MMap-85", Place::ThroneHall},      {"MMap-88", Place::Camp},        {"MMap-90", Place::Riverside},
+      {"MMap-94", Place::CouncilHall},     {"MMap-95", Place::Stronghold},  {"MMap-98", Place::Shore},
+      {"MMap-100", Place::Pass},           {"MMap-108", Place::MountainPath}, {"MMap-113", Place::Harbour},
+      {"MMap-114", Place::Forest},
+  };
+  return m;
+}
 
 std::uint32_t hashName(const std::string& s) {
   std::uint32_t h = 2166136261u;
@@ -17,58 +64,477 @@ std::uint32_t hashName(const std::string& s) {
   return h;
 }
 
-}  // namespace
+// A small deterministic noise source for scattering details.
+struct Scatter {
+  std::uint32_t s;
+  double next() {
+    s = s * 1664525u + 1013904223u;
+    return static_cast<double>(s >> 8) / static_cast<double>(1u << 24);
+  }
+  double in(double lo, double hi) { return lo + (hi - lo) * next(); }
+};
 
-Canvas drawStagePicture(const std::string& name) {
-  const std::uint32_t h = hashName(name);
-  const bool isMap = name == "china";
-  const auto tone = [h](int shift, int base) { return static_cast<std::uint8_t>(base + static_cast<int>((h >> shift) % 40)); };
-  Canvas c(kStageWidth, kStageHeight, {0, 0, 0, 255});
-  if (isMap) {
-    c.gradientRect(0, 0, kStageWidth, kStageHeight, {196, 178, 132, 255}, {150, 128, 88, 255});
-  } else {
-    c.gradientRect(0, 0, kStageWidth, kStageHeight, {tone(0, 96), tone(8, 128), tone(16, 72), 255},
-                   {tone(4, 60), tone(12, 92), tone(20, 48), 255});
+// The stage lattice in picture pixels (top-down): column c and row r of the
+// 101 x 101 stage, as the story player places its actors.
+Vec P(double c, double r) { return {340 + 8 * (c - r), kStageHeight - (620 - 4 * (c + r))}; }
+
+class Stage {
+ public:
+  Stage(const std::string& name) : c(kStageWidth, kStageHeight, {0, 0, 0, 255}), rnd{hashName(name)} {}
+
+  // A cell rectangle of the floor.
+  void quad(double c0, double r0, double c1, double r1, Rgba col) {
+    c.fillPolygon({P(c0, r0), P(c1, r0), P(c1, r1), P(c0, r1)}, col);
   }
-  // The stage lattice: cell (a, b) at x = 340 + 8 (a - b), y = 620 - 4 (a + b)
-  // from the bottom, drawn every ten cells.
-  const auto at = [](double a, double b) { return Vec{340 + 8 * (a - b), kStageHeight - (620 - 4 * (a + b))}; };
-  const Rgba lineColour = isMap ? Rgba{120, 96, 60, 120} : Rgba{255, 255, 255, 40};
-  for (int i = 0; i <= 100; i += 10) {
-    c.line(at(i, 0), at(i, 100), 1, lineColour);
-    c.line(at(0, i), at(100, i), 1, lineColour);
+  // A wall standing on the line of row r from column c0 to c1 (the far right side).
+  void wallOnRow(double r, double c0, double c1, double h, Rgba col) {
+    const Vec up{0, -h};
+    c.fillPolygon({P(c0, r), P(c1, r), P(c1, r) + up, P(c0, r) + up}, col);
   }
-  if (isMap) {
-    // A river across the map and a few city marks.
-    for (int k = 0; k < 6; ++k)
-      c.line({0, 380.0 + k * 2}, {static_cast<double>(kStageWidth), 300.0 + k * 2}, 3, {70, 110, 170, 200});
-    for (int k = 0; k < 9; ++k)
-      c.fillCircle({80.0 + k * 64, 160.0 + ((h >> k) % 5) * 60}, 7, {150, 40, 30, 255});
-  } else {
-    // A road and a few trees, placed by the name.
-    c.line(at(0, 50), at(100, 50), 18, {tone(2, 150), tone(6, 130), 90, 200});
-    for (int k = 0; k < 14; ++k) {
-      const double a = static_cast<double>((h >> (k % 24)) % 90) + 5;
-      const double b = static_cast<double>((h * (k + 3) >> 7) % 90) + 5;
-      const Vec p = at(a, b);
-      c.fillCircle({p.x, p.y - 10}, 12, {30, static_cast<std::uint8_t>(90 + k * 3), 40, 230});
-      c.fillRect(p.x - 2, p.y, 4, 8, {90, 60, 30, 255});
+  // A wall standing on the line of column k from row r0 to r1 (the far left side).
+  void wallOnCol(double k, double r0, double r1, double h, Rgba col) {
+    const Vec up{0, -h};
+    c.fillPolygon({P(k, r0), P(k, r1), P(k, r1) + up, P(k, r0) + up}, col);
+  }
+  void floorLinesAlongRows(double c0, double c1, double r0, double r1, double step, Rgba col) {
+    for (double k = c0; k <= c1; k += step) c.line(P(k, r0), P(k, r1), 1, col);
+  }
+  void floorLinesAlongCols(double r0, double r1, double c0, double c1, double step, Rgba col) {
+    for (double r = r0; r <= r1; r += step) c.line(P(c0, r), P(c1, r), 1, col);
+  }
+  void sky(Rgba top, Rgba bottom) { c.gradientRect(0, 0, kStageWidth, kStageHeight, top, bottom); }
+  // The ground of the whole stage; above its two far edges the sky shows.
+  void ground(Rgba col) { quad(0, 0, 160, 160, col); }
+  // Hills along the two far edges of the ground, drawn before it.
+  void hills(Rgba col, double height) {
+    for (int k = 0; k <= 14; ++k) {
+      const double t = k * 10.0;
+      for (const Vec p : {P(t, 0), P(0, t)}) {
+        const double h = height * rnd.in(0.5, 1.1);
+        c.fillEllipse({p.x + rnd.in(-10, 10), p.y}, rnd.in(50, 80), h, col);
+        c.fillEllipse({p.x + rnd.in(-20, 20), p.y + 6}, rnd.in(30, 50), h * 0.6, darker(col, 0.12));
+      }
     }
   }
-  c.text(name, {kStageWidth / 2.0, 40}, 28, {255, 255, 255, 220}, 2, {0, 0, 0, 200});
+  // Grass tufts, stones or snow specks over a floor rectangle.
+  void speckle(double c0, double r0, double c1, double r1, int n, Rgba col, double size) {
+    for (int i = 0; i < n; ++i) {
+      const Vec p = P(rnd.in(c0, c1), rnd.in(r0, r1));
+      c.fillEllipse(p, size, size * 0.5, col);
+    }
+  }
+  void pillar(double k, double r, double h, Rgba col) {
+    const Vec b = P(k, r);
+    c.fillEllipse(b, 9, 4, darker(col, 0.4));
+    c.fillRect(b.x - 6, b.y - h, 12, h, col);
+    c.fillRect(b.x - 6, b.y - h, 4, h, lighter(col, 0.2));
+    c.fillRect(b.x - 9, b.y - h - 6, 18, 7, darker(col, 0.3));
+  }
+  void tree(double k, double r, double size, Rgba leaf) {
+    const Vec b = P(k, r);
+    c.fillEllipse(b, size * 0.5, size * 0.2, Rgba{0, 0, 0, 60});
+    c.fillRect(b.x - size * 0.08, b.y - size * 0.9, size * 0.16, size * 0.9, Rgba{92, 62, 34, 255});
+    c.fillCircle({b.x, b.y - size * 1.1}, size * 0.55, leaf);
+    c.fillCircle({b.x - size * 0.3, b.y - size * 0.9}, size * 0.4, darker(leaf, 0.15));
+    c.fillCircle({b.x + size * 0.25, b.y - size * 1.35}, size * 0.35, lighter(leaf, 0.12));
+  }
+  void pine(double k, double r, double size, Rgba leaf, bool snow) {
+    const Vec b = P(k, r);
+    c.fillRect(b.x - 2, b.y - size * 0.3, 4, size * 0.3, Rgba{80, 56, 32, 255});
+    for (int t = 0; t < 3; ++t) {
+      const double w = size * (0.5 - t * 0.12), y = b.y - size * (0.25 + t * 0.3);
+      c.fillPolygon({{b.x - w, y}, {b.x + w, y}, {b.x, y - size * 0.45}}, leaf);
+      if (snow) c.fillPolygon({{b.x - w * 0.4, y - size * 0.28}, {b.x + w * 0.4, y - size * 0.28}, {b.x, y - size * 0.45}},
+                              Rgba{245, 248, 255, 255});
+    }
+  }
+  void rock(double k, double r, double size, Rgba col) {
+    const Vec b = P(k, r);
+    c.fillPolygon({{b.x - size, b.y}, {b.x - size * 0.6, b.y - size * 0.8}, {b.x + size * 0.2, b.y - size},
+                   {b.x + size, b.y - size * 0.3}, {b.x + size * 0.8, b.y}},
+                  col);
+    c.line({b.x - size * 0.6, b.y - size * 0.8}, {b.x + size * 0.1, b.y - size * 0.2}, 1, lighter(col, 0.25));
+  }
+  void tent(double k, double r, double size, Rgba cloth) {
+    const Vec b = P(k, r);
+    c.fillEllipse(b, size, size * 0.3, Rgba{0, 0, 0, 60});
+    c.fillPolygon({{b.x - size, b.y}, {b.x, b.y - size * 1.1}, {b.x + size, b.y}}, cloth);
+    c.fillPolygon({{b.x, b.y - size * 1.1}, {b.x + size, b.y}, {b.x + size * 0.3, b.y}}, darker(cloth, 0.2));
+    c.fillPolygon({{b.x - size * 0.2, b.y}, {b.x, b.y - size * 0.5}, {b.x + size * 0.2, b.y}}, Rgba{40, 28, 20, 255});
+    c.line({b.x, b.y - size * 1.1}, {b.x, b.y - size * 1.5}, 2, Rgba{90, 60, 30, 255});
+  }
+  void banner(double k, double r, double h, Rgba cloth) {
+    const Vec b = P(k, r);
+    c.line(b, {b.x, b.y - h}, 2, Rgba{80, 54, 30, 255});
+    c.fillPolygon({{b.x, b.y - h}, {b.x + h * 0.35, b.y - h * 0.9}, {b.x, b.y - h * 0.65}}, cloth);
+  }
+  void house(double k, double r, double size, Rgba wallCol, Rgba roof) {
+    const Vec b = P(k, r);
+    c.fillRect(b.x - size, b.y - size * 0.9, size * 2, size * 0.9, wallCol);
+    c.fillRect(b.x - size * 0.2, b.y - size * 0.5, size * 0.4, size * 0.5, Rgba{60, 40, 26, 255});
+    c.fillPolygon({{b.x - size * 1.25, b.y - size * 0.85}, {b.x - size * 0.7, b.y - size * 1.5},
+                   {b.x + size * 0.7, b.y - size * 1.5}, {b.x + size * 1.25, b.y - size * 0.85}},
+                  roof);
+  }
+  void water(double c0, double r0, double c1, double r1, Rgba col) {
+    quad(c0, r0, c1, r1, col);
+    for (int i = 0; i < 40; ++i) {
+      const Vec p = P(rnd.in(c0, c1), rnd.in(r0, r1));
+      c.line({p.x - 8, p.y}, {p.x + 8, p.y}, 1, lighter(col, 0.3));
+    }
+  }
+  void rain(int n, Rgba col) {
+    for (int i = 0; i < n; ++i) {
+      const double x = rnd.in(0, kStageWidth), y = rnd.in(0, kStageHeight);
+      c.line({x, y}, {x - 5, y + 14}, 1, col);
+    }
+  }
+  void torch(double k, double r) {
+    const Vec b = P(k, r);
+    c.fillRect(b.x - 2, b.y - 30, 4, 30, Rgba{70, 46, 26, 255});
+    c.fillEllipse({b.x, b.y - 36}, 5, 8, Rgba{250, 160, 40, 230});
+    c.fillEllipse({b.x, b.y - 35}, 2.5, 4, Rgba{255, 235, 150, 255});
+  }
+  void table(double c0, double r0, double c1, double r1, Rgba top) {
+    const Vec lift{0, -10};
+    c.fillPolygon({P(c0, r1), P(c1, r1), P(c1, r1) + lift, P(c0, r1) + lift}, darker(top, 0.35));
+    c.fillPolygon({P(c1, r0), P(c1, r1), P(c1, r1) + lift, P(c1, r0) + lift}, darker(top, 0.25));
+    c.fillPolygon({P(c0, r0) + lift, P(c1, r0) + lift, P(c1, r1) + lift, P(c0, r1) + lift}, top);
+  }
+  // A raised platform: its top and its two front faces.
+  void dais(double c0, double r0, double c1, double r1, double h, Rgba col) {
+    const Vec lift{0, -h};
+    c.fillPolygon({P(c0, r1), P(c1, r1), P(c1, r1) + lift, P(c0, r1) + lift}, darker(col, 0.3));
+    c.fillPolygon({P(c1, r0), P(c1, r1), P(c1, r1) + lift, P(c1, r0) + lift}, darker(col, 0.2));
+    c.fillPolygon({P(c0, r0) + lift, P(c1, r0) + lift, P(c1, r1) + lift, P(c0, r1) + lift}, col);
+  }
+
+  // An interior: the floor between columns c0 and c1, its two far walls
+  // (the wall on row r0 holding the door) and a lattice of floor boards.
+  void room(double c0, double r0, double c1, double r1, Rgba floorCol, Rgba wallCol, double wallH) {
+    c.clear(darker(wallCol, 0.55));
+    quad(c0, r0, c1, r1, floorCol);
+    floorLinesAlongRows(c0, c1, r0, r1, 4, darker(floorCol, 0.12));
+    wallOnCol(c0, r0, r1, wallH, wallCol);
+    wallOnRow(r0, c0, c1, wallH, lighter(wallCol, 0.08));
+    // Lattice windows on the left wall, a frieze along both walls.
+    for (double r = r0 + 10; r < r1 - 8; r += 18) {
+      const Vec a = P(c0, r), b = P(c0, r + 8);
+      c.fillPolygon({a + Vec{0, -wallH * 0.75}, b + Vec{0, -wallH * 0.75}, b + Vec{0, -wallH * 0.35}, a + Vec{0, -wallH * 0.35}},
+                    Rgba{232, 214, 170, 255});
+      for (int k = 1; k < 4; ++k) {
+        const Vec m = a + (b - a) * (k / 4.0);
+        c.line(m + Vec{0, -wallH * 0.75}, m + Vec{0, -wallH * 0.35}, 1, darker(wallCol, 0.3));
+      }
+    }
+    c.line(P(c0, r0) + Vec{0, -wallH}, P(c0, r1) + Vec{0, -wallH}, 4, darker(wallCol, 0.35));
+    c.line(P(c0, r0) + Vec{0, -wallH}, P(c1, r0) + Vec{0, -wallH}, 4, darker(wallCol, 0.35));
+  }
+  void door(double r0, double k0, double k1, double h, Rgba col) {
+    const Vec up{0, -h};
+    c.fillPolygon({P(k0, r0), P(k1, r0), P(k1, r0) + up, P(k0, r0) + up}, col);
+    const Vec mid = (P(k0, r0) + P(k1, r0)) * 0.5;
+    c.line(mid, mid + up, 2, darker(col, 0.4));
+  }
+
+  Canvas c;
+  Scatter rnd;
+};
+
+constexpr Rgba kRed{150, 36, 30, 255};
+constexpr Rgba kGold{214, 176, 80, 255};
+constexpr Rgba kTimber{118, 78, 44, 255};
+constexpr Rgba kPlaster{196, 176, 140, 255};
+constexpr Rgba kGrass{96, 132, 66, 255};
+constexpr Rgba kLeaf{52, 110, 52, 255};
+constexpr Rgba kStone{128, 124, 116, 255};
+
+void paintHall(Stage& s, bool council) {
+  s.room(26, 8, 76, 110, Rgba{150, 104, 62, 255}, kPlaster, 150);
+  s.door(8, 44, 56, 96, Rgba{96, 52, 30, 255});
+  s.quad(46, 14, 54, 78, kRed);
+  s.quad(47, 15, 53, 77, Rgba{176, 56, 44, 255});
+  for (double r : {22.0, 44.0, 66.0, 88.0}) s.pillar(30, r, 140, kRed);
+  if (council) {
+    s.table(50, 36, 60, 46, Rgba{170, 140, 90, 255});
+    // A campaign map spread on the table.
+    s.quad(51.5, 37.5, 58.5, 44.5, Rgba{220, 200, 150, 255});
+    s.c.line(P(52, 41) + Vec{0, -10}, P(58, 39) + Vec{0, -10}, 1, Rgba{70, 110, 170, 255});
+    s.dais(48, 84, 62, 94, 8, Rgba{120, 80, 50, 255});
+  } else {
+    s.dais(42, 72, 58, 84, 8, Rgba{120, 80, 50, 255});
+  }
+  s.torch(28, 12);
+  s.banner(28, 100, 120, kRed);
+}
+
+void paintThroneHall(Stage& s) {
+  s.room(26, 8, 80, 110, Rgba{120, 110, 100, 255}, Rgba{150, 40, 34, 255}, 170);
+  s.floorLinesAlongCols(8, 110, 26, 80, 6, Rgba{100, 92, 84, 255});
+  s.dais(42, 22, 64, 36, 16, Rgba{170, 130, 70, 255});
+  const Vec seat = P(53, 29) + Vec{0, -16};
+  s.c.fillRect(seat.x - 18, seat.y - 44, 36, 44, kGold);
+  s.c.fillRect(seat.x - 12, seat.y - 38, 24, 20, kRed);
+  s.quad(49, 36, 57, 100, kRed);
+  for (double r : {20.0, 45.0, 70.0, 95.0}) s.pillar(30, r, 160, kGold);
+  s.torch(38, 24);
+  s.torch(68, 24);
+}
+
+void paintOffice(Stage& s) {
+  s.sky(Rgba{150, 180, 210, 255}, Rgba{210, 220, 225, 255});
+  s.ground(Rgba{150, 146, 134, 255});
+  s.floorLinesAlongRows(20, 90, 20, 110, 6, Rgba{130, 126, 116, 255});
+  s.floorLinesAlongCols(20, 110, 20, 90, 6, Rgba{130, 126, 116, 255});
+  s.wallOnRow(20, 20, 90, 110, kPlaster);
+  s.wallOnCol(20, 20, 110, 90, darker(kPlaster, 0.1));
+  s.door(20, 46, 56, 80, Rgba{110, 40, 30, 255});
+  for (double k : {30.0, 42.0, 60.0, 72.0}) s.pillar(k, 22, 104, kRed);
+  s.table(47, 30, 57, 34, Rgba{110, 70, 40, 255});
+  s.tree(24, 60, 50, kLeaf);
+  s.tree(24, 86, 44, kLeaf);
+}
+
+void paintTent(Stage& s) {
+  s.room(24, 22, 76, 96, Rgba{150, 126, 90, 255}, Rgba{206, 192, 160, 255}, 130);
+  s.quad(30, 32, 70, 86, Rgba{120, 60, 46, 255});
+  s.quad(32, 34, 68, 84, Rgba{140, 76, 56, 255});
+  s.table(40, 36, 50, 44, Rgba{120, 84, 50, 255});
+  s.quad(41.5, 37.5, 48.5, 42.5, Rgba{220, 200, 150, 255});
+  s.torch(26, 30);
+  s.torch(26, 80);
+  s.banner(28, 56, 110, kRed);
+}
+
+void paintStronghold(Stage& s) {
+  s.room(26, 12, 78, 100, Rgba{110, 84, 58, 255}, Rgba{96, 66, 40, 255}, 150);
+  for (double r = 16; r < 100; r += 6) s.c.line(P(26, r), P(26, r) + Vec{0, -150}, 2, Rgba{70, 46, 28, 255});
+  s.dais(46, 20, 64, 32, 10, Rgba{90, 60, 36, 255});
+  s.c.fillEllipse(P(55, 26) + Vec{0, -14}, 20, 8, Rgba{200, 170, 120, 255});  // a tiger skin on the seat
+  for (double r : {30.0, 56.0, 82.0}) s.pillar(32, r, 140, kTimber);
+  s.torch(40, 18);
+  s.torch(70, 18);
+  s.banner(30, 94, 120, Rgba{60, 60, 60, 255});
+}
+
+void paintOutdoors(Stage& s, Rgba skyTop, Rgba skyBottom, Rgba hillCol, Rgba groundCol) {
+  s.sky(skyTop, skyBottom);
+  s.hills(hillCol, 70);
+  s.ground(groundCol);
+}
+
+void paintVillage(Stage& s) {
+  paintOutdoors(s, {140, 180, 220, 255}, {220, 230, 220, 255}, {110, 140, 100, 255}, {150, 128, 88, 255});
+  s.speckle(0, 0, 110, 110, 160, kGrass, 4);
+  for (double k : {24.0, 40.0, 58.0, 76.0}) s.house(k, 16, 44, kPlaster, Rgba{90, 80, 74, 255});
+  for (double r : {40.0, 66.0}) s.house(16, r, 40, kPlaster, Rgba{100, 86, 70, 255});
+  s.c.fillEllipse(P(60, 60), 14, 7, kStone);
+  s.c.fillEllipse(P(60, 60), 9, 4, Rgba{40, 60, 90, 255});
+  for (double r = 30; r < 96; r += 4) s.c.line(P(88, r), P(88, r) + Vec{0, -16}, 2, kTimber);
+  s.tree(24, 80, 50, kLeaf);
+  s.tree(84, 24, 46, kLeaf);
+}
+
+void paintCamp(Stage& s, bool snow) {
+  const Rgba groundCol = snow ? Rgba{226, 230, 238, 255} : Rgba{112, 142, 72, 255};
+  paintOutdoors(s, snow ? Rgba{150, 160, 180, 255} : Rgba{130, 170, 215, 255},
+                snow ? Rgba{210, 214, 222, 255} : Rgba{210, 225, 225, 255},
+                snow ? Rgba{200, 206, 220, 255} : Rgba{90, 120, 80, 255}, groundCol);
+  s.speckle(0, 0, 110, 110, 200, snow ? Rgba{255, 255, 255, 255} : darker(kGrass, 0.1), snow ? 2 : 4);
+  const Rgba cloth = snow ? Rgba{180, 176, 168, 255} : Rgba{220, 206, 170, 255};
+  for (double k = 20; k <= 80; k += 15) s.tent(k, 14, 30, cloth);
+  for (double r = 34; r <= 94; r += 20) s.tent(18, r, 28, cloth);
+  s.banner(34, 28, 110, kRed);
+  s.banner(66, 28, 110, kRed);
+  if (snow)
+    for (double r = 40; r < 100; r += 15) s.pine(90, r, 60, Rgba{40, 80, 60, 255}, true);
+}
+
+void paintRoad(Stage& s, bool dusk) {
+  paintOutdoors(s, dusk ? Rgba{90, 60, 90, 255} : Rgba{130, 175, 220, 255},
+                dusk ? Rgba{240, 150, 80, 255} : Rgba{215, 228, 225, 255},
+                dusk ? Rgba{110, 80, 90, 255} : Rgba{100, 130, 96, 255},
+                dusk ? Rgba{140, 110, 70, 255} : Rgba{118, 148, 76, 255});
+  const double row = dusk ? 53 : 51;
+  s.quad(-60, row - 5, 160, row + 5, dusk ? Rgba{170, 130, 80, 255} : Rgba{176, 150, 104, 255});
+  s.speckle(0, 0, 110, row - 7, 120, dusk ? Rgba{120, 90, 60, 255} : darker(kGrass, 0.1), 4);
+  s.speckle(0, row + 7, 110, 110, 120, dusk ? Rgba{120, 90, 60, 255} : darker(kGrass, 0.1), 4);
+  for (double k = 10; k < 100; k += 22) s.tree(k, row - 14, 40, dusk ? Rgba{70, 80, 50, 255} : kLeaf);
+  s.rock(60, row + 18, 14, kStone);
+  if (dusk) s.c.fillCircle({520, 120}, 40, Rgba{255, 200, 120, 200});
+}
+
+void paintRiver(Stage& s, bool desert, bool night) {
+  const Rgba groundCol = desert ? Rgba{206, 178, 120, 255} : night ? Rgba{60, 70, 60, 255} : Rgba{110, 142, 74, 255};
+  paintOutdoors(s, night ? Rgba{20, 24, 40, 255} : Rgba{140, 180, 220, 255},
+                night ? Rgba{50, 56, 76, 255} : Rgba{220, 228, 220, 255},
+                night ? Rgba{36, 40, 50, 255} : desert ? Rgba{190, 160, 110, 255} : Rgba{100, 130, 96, 255}, groundCol);
+  const Rgba waterCol = night ? Rgba{30, 44, 70, 255} : desert ? Rgba{104, 128, 140, 255} : Rgba{70, 120, 170, 255};
+  if (desert || night) {
+    s.water(-60, -60, 160, 30, waterCol);
+    s.speckle(0, 32, 110, 110, 150, desert ? Rgba{180, 150, 100, 255} : Rgba{50, 60, 50, 255}, 3);
+    // A ferry landing of planks.
+    s.quad(44, 22, 56, 34, kTimber);
+    s.floorLinesAlongCols(22, 34, 44, 56, 2, darker(kTimber, 0.3));
+    for (double k = 20; k < 100; k += 16) s.c.line(P(k, 32), P(k, 32) + Vec{0, -18}, 2, Rgba{120, 130, 70, 255});
+  } else {
+    s.water(78, -60, 160, 160, waterCol);
+    s.speckle(0, 0, 76, 110, 180, darker(kGrass, 0.1), 4);
+    for (double r = 20; r < 100; r += 20) s.tree(74, r, 48, Rgba{80, 140, 70, 255});
+  }
+  if (night) s.rain(260, Rgba{170, 180, 210, 150});
+}
+
+void paintMountains(Stage& s, bool green) {
+  paintOutdoors(s, Rgba{120, 160, 205, 255}, Rgba{205, 215, 220, 255}, Rgba{90, 100, 110, 255},
+                green ? Rgba{104, 130, 76, 255} : Rgba{134, 122, 104, 255});
+  const Rgba cliff = green ? Rgba{86, 96, 80, 255} : Rgba{104, 94, 84, 255};
+  s.quad(-60, -60, 38, 160, cliff);
+  s.quad(62, -60, 160, 160, cliff);
+  for (int i = 0; i < 26; ++i) {
+    s.rock(s.rnd.in(5, 36), s.rnd.in(0, 100), s.rnd.in(10, 22), lighter(cliff, 0.1));
+    s.rock(s.rnd.in(64, 95), s.rnd.in(0, 100), s.rnd.in(10, 22), lighter(cliff, 0.1));
+  }
+  s.quad(44, -60, 56, 160, green ? Rgba{150, 130, 96, 255} : Rgba{168, 150, 118, 255});
+  if (green)
+    for (double r = 10; r < 100; r += 12) s.pine(36, r, 50, Rgba{40, 96, 56, 255}, false);
+}
+
+void paintForest(Stage& s) {
+  paintOutdoors(s, Rgba{90, 130, 110, 255}, Rgba{160, 190, 160, 255}, Rgba{40, 80, 50, 255}, Rgba{70, 100, 56, 255});
+  s.quad(30, 30, 74, 80, Rgba{100, 124, 70, 255});
+  s.speckle(0, 0, 110, 110, 200, Rgba{50, 80, 40, 255}, 4);
+  for (int i = 0; i < 40; ++i) {
+    double k = s.rnd.in(0, 100), r = s.rnd.in(0, 100);
+    if (k > 28 && k < 76 && r > 28 && r < 82) continue;  // keep the clearing open
+    s.tree(k, r, s.rnd.in(38, 60), Rgba{40, static_cast<std::uint8_t>(s.rnd.in(80, 120)), 44, 255});
+  }
+}
+
+void paintExecutionGround(Stage& s) {
+  paintOutdoors(s, Rgba{110, 110, 120, 255}, Rgba{180, 176, 170, 255}, Rgba{90, 90, 96, 255}, Rgba{140, 136, 126, 255});
+  s.floorLinesAlongRows(0, 110, 0, 110, 8, Rgba{120, 116, 108, 255});
+  s.floorLinesAlongCols(0, 110, 0, 110, 8, Rgba{120, 116, 108, 255});
+  s.dais(40, 30, 62, 46, 18, Rgba{120, 84, 52, 255});
+  for (double k : {44.0, 58.0}) {
+    const Vec b = P(k, 36) + Vec{0, -18};
+    s.c.fillRect(b.x - 3, b.y - 70, 6, 70, Rgba{70, 46, 28, 255});
+  }
+  s.c.line(P(44, 36) + Vec{0, -88}, P(58, 36) + Vec{0, -88}, 5, Rgba{70, 46, 28, 255});
+  s.banner(36, 24, 120, Rgba{40, 40, 40, 255});
+  s.banner(66, 24, 120, Rgba{40, 40, 40, 255});
+  s.wallOnRow(10, -20, 120, 70, Rgba{110, 100, 94, 255});
+}
+
+void paintCityGate(Stage& s) {
+  paintOutdoors(s, Rgba{130, 170, 210, 255}, Rgba{210, 220, 220, 255}, Rgba{100, 120, 100, 255}, Rgba{150, 132, 96, 255});
+  s.speckle(0, 30, 110, 110, 140, darker(kGrass, 0.05), 4);
+  s.wallOnRow(22, -40, 140, 150, Rgba{130, 120, 106, 255});
+  for (double k = -40; k < 140; k += 6) {
+    const Vec a = P(k, 22) + Vec{0, -150};
+    s.c.fillRect(a.x - 6, a.y - 10, 12, 10, Rgba{130, 120, 106, 255});
+  }
+  s.door(22, 44, 58, 110, Rgba{80, 50, 30, 255});
+  s.wallOnRow(21.5, 46, 56, 24, Rgba{60, 40, 26, 255});
+  s.quad(44, 22, 58, 110, Rgba{168, 150, 112, 255});
+  s.banner(38, 23, 190, kRed);
+  s.banner(64, 23, 190, kRed);
+}
+
+void paintPalace(Stage& s) {
+  paintOutdoors(s, Rgba{140, 170, 215, 255}, Rgba{220, 226, 232, 255}, Rgba{120, 130, 140, 255}, Rgba{210, 204, 190, 255});
+  s.floorLinesAlongRows(0, 110, 0, 110, 6, Rgba{190, 184, 172, 255});
+  s.floorLinesAlongCols(0, 110, 0, 110, 6, Rgba{190, 184, 172, 255});
+  s.dais(20, 8, 90, 22, 26, Rgba{200, 194, 180, 255});
+  s.wallOnRow(8, 20, 90, 180, Rgba{160, 40, 34, 255});
+  s.door(8, 46, 58, 120, Rgba{120, 80, 30, 255});
+  for (double k : {26.0, 38.0, 66.0, 78.0}) s.pillar(k, 12, 150, kRed);
+  s.quad(48, 22, 56, 110, Rgba{186, 170, 140, 255});
+  const Vec t = P(36, 60);
+  s.c.fillEllipse(t, 16, 7, Rgba{90, 80, 60, 255});
+  s.c.fillRect(t.x - 12, t.y - 26, 24, 22, Rgba{120, 110, 70, 255});
+}
+
+void paintShore(Stage& s, bool harbour) {
+  paintOutdoors(s, Rgba{120, 170, 220, 255}, Rgba{210, 226, 236, 255}, Rgba{110, 120, 120, 255}, Rgba{214, 196, 150, 255});
+  s.water(-60, -60, 160, 26, Rgba{50, 110, 170, 255});
+  s.water(84, 26, 160, 160, Rgba{50, 110, 170, 255});
+  if (harbour) {
+    for (double k : {36.0, 62.0}) {
+      s.quad(k - 4, -10, k + 4, 40, kTimber);
+      s.floorLinesAlongCols(-10, 40, k - 4, k + 4, 2, darker(kTimber, 0.3));
+    }
+    for (double k : {24.0, 50.0, 76.0}) {
+      const Vec b = P(k, 8);
+      s.c.fillPolygon({{b.x - 34, b.y - 4}, {b.x + 34, b.y - 4}, {b.x + 24, b.y + 10}, {b.x - 24, b.y + 10}}, kTimber);
+      s.c.line(b, {b.x, b.y - 110}, 3, Rgba{70, 46, 28, 255});
+      s.c.fillPolygon({{b.x + 2, b.y - 104}, {b.x + 40, b.y - 70}, {b.x + 2, b.y - 30}}, Rgba{230, 220, 196, 255});
+    }
+  } else {
+    for (int i = 0; i < 12; ++i) s.rock(s.rnd.in(10, 80), s.rnd.in(30, 100), s.rnd.in(8, 18), kStone);
+  }
+}
+
+Canvas drawCampaignPicture(const std::vector<CampaignCity>& cities) {
+  // The campaign map, framed as a scroll on the stage's dark ground.
+  Canvas c(kStageWidth, kStageHeight, {40, 30, 22, 255});
+  const Canvas map = drawCampaignMap(cities);
+  const double k = std::min((kStageWidth - 40.0) / map.width(), (kStageHeight - 40.0) / map.height());
+  const int w = static_cast<int>(map.width() * k), h = static_cast<int>(map.height() * k);
+  const int x0 = (kStageWidth - w) / 2, y0 = (kStageHeight - h) / 2;
+  c.fillRect(x0 - 10, y0 - 10, w + 20, h + 20, {150, 110, 60, 255});
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Rgba p = map.at(std::min(map.width() - 1, static_cast<int>(x / k)), std::min(map.height() - 1, static_cast<int>(y / k)));
+      c.set(x0 + x, y0 + y, Rgba{p.r, p.g, p.b, 255});
+    }
   return c;
 }
 
-const std::vector<std::pair<std::string, std::function<Canvas()>>>& storyStagePictures() {
-  static const auto list = [] {
-    std::vector<std::pair<std::string, std::function<Canvas()>>> out;
-    for (const char* n : kStageNames) {
-      const std::string name = n;
-      out.emplace_back("quelt/tmx/rmap/" + name + ".jpg", [name] { return drawStagePicture(name); });
-    }
-    return out;
-  }();
-  return list;
+}  // namespace
+
+Canvas drawStagePicture(const std::string& name, const std::vector<CampaignCity>& cities) {
+  if (name == "china") return drawCampaignPicture(cities);
+  Stage s(name);
+  const auto it = placeOfStage().find(name);
+  // A stage no table row names is a road, so a new script shows a place at once.
+  const Place place = it == placeOfStage().end() ? Place::Road : it->second;
+  switch (place) {
+    case Place::Hall: paintHall(s, false); break;
+    case Place::CouncilHall: paintHall(s, true); break;
+    case Place::ThroneHall: paintThroneHall(s); break;
+    case Place::Office: paintOffice(s); break;
+    case Place::Tent: paintTent(s); break;
+    case Place::Stronghold: paintStronghold(s); break;
+    case Place::Village: paintVillage(s); break;
+    case Place::Camp: paintCamp(s, false); break;
+    case Place::SnowCamp: paintCamp(s, true); break;
+    case Place::Road: paintRoad(s, false); break;
+    case Place::DuskRoad: paintRoad(s, true); break;
+    case Place::DesertFord: paintRiver(s, true, false); break;
+    case Place::NightFord: paintRiver(s, false, true); break;
+    case Place::Riverside: paintRiver(s, false, false); break;
+    case Place::Pass: paintMountains(s, false); break;
+    case Place::MountainPath: paintMountains(s, true); break;
+    case Place::Forest: paintForest(s); break;
+    case Place::ExecutionGround: paintExecutionGround(s); break;
+    case Place::CityGate: paintCityGate(s); break;
+    case Place::Palace: paintPalace(s); break;
+    case Place::Shore: paintShore(s, false); break;
+    case Place::Harbour: paintShore(s, true); break;
+  }
+  return std::move(s.c);
+}
+
+std::vector<std::pair<std::string, std::function<Canvas()>>> storyStagePictures(
+    const std::vector<std::string>& scriptStages, const std::vector<CampaignCity>& cities) {
+  std::vector<std::string> names(std::begin(kStageNames), std::end(kStageNames));
+  for (const auto& n : scriptStages)
+    if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+  std::vector<std::pair<std::string, std::function<Canvas()>>> out;
+  for (const auto& name : names)
+    out.emplace_back("quelt/tmx/rmap/" + name + ".jpg", [name, &cities] { return drawStagePicture(name, cities); });
+  return out;
 }
 
 }  // namespace resgen
