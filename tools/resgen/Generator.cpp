@@ -566,14 +566,19 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
     for (const auto& [path, name] : plotChangedPortraits())
       tasks.push_back([&out, path = path, name = name] { out.png("res/" + path, drawPlotPortrait(path, name)); });
   std::set<int> plotSets;
-  for (const auto& r : cat.plotRoles) {
-    tasks.push_back([&out, &r] { out.png("res/" + r.head, drawPlotPortrait(r.head, r.name)); });
-    if (!plotSets.insert(r.res).second) continue;
+  const auto addPlotSet = [&](const PlotRoleArt& r) {
+    if (!plotSets.insert(r.res).second) return;
     tasks.push_back([&out, &r] {
       out.png("res/quelt/plotchar/" + std::to_string(2 * r.res) + ".png", drawPlotSheet(r, false));
       out.png("res/quelt/plotchar/" + std::to_string(2 * r.res + 1) + ".png", drawPlotSheet(r, true));
     });
+  };
+  for (const auto& r : cat.plotRoles) {
+    tasks.push_back([&out, &r] { out.png("res/" + r.head, drawPlotPortrait(r.head, r.name)); });
+    addPlotSet(r);
   }
+  // The sets the role changes select, unless a role of the table has one.
+  for (const auto& r : plotChangedSets()) addPlotSet(r);
   tasks.push_back([&out] {
     // The story battle bar's weather pictures, four frames a weather.
     std::vector<std::pair<std::string, Canvas>> frames;

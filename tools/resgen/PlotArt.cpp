@@ -74,6 +74,14 @@ std::string plotGlyph(const std::string& s) {
   return s.substr(0, n);
 }
 
+const std::vector<PlotRoleArt>& plotChangedSets() {
+  // Another robe colour comes from the other name: Pastrel in his travelling
+  // cloak, a general and two extras in their second dress.
+  static const std::vector<PlotRoleArt> sets{
+      {"Pastrel·行装", "", 204}, {"将领·戎装", "", 203}, {"士兵·便装", "", 201}, {"将领·素服", "", 199}};
+  return sets;
+}
+
 const std::vector<std::pair<std::string, std::string>>& plotChangedPortraits() {
   static const std::vector<std::pair<std::string, std::string>> list{
       {"quelt/head/1.jpg", "Kestrin"}, {"quelt/head/2.jpg", "Kestrin"}, {"quelt/head/3.jpg", "Kestrin"},

@@ -20,6 +20,9 @@ inline constexpr int kPlotPoses = 20;  // poses 0 .. 19
 
 // The portraits the story's portrait changes switch to, besides the role
 // table's own: {path below res/, the role's name}.
+// The sprite sets the stage's role changes switch to (sheet 2 s + 1 names
+// set s), each drawn as a second look of the role it is made for.
+const std::vector<PlotRoleArt>& plotChangedSets();
 const std::vector<std::pair<std::string, std::string>>& plotChangedPortraits();
 // The first character of a name (the glyph on its pictures).
 std::string plotGlyph(const std::string& name);
