@@ -24,20 +24,20 @@ enum class Place {
   CouncilHall,      // the lord's council chamber, a map table between the ranks
   ThroneHall,       // a throne on a dais at the top, ranks below it
   Office,           // a prefecture's courtyard before its hall
-  Tent,             // a commander's tent
-  Stronghold,       // a bandit chief's timber hall in the hills
   Village,          // a hill village: houses, a well, fences
   Camp,             // an army's camp on grass: rows of tents, banners
+  WallCamp,         // an army's camp below a city's walls
+  RiverWallCamp,    // a camp on a river bank below a city's walls
+  PavilionCamp,     // a field camp of tents around a roadside pavilion
+  Stockade,         // a camp's stockade square with a prisoner's post
   SnowCamp,         // the same in snow
   Road,             // a road across the plain
   DuskRoad,         // a road at dusk
-  DesertFord,       // a ford on a sandy river
   NightFord,        // a river crossing at night in the rain
   Riverside,        // a wide river's bank with willows
   Pass,             // a mountain road between cliffs
   MountainPath,     // a green mountain path climbing to a ridge
-  Forest,           // a clearing in a deep wood
-  ExecutionGround,  // a paved square with a scaffold
+  FordCamp,         // tents at a ford on a sandy river
   CityGate,         // before a city wall and its gate
   Palace,           // a palace courtyard with red columns
   Shore,            // a beach under cliffs
@@ -46,14 +46,14 @@ enum class Place {
 
 const std::map<std::string, Place>& placeOfStage() {
   static const std::map<std::string, Place> m{
-      {"MMap-46", Place::ExecutionGround}, {"MMap-48", Place::CityGate},    {"MMap-49", Place::Tent},
-      {"MMap-50", Place::Office},          {"MMap-53", Place::DesertFord},  {"MMap-57", Place::Palace},
+      {"MMap-46", Place::Stockade},        {"MMap-48", Place::CityGate},    {"MMap-49", Place::PavilionCamp},
+      {"MMap-50", Place::Office},          {"MMap-53", Place::FordCamp},  {"MMap-57", Place::Palace},
       {"MMap-59", Place::Village},         {"MMap-62", Place::Hall},        {"MMap-64", Place::DuskRoad},
       {"MMap-69", Place::SnowCamp},        {"MMap-72", Place::Road},        {"MMap-76", Place::NightFord},
       {"MMap-85", Place::ThroneHall},      {"MMap-88", Place::Camp},        {"MMap-90", Place::Riverside},
-      {"MMap-94", Place::CouncilHall},     {"MMap-95", Place::Stronghold},  {"MMap-98", Place::Shore},
+      {"MMap-94", Place::CouncilHall},     {"MMap-95", Place::WallCamp},  {"MMap-98", Place::Shore},
       {"MMap-100", Place::Pass},           {"MMap-108", Place::MountainPath}, {"MMap-113", Place::Harbour},
-      {"MMap-114", Place::Forest},
+      {"MMap-114", Place::RiverWallCamp},
   };
   return m;
 }
@@ -295,28 +295,6 @@ void paintOffice(Stage& s) {
   s.tree(24, 86, 44, kLeaf);
 }
 
-void paintTent(Stage& s) {
-  s.room(24, 22, 76, 96, Rgba{150, 126, 90, 255}, Rgba{206, 192, 160, 255}, 130);
-  s.quad(30, 32, 70, 86, Rgba{120, 60, 46, 255});
-  s.quad(32, 34, 68, 84, Rgba{140, 76, 56, 255});
-  s.table(40, 36, 50, 44, Rgba{120, 84, 50, 255});
-  s.quad(41.5, 37.5, 48.5, 42.5, Rgba{220, 200, 150, 255});
-  s.torch(26, 30);
-  s.torch(26, 80);
-  s.banner(28, 56, 110, kRed);
-}
-
-void paintStronghold(Stage& s) {
-  s.room(26, 12, 78, 100, Rgba{110, 84, 58, 255}, Rgba{96, 66, 40, 255}, 150);
-  for (double r = 16; r < 100; r += 6) s.c.line(P(26, r), P(26, r) + Vec{0, -150}, 2, Rgba{70, 46, 28, 255});
-  s.dais(46, 20, 64, 32, 10, Rgba{90, 60, 36, 255});
-  s.c.fillEllipse(P(55, 26) + Vec{0, -14}, 20, 8, Rgba{200, 170, 120, 255});  // a tiger skin on the seat
-  for (double r : {30.0, 56.0, 82.0}) s.pillar(32, r, 140, kTimber);
-  s.torch(40, 18);
-  s.torch(70, 18);
-  s.banner(30, 94, 120, Rgba{60, 60, 60, 255});
-}
-
 void paintOutdoors(Stage& s, Rgba skyTop, Rgba skyBottom, Rgba hillCol, Rgba groundCol) {
   s.sky(skyTop, skyBottom);
   s.hills(hillCol, 70);
@@ -348,6 +326,48 @@ void paintCamp(Stage& s, bool snow) {
   s.banner(66, 28, 110, kRed);
   if (snow)
     for (double r = 40; r < 100; r += 15) s.pine(90, r, 60, Rgba{40, 80, 60, 255}, true);
+}
+
+// A city wall with battlements along the far right edge (row r).
+void cityWall(Stage& s, double r, double h, Rgba col) {
+  s.wallOnRow(r, -40, 140, h, col);
+  for (double k = -40; k < 140; k += 6) {
+    const Vec a = P(k, r) + Vec{0, -h};
+    s.c.fillRect(a.x - 6, a.y - 10, 12, 10, col);
+  }
+}
+
+void paintWallCamp(Stage& s, bool river) {
+  paintCamp(s, false);
+  cityWall(s, 12, 190, Rgba{130, 120, 106, 255});
+  if (river) {
+    s.water(84, 10, 160, 160, Rgba{70, 120, 170, 255});
+    for (double r = 30; r < 100; r += 10) s.c.line(P(82, r), P(82, r) + Vec{0, -16}, 2, Rgba{120, 140, 70, 255});
+  }
+}
+
+void paintPavilionCamp(Stage& s) {
+  paintCamp(s, false);
+  // The pavilion: four red posts under a tiled roof, on a stone floor.
+  s.dais(38, 44, 50, 56, 6, kStone);
+  const Vec corners[] = {P(39, 45), P(49, 45), P(39, 55), P(49, 55)};
+  for (const Vec& v : corners) s.c.fillRect(v.x - 2, v.y - 70, 4, 64, kRed);
+  const Vec top = P(44, 50) + Vec{0, -96};
+  s.c.fillPolygon({P(36, 42) + Vec{0, -70}, P(52, 42) + Vec{0, -70}, P(52, 58) + Vec{0, -70}, P(36, 58) + Vec{0, -70}},
+                  Rgba{70, 70, 80, 255});
+  s.c.fillPolygon({P(36, 42) + Vec{0, -70}, P(52, 42) + Vec{0, -70}, top}, Rgba{90, 90, 100, 255});
+  s.c.fillPolygon({P(36, 58) + Vec{0, -70}, P(36, 42) + Vec{0, -70}, top}, Rgba{60, 60, 70, 255});
+  s.quad(-60, 50, 160, 60, Rgba{176, 150, 104, 200});
+}
+
+void paintStockade(Stage& s) {
+  paintCamp(s, false);
+  s.quad(24, 24, 78, 90, Rgba{140, 120, 84, 255});
+  for (double k = 24; k <= 78; k += 3) s.c.line(P(k, 24), P(k, 24) + Vec{0, -40}, 3, kTimber);
+  for (double r = 24; r <= 90; r += 3) s.c.line(P(24, r), P(24, r) + Vec{0, -40}, 3, kTimber);
+  const Vec post = P(45, 38);
+  s.c.fillRect(post.x - 3, post.y - 60, 6, 60, Rgba{70, 46, 28, 255});
+  s.banner(30, 30, 110, Rgba{40, 40, 40, 255});
 }
 
 void paintRoad(Stage& s, bool dusk) {
@@ -385,6 +405,12 @@ void paintRiver(Stage& s, bool desert, bool night) {
   if (night) s.rain(260, Rgba{170, 180, 210, 150});
 }
 
+void paintFordCamp(Stage& s) {
+  paintRiver(s, true, false);
+  for (double k = 14; k <= 86; k += 18) s.tent(k, 40, 28, Rgba{214, 196, 150, 255});
+  s.banner(50, 38, 110, kRed);
+}
+
 void paintMountains(Stage& s, bool green) {
   paintOutdoors(s, Rgba{120, 160, 205, 255}, Rgba{205, 215, 220, 255}, Rgba{90, 100, 110, 255},
                 green ? Rgba{104, 130, 76, 255} : Rgba{134, 122, 104, 255});
@@ -396,34 +422,15 @@ void paintMountains(Stage& s, bool green) {
     s.rock(s.rnd.in(64, 95), s.rnd.in(0, 100), s.rnd.in(10, 22), lighter(cliff, 0.1));
   }
   s.quad(44, -60, 56, 160, green ? Rgba{150, 130, 96, 255} : Rgba{168, 150, 118, 255});
+  if (!green) {
+    // A gate with a watch-tower across the road at its far end.
+    s.wallOnRow(6, 34, 66, 90, Rgba{120, 110, 96, 255});
+    s.door(6, 45, 55, 70, Rgba{80, 50, 30, 255});
+    s.dais(40, 0, 60, 6, 110, Rgba{110, 100, 88, 255});
+    s.banner(50, 2, 170, kRed);
+  }
   if (green)
     for (double r = 10; r < 100; r += 12) s.pine(36, r, 50, Rgba{40, 96, 56, 255}, false);
-}
-
-void paintForest(Stage& s) {
-  paintOutdoors(s, Rgba{90, 130, 110, 255}, Rgba{160, 190, 160, 255}, Rgba{40, 80, 50, 255}, Rgba{70, 100, 56, 255});
-  s.quad(30, 30, 74, 80, Rgba{100, 124, 70, 255});
-  s.speckle(0, 0, 110, 110, 200, Rgba{50, 80, 40, 255}, 4);
-  for (int i = 0; i < 40; ++i) {
-    double k = s.rnd.in(0, 100), r = s.rnd.in(0, 100);
-    if (k > 28 && k < 76 && r > 28 && r < 82) continue;  // keep the clearing open
-    s.tree(k, r, s.rnd.in(38, 60), Rgba{40, static_cast<std::uint8_t>(s.rnd.in(80, 120)), 44, 255});
-  }
-}
-
-void paintExecutionGround(Stage& s) {
-  paintOutdoors(s, Rgba{110, 110, 120, 255}, Rgba{180, 176, 170, 255}, Rgba{90, 90, 96, 255}, Rgba{140, 136, 126, 255});
-  s.floorLinesAlongRows(0, 110, 0, 110, 8, Rgba{120, 116, 108, 255});
-  s.floorLinesAlongCols(0, 110, 0, 110, 8, Rgba{120, 116, 108, 255});
-  s.dais(40, 30, 62, 46, 18, Rgba{120, 84, 52, 255});
-  for (double k : {44.0, 58.0}) {
-    const Vec b = P(k, 36) + Vec{0, -18};
-    s.c.fillRect(b.x - 3, b.y - 70, 6, 70, Rgba{70, 46, 28, 255});
-  }
-  s.c.line(P(44, 36) + Vec{0, -88}, P(58, 36) + Vec{0, -88}, 5, Rgba{70, 46, 28, 255});
-  s.banner(36, 24, 120, Rgba{40, 40, 40, 255});
-  s.banner(66, 24, 120, Rgba{40, 40, 40, 255});
-  s.wallOnRow(10, -20, 120, 70, Rgba{110, 100, 94, 255});
 }
 
 void paintCityGate(Stage& s) {
@@ -504,20 +511,20 @@ Canvas drawStagePicture(const std::string& name, const std::vector<CampaignCity>
     case Place::CouncilHall: paintHall(s, true); break;
     case Place::ThroneHall: paintThroneHall(s); break;
     case Place::Office: paintOffice(s); break;
-    case Place::Tent: paintTent(s); break;
-    case Place::Stronghold: paintStronghold(s); break;
     case Place::Village: paintVillage(s); break;
     case Place::Camp: paintCamp(s, false); break;
+    case Place::WallCamp: paintWallCamp(s, false); break;
+    case Place::RiverWallCamp: paintWallCamp(s, true); break;
+    case Place::PavilionCamp: paintPavilionCamp(s); break;
+    case Place::Stockade: paintStockade(s); break;
+    case Place::FordCamp: paintFordCamp(s); break;
     case Place::SnowCamp: paintCamp(s, true); break;
     case Place::Road: paintRoad(s, false); break;
     case Place::DuskRoad: paintRoad(s, true); break;
-    case Place::DesertFord: paintRiver(s, true, false); break;
     case Place::NightFord: paintRiver(s, false, true); break;
     case Place::Riverside: paintRiver(s, false, false); break;
     case Place::Pass: paintMountains(s, false); break;
     case Place::MountainPath: paintMountains(s, true); break;
-    case Place::Forest: paintForest(s); break;
-    case Place::ExecutionGround: paintExecutionGround(s); break;
     case Place::CityGate: paintCityGate(s); break;
     case Place::Palace: paintPalace(s); break;
     case Place::Shore: paintShore(s, false); break;
