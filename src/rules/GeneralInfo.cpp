@@ -24,7 +24,7 @@ GeneralRow parseGeneralRow(const std::string& file, const std::string& key, cons
   Columns c(file, key, json);
   c.onlyKeys({"name", "armyType", "wuli", "tongshuai", "zhili", "minjie", "yunqi", "hpAddRate", "mpAddRate",
               "isFamous", "head", "animation", "bigAttack", "desc", "funDesc", "tianfu1", "tianfu2", "tianfu3",
-              "tianfu4", "tianfu5", "tianfu6", "retreatWords", "critWords"});
+              "tianfu4", "tianfu5", "tianfu6", "retreatWords", "critWords", "gender", "age", "build", "mark"});
   if (auto n = c.optText("name"); n && *n != key) c.fail("name", "must equal the row key \"" + key + "\"");
   GeneralRow r;
   r.name = key;
@@ -47,6 +47,16 @@ GeneralRow parseGeneralRow(const std::string& file, const std::string& key, cons
   for (int i = 0; i < 6; ++i) r.tianfu[static_cast<std::size_t>(i)] = c.optText("tianfu" + std::to_string(i + 1));
   r.retreatWords = c.optText("retreatWords");
   r.critWords = c.optText("critWords");
+  // How the person looks (the portraits are drawn from it).
+  r.gender = c.optText("gender");
+  if (r.gender && *r.gender != "男" && *r.gender != "女") c.fail("gender", "must be \"男\" or \"女\"");
+  r.age = c.optWhole("age");
+  if (r.age && (*r.age < 1 || *r.age > 120)) c.fail("age", "must be a whole number of years from 1 to 120");
+  r.build = c.optText("build");
+  if (r.build && *r.build != "魁梧" && *r.build != "清瘦" && *r.build != "中等")
+    c.fail("build", "must be \"魁梧\", \"清瘦\" or \"中等\"");
+  r.mark = c.optText("mark");
+  if (r.mark && *r.mark != "独目") c.fail("mark", "must be \"独目\"");
   return r;
 }
 

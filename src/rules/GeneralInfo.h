@@ -27,6 +27,11 @@ struct GeneralRow {
   std::array<std::optional<std::string>, 6> tianfu;
   std::optional<std::string> retreatWords;
   std::optional<std::string> critWords;
+  // How the person looks; only the portraits read these.
+  std::optional<std::string> gender;  // "男" or "女"
+  std::optional<int> age;             // years
+  std::optional<std::string> build;   // "魁梧", "清瘦" or "中等"
+  std::optional<std::string> mark;    // "独目": one eye under a patch
 
   // tianfu1 ... tianfu6 by slot number 1 to 6.
   const std::optional<std::string>& getTianfu(int slot) const { return tianfu.at(static_cast<std::size_t>(slot - 1)); }

@@ -326,3 +326,31 @@ TEST_F(CampaignTables, BadFileStopsLoadingAndKeepsTheOldRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RuleTables, LooksOfAGeneralRowAreCheckedByTheirKey) {
+  const char* base = R"({"armyType": "步兵", "wuli": 5, "tongshuai": 5, "zhili": 5, "minjie": 5, "yunqi": 5,
+      "hpAddRate": 1, "mpAddRate": 1, "head": "9", )";
+  const struct {
+    const char* looks;
+    const char* key;  // "" when the row is fine
+  } cases[] = {
+      {R"("gender": "女", "age": 18, "build": "清瘦", "mark": "独目"})", ""},
+      {R"("gender": "F"})", "gender"},
+      {R"("age": 0})", "age"},
+      {R"("age": 300})", "age"},
+      {R"("build": "胖"})", "build"},
+      {R"("mark": "疤"})", "mark"},
+  };
+  for (const auto& c : cases) {
+    const std::string row = std::string(base) + c.looks;
+    if (*c.key == 0) {
+      EXPECT_NO_THROW(putInfo("general.json", "甲", row.c_str())) << c.looks;
+      continue;
+    }
+    EXPECT_WHERE(errorOf([&] { putInfo("general.json", "甲", row.c_str()); }), "general.json", "甲", c.key);
+  }
+}
+
+}  // namespace

@@ -219,25 +219,33 @@ class Reader {
       if (row.contains("animation") && row["animation"].is_array())
         for (const auto& v : row["animation"])
           if (auto id = textOf(v)) addUnit(*id, army, 0, name);
+      PersonLook look;
+      look.army = army;
+      look.female = column(row, "gender").value_or("") == "女";
+      look.age = row.contains("age") ? intOf(row["age"]).value_or(0) : 0;
+      look.build = column(row, "build").value_or("");
+      look.mark = column(row, "mark").value_or("");
+      cat_.looks[name] = look;
       if (auto head = column(row, "head")) {
         // "0" is the portrait of every generic unit, whoever names it.
         const bool famous = row.contains("isFamous") && intOf(row["isFamous"]).value_or(0) == 1 && *head != "0";
-        addPortrait(*head, famous ? name : "", famous);
+        addPortrait(*head, famous ? name : "", famous, look);
       }
     }
   }
 
-  void addPortrait(const std::string& id, const std::string& name, bool named) {
+  void addPortrait(const std::string& id, const std::string& name, bool named, const PersonLook& look = {}) {
     if (!plain(id, "portrait")) return;
     for (auto& p : cat_.portraits)
       if (p.id == id) {
-        if (p.name.empty() && named) p.name = name, p.glyph = firstChar(name);
+        if (p.name.empty() && named) p.name = name, p.glyph = firstChar(name), p.look = look;
         return;
       }
     Portrait p;
     p.id = id;
     p.name = named ? name : "";
     p.glyph = named ? firstChar(name) : "兵";
+    p.look = named ? look : PersonLook{"步兵", false, 0, "", ""};
     cat_.portraits.push_back(std::move(p));
   }
 
@@ -457,8 +465,10 @@ class Reader {
                                    std::pair{"138", "策士"}})
       addUnit(id, army, 0, "部队属性");
 
-    addPortrait("302", "主角", true);
-    addPortrait("316", "主角", true);
+    // The protagonist's two portraits: his own, and hers when the army type
+    // the player chose is a women's one.
+    addPortrait("302", "主角", true, PersonLook{"主角兵种", false, 22, "", ""});
+    addPortrait("316", "主角·女", true, PersonLook{"主角兵种", true, 20, "", ""});
     addPortrait("0", "", false);
 
     // The story command's special animation.

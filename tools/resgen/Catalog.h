@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CampaignArt.h"
+#include "FaceArt.h"
 #include "FieldArt.h"
 #include "PlotArt.h"
 #include "Sound.h"
@@ -38,8 +39,9 @@ struct SpriteAction {
 
 struct Portrait {
   std::string id;       // "302"
-  std::string name;     // caption ("主角", a general's name; "" for generic units)
-  std::string glyph;    // the big character on the card
+  std::string name;     // whose face it is ("主角", a general's name; "" for generic units)
+  std::string glyph;    // the first character of the name
+  PersonLook look;      // what his row says of his looks
 };
 
 enum class IconKind { Equipment, Consumable, Strategy, Status, Range };
@@ -91,6 +93,7 @@ struct Catalog {
   std::vector<FieldMap> fieldMaps;  // the battle maps whose field pictures are drawn
   std::vector<PlotRoleArt> plotRoles;  // the story stage's roles
   std::vector<CampaignCity> campaignCities;  // where the campaign map shows its cities
+  std::map<std::string, PersonLook> looks;  // every general row's looks, by row name
   std::vector<std::string> stageNames;  // the story stage pictures the scripts load ("MMap-62")
   std::vector<std::string> problems;  // what could not be read
 

@@ -368,12 +368,28 @@ void stageContact(Output& out, const Catalog& cat) {
 }
 
 void portraitContact(Output& out, const Catalog& cat) {
-  const int perRow = 12, cw = kPortraitWidth + 10, ch = kPortraitHeight + 10;
-  const int rows = (static_cast<int>(cat.portraits.size()) + perRow - 1) / perRow;
+  // Every battle portrait, then the story's portraits and their changes, each
+  // with the picture's number and whose face it is.
+  std::vector<std::pair<std::string, Canvas>> cells;
+  for (const auto& p : cat.portraits)
+    cells.emplace_back(p.id + " " + (p.name.empty() ? "士兵" : p.name), drawPortrait(p));
+  for (const auto& r : cat.plotRoles) {
+    const std::string file = r.head.substr(r.head.rfind('/') + 1);
+    cells.emplace_back(file + " " + r.name, drawPlotPortrait(r.name, FaceVariant::Normal, cat.looks));
+  }
+  for (const auto& ch : plotChangedPortraits())
+    cells.emplace_back(ch.path.substr(ch.path.rfind('/') + 1) + " " + ch.role,
+                       drawPlotPortrait(ch.role, ch.variant, cat.looks));
+  const int perRow = 12, cw = kPortraitWidth + 10, ch = kPortraitHeight + 24;
+  const int rows = (static_cast<int>(cells.size()) + perRow - 1) / perRow;
   Canvas sheet(perRow * cw + 10, std::max(1, rows) * ch + 10, Rgba{40, 40, 45, 255});
-  for (std::size_t i = 0; i < cat.portraits.size(); ++i)
-    sheet.draw(drawPortrait(cat.portraits[i]), 10 + static_cast<int>(i % perRow) * cw,
-               10 + static_cast<int>(i / perRow) * ch);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const int x = 10 + static_cast<int>(i % perRow) * cw, y = 10 + static_cast<int>(i / perRow) * ch;
+    sheet.draw(cells[i].second, x, y);
+    double size = 10;
+    while (size > 7 && Canvas::textWidth(cells[i].first, size) > cw - 4) size -= 1;
+    sheet.text(cells[i].first, {x + kPortraitWidth / 2.0, y + kPortraitHeight + 8.0}, size, kLabel);
+  }
   out.png("contact/portraits.png", sheet);
 }
 
@@ -563,8 +579,8 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
   // portrait changes switch to, and the two actor sheets of each sprite set,
   // drawn for the first role that uses it.
   if (!cat.plotRoles.empty())
-    for (const auto& [path, name] : plotChangedPortraits())
-      tasks.push_back([&out, path = path, name = name] { out.png("res/" + path, drawPlotPortrait(path, name)); });
+    for (const auto& ch : plotChangedPortraits())
+      tasks.push_back([&out, &cat, &ch] { out.png("res/" + ch.path, drawPlotPortrait(ch.role, ch.variant, cat.looks)); });
   std::set<int> plotSets;
   const auto addPlotSet = [&](const PlotRoleArt& r) {
     if (!plotSets.insert(r.res).second) return;
@@ -574,7 +590,7 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
     });
   };
   for (const auto& r : cat.plotRoles) {
-    tasks.push_back([&out, &r] { out.png("res/" + r.head, drawPlotPortrait(r.head, r.name)); });
+    tasks.push_back([&out, &cat, &r] { out.png("res/" + r.head, drawPlotPortrait(r.name, FaceVariant::Normal, cat.looks)); });
     addPlotSet(r);
   }
   // The sets the role changes select, unless a role of the table has one.

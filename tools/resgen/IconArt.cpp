@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "Art.h"
+#include "FaceArt.h"
 
 namespace resgen {
 
@@ -102,22 +103,13 @@ void drawItemShape(Canvas& c, const std::string& flavour, Rgba tint) {
 }  // namespace
 
 Canvas drawPortrait(const Portrait& p) {
-  const int W = kPortraitWidth, H = kPortraitHeight;
-  const std::uint32_t h = hashOf(p.id);
-  const Rgba card = p.name.empty() ? Rgba{120, 120, 110, 255} : hsv(h % 360, 0.45, 0.70);
-  Canvas c(W, H);
-  c.fillRoundRect(0, 0, W, H, 6, darker(card, 0.55));
-  c.gradientRect(3, 3, W - 6, H - 6, lighter(card, 0.25), darker(card, 0.15));
-  c.strokeRect(6, 6, W - 12, H - 12, 1, withAlpha(kWhite, 140));
-  const std::string glyph = p.glyph.empty() ? "兵" : p.glyph;
-  c.text(glyph, {W / 2.0, 42}, 44, kWhite, 2, darker(card, 0.7));
-  std::string caption = p.name.empty() ? "士兵" : p.name;
-  double size = 13;
-  while (size > 8 && Canvas::textWidth(caption, size) > W - 14) size -= 1;
-  c.fillRect(6, H - 26, W - 12, 18, withAlpha(kInk, 150));
-  c.text(caption, {W / 2.0, H - 17.0}, size, kWhite);
-  c.text(p.id, {W - 14.0, 13}, 8, withAlpha(kWhite, 200));
-  return c;
+  // A named person's face comes from his name; every generic unit shares the
+  // one soldier's face.
+  FaceSpec spec;
+  spec.seed = p.name.empty() ? "士兵" : p.name;
+  spec.look = p.look;
+  spec.generic = p.name.empty();
+  return drawFace(spec);
 }
 
 Canvas drawIcon(const Icon& icon) {

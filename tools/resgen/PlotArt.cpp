@@ -82,22 +82,32 @@ const std::vector<PlotRoleArt>& plotChangedSets() {
   return sets;
 }
 
-const std::vector<std::pair<std::string, std::string>>& plotChangedPortraits() {
-  static const std::vector<std::pair<std::string, std::string>> list{
-      {"quelt/head/1.jpg", "Kestrin"}, {"quelt/head/2.jpg", "Kestrin"}, {"quelt/head/3.jpg", "Kestrin"},
-      {"quelt/head/224.jpg", "Pastrel"},  {"quelt/head/214.jpg", "Osgarn"},  {"quelt/head/226.jpg", "Coswyn"}};
+const std::vector<PlotChangedPortrait>& plotChangedPortraits() {
+  static const std::vector<PlotChangedPortrait> list{
+      {"quelt/head/1.jpg", "Kestrin", FaceVariant::Surprised}, {"quelt/head/2.jpg", "Kestrin", FaceVariant::Angry},
+      {"quelt/head/3.jpg", "Kestrin", FaceVariant::Delighted}, {"quelt/head/224.jpg", "Pastrel", FaceVariant::Blindfold},
+      {"quelt/head/214.jpg", "Osgarn", FaceVariant::Evil},     {"quelt/head/226.jpg", "Coswyn", FaceVariant::Emperor}};
   return list;
 }
 
-Canvas drawPlotPortrait(const std::string& path, const std::string& name) {
-  // The card shows the picture's number, as the battle portraits do.
-  const std::size_t slash = path.rfind('/') + 1;
-  Portrait p;
-  p.id = path.substr(slash, path.rfind('.') == std::string::npos || path.rfind('.') < slash ? std::string::npos
-                                                                                         : path.rfind('.') - slash);
-  p.name = name;
-  p.glyph = plotGlyph(name);
-  return drawPortrait(p);
+Canvas drawPlotPortrait(const std::string& name, FaceVariant variant, const std::map<std::string, PersonLook>& looks) {
+  // A person of the general rows shows the face of his battle portrait; a
+  // story extra ("官员01") the face of his kind.
+  FaceSpec spec;
+  spec.variant = variant;
+  if (auto it = looks.find(name); it != looks.end() && it->second.army != name) {
+    spec.seed = name;
+    spec.look = it->second;
+  } else {
+    std::string kind = name;
+    while (!kind.empty() && kind.back() >= '0' && kind.back() <= '9') kind.pop_back();
+    spec.seed = kind;
+    spec.look.army = kind;
+    spec.look.female = kind == "侍女";
+    spec.look.age = kind == "老者" ? 68 : 0;
+    spec.generic = true;
+  }
+  return drawFace(spec);
 }
 
 Canvas drawPlotSheet(const PlotRoleArt& role, bool up) {

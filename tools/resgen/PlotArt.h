@@ -2,11 +2,13 @@
 // The story stage's pictures: each role's pair of actor sheets (a column of
 // 48 x 64 poses, the down-facing sheet and the up-facing one), its portrait
 // card, and the two speech marks.
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Canvas.h"
+#include "FaceArt.h"
 
 namespace resgen {
 
@@ -23,12 +25,17 @@ inline constexpr int kPlotPoses = 20;  // poses 0 .. 19
 // The sprite sets the stage's role changes switch to (sheet 2 s + 1 names
 // set s), each drawn as a second look of the role it is made for.
 const std::vector<PlotRoleArt>& plotChangedSets();
-const std::vector<std::pair<std::string, std::string>>& plotChangedPortraits();
+struct PlotChangedPortrait {
+  std::string path;  // "quelt/head/1.jpg"
+  std::string role;  // whose face: "Kestrin"
+  FaceVariant variant;
+};
+const std::vector<PlotChangedPortrait>& plotChangedPortraits();
 // The first character of a name (the glyph on its pictures).
 std::string plotGlyph(const std::string& name);
 
 // The portrait card of a role, for the picture at `path`.
-Canvas drawPlotPortrait(const std::string& path, const std::string& name);
+Canvas drawPlotPortrait(const std::string& name, FaceVariant variant, const std::map<std::string, PersonLook>& looks);
 
 // The down sheet (`up` false) or the up sheet of a role.
 Canvas drawPlotSheet(const PlotRoleArt& role, bool up);

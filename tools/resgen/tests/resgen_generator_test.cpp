@@ -243,6 +243,46 @@ TEST_F(GeneratorTest, FilesNoRowNamesAnyMoreAreRemovedOnTheNextRun) {
   EXPECT_EQ(second.removed, std::vector<std::string>{"res/quelt/item/consume/2.png"});
 }
 
+TEST_F(GeneratorTest, PortraitsAreFacesOfTheirOwnAndOnePersonKeepsHisFace) {
+  write("general.json", R"({
+    "Talvek": {"armyType": "骑兵", "head": "77", "isFamous": 1, "age": 30},
+    "Ulvast": {"armyType": "骑兵", "head": "78", "isFamous": 1, "age": 30},
+    "Nirelle": {"armyType": "女兵", "head": "79", "isFamous": 1, "gender": "女"},
+    "Kestrin": {"armyType": "君主", "head": "7", "isFamous": 1},
+    "步兵": {"armyType": "步兵", "head": "0", "isFamous": 0},
+    "弓兵": {"armyType": "弓兵", "head": "0", "isFamous": 0}})");
+  write("plot/roles.json", R"({"Kestrin": {"head": "quelt/head/7.jpg", "res": 0},
+                               "士兵": {"head": "quelt/head/27.jpg", "res": 1}})");
+  ASSERT_EQ(run().failures, 0);
+  auto pixels = [&](const std::string& rel) {
+    EXPECT_TRUE(exists(rel)) << rel;
+    return resgen::loadImage((out_ / "res" / rel).string()).pixels();
+  };
+  // Two men of the same army and age still get two faces; so does a woman.
+  std::set<std::vector<std::uint8_t>> faces;
+  for (const char* p : {"quelt/head/77.png", "quelt/head/78.png", "quelt/head/79.png", "quelt/head/7.png",
+                        "quelt/head/0.png"})
+    EXPECT_TRUE(faces.insert(pixels(p)).second) << p << " repeats another face";
+  // The lead's story portrait is his battle portrait; his portrait changes
+  // differ from it but keep the face (the same card colour at the corner).
+  EXPECT_EQ(pixels("quelt/head/7.jpg"), pixels("quelt/head/7.png"));
+  const resgen::Canvas lead = resgen::loadImage((out_ / "res/quelt/head/7.png").string());
+  for (const char* p : {"quelt/head/1.jpg", "quelt/head/2.jpg", "quelt/head/3.jpg"}) {
+    const resgen::Canvas changed = resgen::loadImage((out_ / "res" / p).string());
+    EXPECT_NE(changed.pixels(), lead.pixels()) << p;
+    EXPECT_EQ(changed.at(8, 8), lead.at(8, 8)) << p;
+  }
+  // A second run writes the same bytes.
+  auto bytes = [&](const std::string& rel) {
+    std::ifstream in(out_ / "res" / rel, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = bytes("quelt/head/79.png");
+  fs::remove_all(out_);
+  ASSERT_EQ(run().failures, 0);
+  EXPECT_EQ(bytes("quelt/head/79.png"), before);
+}
+
 TEST(SoundTest, EveryRecipeIsShortAudibleAndWithinRange) {
   for (int k = 0; k <= static_cast<int>(resgen::SoundKind::Chime); ++k) {
     const auto kind = static_cast<resgen::SoundKind>(k);
