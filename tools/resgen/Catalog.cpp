@@ -99,14 +99,6 @@ std::optional<std::string> column(const Json& row, const char* key) {
   return t;
 }
 
-// The first UTF-8 character of a text.
-std::string firstChar(const std::string& s) {
-  if (s.empty()) return {};
-  const auto c = static_cast<unsigned char>(s[0]);
-  std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-  return s.substr(0, std::min(n, s.size()));
-}
-
 class Reader {
  public:
   explicit Reader(std::string dir) : dir_(std::move(dir)) {}
@@ -238,13 +230,12 @@ class Reader {
     if (!plain(id, "portrait")) return;
     for (auto& p : cat_.portraits)
       if (p.id == id) {
-        if (p.name.empty() && named) p.name = name, p.glyph = firstChar(name), p.look = look;
+        if (p.name.empty() && named) p.name = name, p.look = look;
         return;
       }
     Portrait p;
     p.id = id;
     p.name = named ? name : "";
-    p.glyph = named ? firstChar(name) : "兵";
     p.look = named ? look : PersonLook{"步兵", false, 0, "", ""};
     cat_.portraits.push_back(std::move(p));
   }

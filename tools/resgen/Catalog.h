@@ -40,7 +40,6 @@ struct SpriteAction {
 struct Portrait {
   std::string id;       // "302"
   std::string name;     // whose face it is ("主角", a general's name; "" for generic units)
-  std::string glyph;    // the first character of the name
   PersonLook look;      // what his row says of his looks
 };
 

@@ -256,10 +256,11 @@ TEST_F(GeneratorTest, PortraitsAreFacesOfTheirOwnAndOnePersonKeepsHisFace) {
   ASSERT_EQ(run().failures, 0);
   auto pixels = [&](const std::string& rel) {
     EXPECT_TRUE(exists(rel)) << rel;
-    return resgen::loadImage((out_ / "res" / rel).string()).pixels();
+    const auto px = resgen::loadImage((out_ / "res" / rel).string()).pixels();
+    return std::string(px.begin(), px.end());
   };
   // Two men of the same army and age still get two faces; so does a woman.
-  std::set<std::vector<std::uint8_t>> faces;
+  std::set<std::string> faces;
   for (const char* p : {"quelt/head/77.png", "quelt/head/78.png", "quelt/head/79.png", "quelt/head/7.png",
                         "quelt/head/0.png"})
     EXPECT_TRUE(faces.insert(pixels(p)).second) << p << " repeats another face";
@@ -269,7 +270,7 @@ TEST_F(GeneratorTest, PortraitsAreFacesOfTheirOwnAndOnePersonKeepsHisFace) {
   const resgen::Canvas lead = resgen::loadImage((out_ / "res/quelt/head/7.png").string());
   for (const char* p : {"quelt/head/1.jpg", "quelt/head/2.jpg", "quelt/head/3.jpg"}) {
     const resgen::Canvas changed = resgen::loadImage((out_ / "res" / p).string());
-    EXPECT_NE(changed.pixels(), lead.pixels()) << p;
+    EXPECT_FALSE(changed.pixels() == lead.pixels()) << p;
     EXPECT_EQ(changed.at(8, 8), lead.at(8, 8)) << p;
   }
   // A second run writes the same bytes.

@@ -209,13 +209,14 @@ TEST_F(ShippedTreeTest, EveryPictureTheGameCanAskForIsThere) {
 }
 
 TEST_F(ShippedTreeTest, NoTwoNamedPersonsShareAFace) {
-  std::map<std::vector<std::uint8_t>, std::string> faceOf;
+  std::map<std::string, std::string> faceOf;  // pixels -> whose face
   std::set<std::string> seen;
   for (const auto& g : rules::GeneralInfo()) {
     if (g.isFamous.value_or(0) != 1 || g.head == "0" || !seen.insert(g.head).second) continue;
     const auto path = rules::InfoUtil::getPath(g.head, "head");
     ASSERT_TRUE(path);
-    const auto [it, fresh] = faceOf.emplace(resgen::loadImage((res_ / *path).string()).pixels(), g.name);
+    const auto px = resgen::loadImage((res_ / *path).string()).pixels();
+    const auto [it, fresh] = faceOf.emplace(std::string(px.begin(), px.end()), g.name);
     EXPECT_TRUE(fresh) << g.name << " has the face of " << it->second;
   }
   EXPECT_GT(faceOf.size(), 100u);
