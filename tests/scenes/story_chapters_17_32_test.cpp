@@ -78,7 +78,7 @@ class Render {
     } else if (cmd == "FightGeneralsInfo") {
       r += " " + std::string(a.get(1).asBool() ? "true" : "false") + " " + s(2) + " " + s(3);
       for (int i = 4; i <= static_cast<int>(a.length()); ++i) {
-        r += where_.count(s(i)) ? " on-stage" : " " + s(i);
+        r += where_.count(s(i)) ? " on-stage" : " off-stage";
       }
     } else if (cmd == "HeadChange" || cmd == "Delay" || cmd == "LoadBackground" || cmd == "PlayMusic" ||
                cmd == "PlotJump" || cmd == "ShowMenu") {
@@ -107,9 +107,10 @@ std::vector<std::string> split(const std::string& text) {
 struct Opening {
   const char* index;
   bool cells;
-  bool whole;  // the first scene (28: the script) is given whole
-  int speakers;  // distinct speakers of the opening's lines
+  int whole;  // how many scenes are given whole; 0: only the opening of the first
+  int speakers;  // distinct speakers of the lines given
   const char* steps;
+  int sections = 1;  // of the first scene
 };
 
 // Shorthands: the usual stage openings.
@@ -117,36 +118,36 @@ struct Opening {
 #define NARRATION "PlayMusic Track18 | Delay 3 | ShowMenu false"
 
 const Opening kOpenings[] = {
-    {"17", false, false, 2,
+    {"17", false, 0, 2,
      STAGE("MMap-59") " | RolePlay right 0 | RolePlay down 0 | RolePlay up 0 | PlaySound Se_e_08.wav 0 | Delay 3 |"
                         " RSetTitle | RShowSceneName | Dialog | Dialog | RoleAction 4 | Dialog | RoleAction 0 | Delay 3 |"
                         " RoleChangeDirection right 0 | Dialog | Delay 5 | RoleChangeDirection left 0 | RoleAction 4 |"
                         " Dialog | RoleAction 0 | Dialog | Delay 3 | RoleChangeDirection up 0 | RoleAction 5 | Dialog"},
-    {"18", false, false, 3,
+    {"18", false, 0, 3,
      STAGE("MMap-59") " | RolePlay right 0 | RolePlay down 0 | RolePlay down 0 | RolePlay up 0 |"
                         " PlaySound Se_e_08.wav 0 | Delay 3 | RSetTitle | RShowSceneName | RoleAction 8 | Dialog |"
                         " RoleAction 0 | Dialog | Dialog | Dialog | Dialog | Dialog | RoleAction 5 | Dialog | RoleAction 0 |"
                         " Dialog | Dialog"},
-    {"19", false, false, 2,
+    {"19", false, 0, 2,
      "PlayMusic Track20 | Delay 3 | ShowMenu false | LoadBackground MMap-62 | RolePlay up 0 | RolePlay right 0 |"
      " RolePlay left 0 | RolePlay left 0 | RolePlay left 0 | [ | VarTest -Var718 | RolePlay down 0 | RolePlay down 0 |"
      " RolePlay down 0 | RolePlay right 0 | ] | RSetTitle | RShowSceneName | Delay 3 | [ | VarTest -Var718 | Tip |"
      " RoleAction 5 | Dialog | RoleAction 0 | Dialog | Dialog"},
-    {"20", true, false, 3,
+    {"20", true, 0, 3,
      "PlayMusic Track15 | Delay 3 | ShowMenu false | HeadChange 11 | LoadBackground MMap-114 | RSetTitle |"
      " RShowSceneName | RolePlay 96,78 left 0 | RolePlay 96,70 left 0 | RolePlay 96,78 left 0 | RolePlay 96,70 left 0 |"
      " Delay 1 | RoleMove 84,78 left | RoleMove 84,70 left | Delay 1 | RoleMove 51,78 left | RoleMove 51,70 left |"
      " RoleMove 63,78 left | RoleMove 63,70 left | Dialog @96,78 | RoleAction 11 | Delay 3 |"
      " RoleChangeDirection right 0 | Dialog @96,78 | RoleMove 60,78 right | RoleChangeDirection down 0 | Delay 3 |"
      " RoleChangeDirection right 0 | Dialog @96,70"},
-    {"21", true, false, 3,
+    {"21", true, 0, 3,
      "ShowMenu false | HeadChange 11 | PlayMusic 无 | LoadBackground MMap-108 | PlaySound Se_e_03.wav 0 | Delay 3 |"
      " RSetTitle | RShowSceneName | RolePlay 58,6 down 0 | RolePlay 48,6 down 0 | RolePlay 53,6 down 0 |"
      " RoleMove 58,30 down | RoleMove 48,30 down | Delay 1 | RoleMove 58,52 down | RoleMove 48,52 down |"
      " RoleMove 53,44 down | Dialog @53,6 | Dialog @48,6 | RoleChangeDirection up 0 | Delay 3 |"
      " RoleChangeDirection up 0 | RoleAction 4 | Dialog @58,6 | RoleAction 0 | Dialog @53,6 | Dialog @58,6 |"
      " Dialog @48,6"},
-    {"22", false, true, 6,
+    {"22", false, 1, 6,
      STAGE("MMap-62") " | RolePlay up 0 | RolePlay right 0 | RolePlay right 0 | RolePlay right 0 | RolePlay left 0 |"
                         " RolePlay left 0 | RolePlay left 0 | PlaySound Se_e_00.wav 0 | Delay 3 | RSetTitle |"
                         " RShowSceneName | Dialog | RoleChangeDirection down 0 | Dialog | RoleChangeDirection down 0 |"
@@ -154,22 +155,77 @@ const Opening kOpenings[] = {
                         " RoleChangeDirection right 5 | Dialog | RoleChangeDirection right 0 | Dialog | Delay 3 |"
                         " RoleChangeDirection down 0 | Dialog | RoleChangeDirection left 0 | Dialog | Dialog | Dialog |"
                         " PlaySound Se_e_00.wav 255"},
-    {"23", false, false, 2,
+    {"23", false, 0, 2,
      STAGE("MMap-69") " | RolePlay right 0 | RolePlay down 0 | PlaySound Se_e_05.wav 0 | Delay 3 | RSetTitle |"
                         " RShowSceneName | RoleMove down | Delay 3 | RoleChangeDirection left 0 | Dialog | Dialog | Dialog |"
                         " RoleMove up | Dialog | Dialog | RoleMove left | Dialog | Dialog | RoleChangeDirection down 0 |"
                         " Dialog | Dialog | Dialog | PlaySound Se_e_05.wav 255"},
-    {"24", false, false, 0,
+    {"24", false, 0, 0,
      NARRATION " | LoadBackground china | HeadPortraitPlay | HeadPortraitPlay | SceneDialog 换页 不换行 不等待 | Delay 5 |"
                " HeadPortraitDisappear | Delay 5 | SceneDialog 不换页 不换行 不等待 | Delay 5 | HeadPortraitMove | Delay 5 |"
                " SceneDialog 不换页 不换行 不等待 | Delay 8 | SceneDialog 不换页 换行 不等待 | Delay 5 | HeadPortraitPlay |"
                " Delay 5 | SceneDialog 不换页 换行 不等待 | Delay 5 | HeadPortraitPlay | Delay 5 |"
                " SceneDialog 不换页 不换行 不等待 | Delay 5 | SceneDialog 不换页 不换行 等待 | PlayMusic 无"},
-    {"25", false, false, 3,
+    {"25", false, 0, 3,
      "Delay 3 | ShowMenu false | HeadChange 11 | [ | VarTest -Var724 | PlayMusic Track15 | Delay 3 |"
      " LoadBackground MMap-46 | RolePlay down 12 | RolePlay down 16 | RolePlay up 0 | RolePlay up 0 | RolePlay up 0 |"
      " RSetTitle | RShowSceneName | Dialog | RoleChangeDirection left 0 | Dialog | Dialog | RoleChangeDirection right 0 |"
      " Dialog | Delay 3 | RoleChangeDirection up 0 | HeadChange 1 | Dialog | RoleChangeDirection right 0 | Dialog"},
+    {"26", false, 0, 0,
+     NARRATION " | LoadBackground china | RSetTitle | Delay 5 | HeadPortraitPlay | HeadPortraitPlay | Delay 5 |"
+               " SceneDialog 换页 不换行 不等待 | Delay 8 | HeadPortraitMove | Delay 5 | SceneDialog 不换页 换行 等待 |"
+               " PlayMusic 无 | LoadBackground MMap-49 | HeadChange 10 | RolePlay right 0 | RolePlay up 0 | RolePlay up 0 |"
+               " RolePlay up 0 | RolePlay down 0 | RolePlay down 0 | RolePlay down 0 | RolePlay down 0 | RolePlay left 14 |"
+               " RolePlay left 13"},
+    {"27", false, 1, 2,
+     NARRATION " | HeadChange 11 | LoadBackground china | HeadPortraitPlay | HeadPortraitPlay | HeadPortraitPlay |"
+               " Delay 5 | SceneDialog 换页 不换行 不等待 | Delay 5 | HeadPortraitMove | Delay 5 |"
+               " SceneDialog 不换页 不换行 不等待 | Delay 8 | HeadPortraitMove | Delay 5 | SceneDialog 不换页 换行 不等待 |"
+               " Delay 8 | HeadPortraitPlay | Delay 5 | SceneDialog 不换页 换行 不等待 | HeadPortraitMove |"
+               " SceneDialog 不换页 不换行 等待 | PlayMusic 无 | LoadBackground MMap-90 | RolePlay up 0 | RolePlay right 0 |"
+               " PlaySound Se_e_02.wav 0 | Delay 3 | RSetTitle | RShowSceneName | Dialog | Dialog |"
+               " RoleChangeDirection down 0 | Dialog | RoleAction 8 | Dialog | RoleAction 0 | Dialog |"
+               " RoleChangeDirection right 0 | Dialog | Delay 3 | Dialog | RoleChangeDirection up 0 | Dialog | RoleAction 8 |"
+               " Dialog | PlaySound Se_e_02.wav 255"},
+    {"28", true, 2, 7,
+     "PlayMusic Track2 | Delay 3 | LoadBackground MMap-94 | RolePlay 55,81 up 0 | RolePlay 45,65 right 0 |"
+     " RolePlay 45,59 right 0 | RolePlay 45,53 right 0 | RolePlay 65,65 left 0 | RolePlay 65,59 left 0 |"
+     " RolePlay 65,53 left 0 | Tip | RShowSceneName | RoleAction 19 | Dialog @55,81 | RoleAction 0 |"
+     " RoleChangeDirection down 0 | Dialog @45,65 | Dialog @55,81 | RoleAction 5 | Dialog @45,65 | RoleAction 0 |"
+     " Dialog @55,81 | Dialog @45,65 | RoleAction 19 | Dialog @55,81 | RoleAction 0 | RoleChangeDirection right 0 |"
+     " ShowMenu true | FightGeneralsInfo true 15 10 off-stage off-stage |"
+     " --- | FightButtonPressedTest | [ | ShowMenu false | Dialog @55,81 | PlayMusic 无 | ] |"
+     " --- | RolePressedTest @45,65 | [ | Dialog @45,65 | ] |"
+     " --- | RolePressedTest @65,65 | [ | Dialog @55,81 | Dialog @65,65 | Dialog @55,81 | ] |"
+     " --- | RolePressedTest @45,59 | [ | Dialog @45,59 | Dialog @45,65 | Dialog @45,59 | Dialog @45,65 |"
+     " Dialog @45,59 | ] |"
+     " --- | RolePressedTest @45,53 | [ | Dialog @45,53 | ] |"
+     " --- | RolePressedTest @65,53 | [ | Dialog @65,53 | ] |"
+     " --- | RolePressedTest @65,59 | [ | Dialog @65,59 | Dialog @55,81 | ]"},
+    {"29", false, 0, 4,
+     "ShowMenu false | LoadBackground MMap-90 | RolePlay up 0 | RolePlay right 0 | RolePlay left 0 | RolePlay left 0 |"
+     " RolePlay left 0 | PlaySound Se_e_03.wav 0 | Delay 3 | RSetTitle | RShowSceneName | Dialog | RoleAction 8 |"
+     " Dialog | RoleChangeDirection down 0 | Dialog | Dialog | RoleChangeDirection down 0 | Dialog | RoleAction 5 |"
+     " Dialog | RoleAction 0 | Dialog | RoleChangeDirection right 0 | Dialog"},
+    {"30", false, 0, 4,
+     "ShowMenu false | LoadBackground MMap-48 | RolePlay down 0 | RolePlay left 0 | RolePlay left 0 | RolePlay left 0 |"
+     " RolePlay left 0 | RolePlay right 0 | RolePlay right 0 | RolePlay right 0 | RolePlay right 0 | [ |"
+     " VarTest +Var724 | RolePlay right 0 | ] | PlaySound Se_e_03.wav 0 | Delay 3 | RSetTitle | RShowSceneName | [ |"
+     " VarTest +Var724 +Var727 | HeadChange 2 | RoleAction 4 | Dialog | RoleAction 8 | Dialog | RoleAction 0 | Dialog |"
+     " HeadChange 0 | RoleAction 8 | Dialog | RoleAction 0 | Delay 3 | Dialog | RoleAction 0 | Dialog | Dialog |"
+     " Delay 3 | RoleAction 8 | Dialog | RoleAction 0 | Dialog | Dialog"},
+    {"31", false, 0, 2,
+     "ShowMenu false | LoadBackground MMap-49 | RolePlay right 0 | RolePlay up 0 | RolePlay up 0 | RolePlay up 0 |"
+     " RolePlay up 0 | RolePlay down 0 | RolePlay down 0 | RolePlay down 0 | RolePlay down 0 | RolePlay left 8 |"
+     " PlaySound Se_e_00.wav 0 | Delay 3 | RSetTitle | RShowSceneName | [ | VarTest +Var309 | Dialog | Dialog | Dialog |"
+     " Dialog | Dialog | RoleAction 8"},
+    {"32", false, 0, 2,
+     "--- | CareerismTest 16 < | [ | ShowMenu false | PlotJump r_plot46 | ] | --- | CareerismTest 16 >= | [ |"
+     " ShowMenu false | LoadBackground MMap-100 | RolePlay down 0 | PlaySound Se_e_03.wav 0 | Delay 3 | RSetTitle |"
+     " RShowSceneName | RoleMove down | RolePlay down 0 | RolePlay down 0 | RoleMove down | RoleMove down |"
+     " RoleMove down | RoleAction 0 | RoleAction 0 | RoleAction 0 | Delay 3 | RoleAction 4 | Dialog | RoleAction 0 |"
+     " Dialog | Delay 3 | RoleChangeDirection up 0 | Dialog",
+     2},
 };
 
 class StoryChapters17To32Test : public RPlotTest {
@@ -185,21 +241,27 @@ TEST_F(StoryChapters17To32Test, EachScriptOpensWithItsGivenSteps) {
     SCOPED_TRACE(std::string("r_plot") + o.index);
     const core::Value plot = scenes::loadRPlotScript(o.index);
     const core::Value& first = at(plot, 1);
-    ASSERT_EQ(first.length(), 1u) << "the first scene has one section";
-    const core::Value& section = at(first, 1);
-    ASSERT_EQ(section.length(), 1u) << "that section holds one block";
+    ASSERT_EQ(first.length(), static_cast<std::size_t>(o.sections));
     Render r(o.cells);
-    r.list(at(section, 1));
-    const std::vector<std::string> want = split(o.steps);
-    std::vector<std::string> got(r.out.begin(), r.out.begin() + std::min(r.out.size(), want.size()));
-    if (o.whole) {
-      got = r.out;
+    if (o.sections == 1) {
+      ASSERT_EQ(at(first, 1).length(), 1u) << "the first scene's section holds one block";
+      r.list(at(at(first, 1), 1));
     }
+    for (int n = 1; n <= std::max(o.whole, 1); ++n) {
+      if (n == 1 && o.sections == 1) continue;
+      ASSERT_LE(static_cast<std::size_t>(n), plot.length());
+      const core::Value& scene = at(plot, static_cast<std::size_t>(n));
+      for (std::size_t k = 1; k <= scene.length(); ++k) {
+        r.out.push_back("---");
+        r.list(at(scene, k));
+      }
+    }
+    const std::vector<std::string> want = split(o.steps);
+    std::vector<std::string> got = r.out;
+    if (!o.whole) got.resize(std::min(got.size(), want.size()));
     EXPECT_EQ(got, want);
-    const std::size_t lines = static_cast<std::size_t>(std::count(want.begin(), want.end(), "Dialog")) +
-                              static_cast<std::size_t>(std::count_if(want.begin(), want.end(), [](const std::string& s) {
-                                return s.rfind("Dialog @", 0) == 0;
-                              }));
+    const auto lines = static_cast<std::size_t>(
+        std::count_if(want.begin(), want.end(), [](const std::string& w) { return w.rfind("Dialog", 0) == 0; }));
     std::set<std::string> who(r.speakers.begin(), r.speakers.begin() + std::min(lines, r.speakers.size()));
     EXPECT_EQ(static_cast<int>(who.size()), o.speakers);
   }
@@ -291,6 +353,22 @@ const Play kPlays[] = {
     {"24", {}, 0, 1, "s", "24", -1},
     {"25", {}, 0, 1, "s", "25", 5},
     {"25", {"Var724"}, 0, 2, "s", "25", 2},
+    {"26", {}, 0, 1, "s", "26", -1},
+    {"26", {}, 0, 2, "s", "26", -1},
+    {"27", {}, 0, 1, "s", "27", -1},
+    {"27", {}, 0, 2, "s", "27", -1},
+    {"28", {}, 0, 1, "s", "28", -1},
+    {"29", {}, 0, 1, "s", "29", -1},
+    {"29", {}, 0, 2, "s", "29", -1},
+    {"30", {}, 0, 1, "s", "30", 9},
+    {"30", {"Var724"}, 0, 1, "s", "30", 10},
+    {"30", {"Var727"}, 0, 1, "s", "30", 9},
+    {"30", {"Var724", "Var727"}, 0, 1, "s", "30", 10},
+    {"31", {}, 0, 1, "s", "31", -1},
+    {"31", {"Var309"}, 0, 2, "s", "31", -1},
+    {"32", {}, 15, 1, "r", "46", -1},
+    {"32", {}, 16, 1, "s", "32", -1},
+    {"32", {}, 50, 1, "s", "32", -1},
 };
 
 TEST_F(StoryPlayTest, EveryScriptPlaysToItsHandOverWithoutAnError) {
@@ -304,6 +382,9 @@ TEST_F(StoryPlayTest, EveryScriptPlaysToItsHandOverWithoutAnError) {
     world::GameData::init();
     for (const auto& v : c.vars) world::gameData().setVar(v, core::Value(true));
     world::gameData().setCareerism(c.ambition);
+    // A story under way, so the camp's automatic save has a campaign to write.
+    world::gameData().money = 1000;
+    world::gameData().setPlotInfo("r", c.index);
     const Played got = playThrough(c.index, c.choice);
     ASSERT_EQ(got.nextPlots.size(), 1u) << "no hand-over, or more than one";
     EXPECT_EQ(got.nextPlots[0], (std::vector<std::string>{c.type, c.to}));
