@@ -4,7 +4,6 @@
 // and the ambition its guards read set and unset.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -389,7 +388,6 @@ TEST_F(StoryPlayTest, EveryScriptPlaysToItsHandOverWithoutAnError) {
     ASSERT_EQ(got.nextPlots.size(), 1u) << "no hand-over, or more than one";
     EXPECT_EQ(got.nextPlots[0], (std::vector<std::string>{c.type, c.to}));
     EXPECT_EQ(got.errors, std::vector<std::string>{});
-    std::cout << c.index << " choices " << got.choices << " actors " << got.actorsAtTitle << " s " << got.seconds << "\n";
     if (c.actorsAtTitle >= 0) {
       EXPECT_EQ(got.actorsAtTitle, c.actorsAtTitle);
     }
