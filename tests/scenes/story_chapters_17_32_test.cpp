@@ -274,7 +274,6 @@ struct Played {
   int actorsAtTitle = -1;
   std::vector<std::string> errors;
   int choices = 0;
-  int seconds = 0;
 };
 
 class StoryPlayTest : public StoryChapters17To32Test {
@@ -293,8 +292,7 @@ class StoryPlayTest : public StoryChapters17To32Test {
     p.run();
     std::set<const ui::ChatDialog*> answered;
     bool sortie = false;
-    int i = 0;
-    for (; i < 6000 && next->calls.empty(); ++i) {
+    for (int i = 0; i < 6000 && next->calls.empty(); ++i) {
       advance(0.1);
       auto d = ui::ChatDialogUtils::lastDialog();
       if (d && d->hasChoices() && answered.insert(d.get()).second) {
@@ -319,7 +317,6 @@ class StoryPlayTest : public StoryChapters17To32Test {
       for (std::size_t k = 0; k < std::min<std::size_t>(2, call.size()); ++k) texts.push_back(str(call[k]));
       out.nextPlots.push_back(texts);
     }
-    out.seconds = i / 10;
     out.errors = log.errors();
     for (const auto& e : reportedErrors()) out.errors.push_back(e);
     return out;
