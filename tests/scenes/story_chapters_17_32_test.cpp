@@ -273,7 +273,6 @@ struct Played {
   std::vector<std::vector<std::string>> nextPlots;
   int actorsAtTitle = -1;
   std::vector<std::string> errors;
-  int choices = 0;
 };
 
 class StoryPlayTest : public StoryChapters17To32Test {
@@ -300,7 +299,6 @@ class StoryPlayTest : public StoryChapters17To32Test {
         const auto& piece = d->getChoiceLabels().at(static_cast<std::size_t>(choice - 1))->getButtons().at(0);
         const engine::Vec2 where = piece->convertToWorldSpace(engine::Vec2(3, 6));
         tap(where.x, where.y);
-        ++out.choices;
       }
       if (!sortie && p.getIsHookPlot() && p.getUI()->campPanel()->isVisible()) {
         sortie = true;
@@ -331,40 +329,42 @@ struct Play {
   const char* type;  // of the hand-over
   const char* to;
   int actorsAtTitle;  // -1: not looked at
+  int ambitionAfter;  // the bold answer of an ambition choice adds 2
+  std::vector<std::string> joined;  // generals of the player afterwards
 };
 
 const Play kPlays[] = {
-    {"17", {}, 0, 1, "s", "17", -1},
-    {"17", {}, 0, 2, "s", "17", -1},
-    {"18", {}, 0, 1, "s", "18", -1},
-    {"18", {}, 0, 2, "s", "18", -1},
-    {"19", {}, 0, 1, "s", "19", 9},
-    {"19", {"Var718"}, 0, 2, "s", "19", 5},
-    {"20", {}, 0, 1, "s", "20", -1},
-    {"20", {}, 0, 2, "s", "20", -1},
-    {"21", {}, 0, 1, "s", "21", -1},
-    {"22", {}, 0, 1, "s", "22", -1},
-    {"22", {}, 0, 2, "s", "22", -1},
-    {"23", {}, 0, 1, "s", "23", -1},
-    {"24", {}, 0, 1, "s", "24", -1},
-    {"25", {}, 0, 1, "s", "25", 5},
-    {"25", {"Var724"}, 0, 2, "s", "25", 2},
-    {"26", {}, 0, 1, "s", "26", -1},
-    {"26", {}, 0, 2, "s", "26", -1},
-    {"27", {}, 0, 1, "s", "27", -1},
-    {"27", {}, 0, 2, "s", "27", -1},
-    {"28", {}, 0, 1, "s", "28", -1},
-    {"29", {}, 0, 1, "s", "29", -1},
-    {"29", {}, 0, 2, "s", "29", -1},
-    {"30", {}, 0, 1, "s", "30", 9},
-    {"30", {"Var724"}, 0, 1, "s", "30", 10},
-    {"30", {"Var727"}, 0, 1, "s", "30", 9},
-    {"30", {"Var724", "Var727"}, 0, 1, "s", "30", 10},
-    {"31", {}, 0, 1, "s", "31", -1},
-    {"31", {"Var309"}, 0, 2, "s", "31", -1},
-    {"32", {}, 15, 1, "r", "46", -1},
-    {"32", {}, 16, 1, "s", "32", -1},
-    {"32", {}, 50, 1, "s", "32", -1},
+    {"17", {}, 0, 1, "s", "17", -1, 2, {}},
+    {"17", {}, 0, 2, "s", "17", -1, 0, {}},
+    {"18", {}, 0, 1, "s", "18", -1, 2, {}},
+    {"18", {}, 0, 2, "s", "18", -1, 0, {}},
+    {"19", {}, 0, 1, "s", "19", 9, 0, {}},
+    {"19", {"Var718"}, 0, 2, "s", "19", 5, 0, {}},
+    {"20", {}, 0, 1, "s", "20", -1, 2, {"Helvane", "Junessa", "Rennoth"}},
+    {"20", {}, 0, 2, "s", "20", -1, 0, {"Helvane", "Junessa", "Rennoth"}},
+    {"21", {}, 0, 1, "s", "21", -1, 0, {}},
+    {"22", {}, 0, 1, "s", "22", -1, 2, {}},
+    {"22", {}, 0, 2, "s", "22", -1, 0, {}},
+    {"23", {}, 0, 1, "s", "23", -1, 0, {}},
+    {"24", {}, 0, 1, "s", "24", -1, 0, {}},
+    {"25", {}, 0, 1, "s", "25", 5, 0, {}},
+    {"25", {"Var724"}, 0, 2, "s", "25", 2, 0, {}},
+    {"26", {}, 0, 1, "s", "26", -1, 2, {}},
+    {"26", {}, 0, 2, "s", "26", -1, 0, {}},
+    {"27", {}, 0, 1, "s", "27", -1, 2, {"Dravik", "Marrowen", "Pellvar"}},
+    {"27", {}, 0, 2, "s", "27", -1, 0, {"Dravik", "Marrowen", "Pellvar"}},
+    {"28", {}, 0, 1, "s", "28", -1, 0, {}},
+    {"29", {}, 0, 1, "s", "29", -1, 2, {}},
+    {"29", {}, 0, 2, "s", "29", -1, 0, {}},
+    {"30", {}, 0, 1, "s", "30", 9, 0, {}},
+    {"30", {"Var724"}, 0, 1, "s", "30", 10, 0, {}},
+    {"30", {"Var727"}, 0, 1, "s", "30", 9, 0, {}},
+    {"30", {"Var724", "Var727"}, 0, 1, "s", "30", 10, 0, {}},
+    {"31", {}, 0, 1, "s", "31", -1, 2, {}},
+    {"31", {"Var309"}, 0, 2, "s", "31", -1, 0, {}},
+    {"32", {}, 15, 1, "r", "46", -1, 15, {}},
+    {"32", {}, 16, 1, "s", "32", -1, 16, {}},
+    {"32", {}, 50, 1, "s", "32", -1, 50, {}},
 };
 
 TEST_F(StoryPlayTest, EveryScriptPlaysToItsHandOverWithoutAnError) {
@@ -388,6 +388,8 @@ TEST_F(StoryPlayTest, EveryScriptPlaysToItsHandOverWithoutAnError) {
     if (c.actorsAtTitle >= 0) {
       EXPECT_EQ(got.actorsAtTitle, c.actorsAtTitle);
     }
+    EXPECT_EQ(world::gameData().getCareerism(), c.ambitionAfter);
+    for (const auto& uid : c.joined) EXPECT_TRUE(world::GeneralDataMgr::isExisted(uid)) << uid;
     if (runner_) runner_->removeFromParent();
     runner_.reset();
   }
