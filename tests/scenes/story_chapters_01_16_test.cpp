@@ -772,8 +772,10 @@ TEST_F(StoryPlay, EveryScriptPlaysToItsHandOverWithItsGuardsSetAndUnset) {
     ASSERT_EQ(next->calls.size(), 1u);
     EXPECT_EQ(str(next->calls[0][0]), c.type);
     EXPECT_EQ(str(next->calls[0][1]), c.to);
-    if (std::string(c.type) == "r") {
-      EXPECT_TRUE(titles->calls.empty());  // the jump came before anything of the chapter
+    if (std::string(c.type) == "r") {  // the jump came before anything of the chapter
+      EXPECT_TRUE(titles->calls.empty());
+      EXPECT_TRUE(runner_->getRoles().empty());
+      EXPECT_FALSE(runner_->getUI()->campPanel()->isVisible());
     }
     runner_->removeFromParent();
     runner_.reset();
