@@ -335,36 +335,38 @@ TEST_F(RPlotCampTest, TheFightButtonsPickerEndsInTheSortie) {
 
 namespace {
 
-TEST_F(RPlotCampTest, TheShippedDemoPlaysThroughItsChoiceAndCampIntoTheBattleOfItsIndex) {
+TEST_F(RPlotCampTest, TheShippedFirstChapterPlaysThroughItsChoiceAndCampIntoTheBattleOfItsIndex) {
   scenes::setRPlotScriptDir("");
   ui::ChatDialogUtils::clearLastDialog();
+  world::gameData().setVar("Var500", core::Value(true));  // the prologue battle has been fought
+  const int ambition = world::gameData().getCareerism();
   auto next = record(EC::NEXT_PLOT);
   auto& p = player("01");
   p.run();
   std::shared_ptr<ui::ChatDialog> box;
-  for (int i = 0; i < 600 && !box; ++i) {
+  for (int i = 0; i < 60 * 120 && !box; ++i) {
     advanceFrames(1);
     auto d = ui::ChatDialogUtils::lastDialog();
     if (d && d->hasChoices()) box = d;
   }
   ASSERT_TRUE(box);
-  EXPECT_EQ(p.getRoles().size(), 2u);
+  EXPECT_EQ(p.getRoles().size(), 8u);  // the hall of the second scene
   advance(1);
   const auto& piece = box->getChoiceLabels()[0]->getButtons()[0];
   const engine::Vec2 at = piece->convertToWorldSpace(engine::Vec2(3, 6));
   tap(at.x, at.y);
-  advance(3);
-  EXPECT_TRUE(world::gameData().checkVars({"Var101"}));  // the first branch ran, the other not
-  EXPECT_FALSE(world::gameData().checkVars({"Var102"}));
+  for (int i = 0; i < 60 * 120 && !p.getIsHookPlot(); ++i) advanceFrames(1);
+  EXPECT_EQ(world::gameData().getCareerism(), ambition + 2);  // the bold branch ran, the modest one not
   ASSERT_TRUE(p.getIsHookPlot());
   EXPECT_TRUE(p.getUI()->campPanel()->isVisible());
+  EXPECT_TRUE(next->calls.empty());
   p.getUI()->onFightButton();
   auto ok = ui::UIHelper::seekNodeByName(scene().getChildByName("RPlotSortiePicker"), "OkButton");
   ASSERT_TRUE(ok);
   const engine::Size s = ok->getContentSize();
   const engine::Vec2 okAt = ok->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
   tap(okAt.x, okAt.y);
-  advance(2);
+  advance(3);
   ASSERT_EQ(next->calls.size(), 1u);
   EXPECT_EQ(str(next->calls[0][0]), "s");
   EXPECT_EQ(str(next->calls[0][1]), "01");

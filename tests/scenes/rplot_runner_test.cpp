@@ -50,7 +50,7 @@ TEST_F(RPlotTest, TheReaderRefusesMalformedScriptsNamingPlaceAndKey) {
   EXPECT_THROW(scenes::loadRPlotScript("77"), rules::DataError);  // no such file
 }
 
-TEST_F(RPlotTest, EveryShippedScriptReadsAndTheDemoIsShipped) {
+TEST_F(RPlotTest, EveryShippedScriptReadsAndTheFirstChapterIsShipped) {
   scenes::setRPlotScriptDir("");
   const auto present = scenes::presentRPlotIndexes();
   ASSERT_NE(std::find(present.begin(), present.end(), "01"), present.end());

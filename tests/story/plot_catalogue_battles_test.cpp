@@ -122,5 +122,45 @@ TEST_F(AuthoredBattleTest, TheRoundLimitLoses) {
   EXPECT_TRUE(gd().checkVars({}, {"Var0", "Var305"}));
 }
 
+// The kept variables the chapters after these battles read: set only when
+// the battle was won the way the story asks (early enough, or with the
+// friends it names still standing).
+struct KeptVariable {
+  const char* index;
+  int round;                        // the round the battle is won in
+  std::vector<std::string> fallen;  // friends brought down before the win
+  const char* var;
+  bool set;
+};
+class KeptVariableTest : public AuthoredBattleTest, public ::testing::WithParamInterface<KeptVariable> {};
+
+TEST_P(KeptVariableTest, FollowsHowTheBattleWasWon) {
+  const KeptVariable c = GetParam();
+  open(c.index);
+  gd().battleInfo->curRound = c.round;
+  for (const auto& uid : c.fallen) fell(uid);
+  for (int wave = 0; wave < 4 && !over(); ++wave) {
+    fellVisibleEnemies();
+    checkPlayed();
+  }
+  ASSERT_TRUE(over());
+  EXPECT_EQ(gd().checkVars({c.var}, {}), c.set);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, KeptVariableTest,
+                         ::testing::Values(KeptVariable{"06", 9, {}, "Var706", true},
+                                           KeptVariable{"06", 10, {}, "Var706", false},
+                                           KeptVariable{"07", 11, {}, "Var707", true},
+                                           KeptVariable{"07", 12, {}, "Var707", false},
+                                           KeptVariable{"10", 5, {}, "Var710", true},
+                                           KeptVariable{"10", 5, {"Kaldrove"}, "Var710", false},
+                                           KeptVariable{"11", 5, {}, "Var311", true},
+                                           KeptVariable{"11", 5, {"Rastrel"}, "Var311", false}),
+                         [](const auto& info) {
+                           const KeptVariable& k = info.param;
+                           return std::string("s_plot") + k.index + "_round" + std::to_string(k.round) +
+                                  (k.fallen.empty() ? "" : "_" + k.fallen[0] + "Fallen");
+                         });
+
 }  // namespace
 }  // namespace story_test
