@@ -18,7 +18,24 @@ Rgba roleColour(const std::string& name) {
 // One pose in its 48 x 64 cell at (0, oy): a robed figure seen from the front
 // (down sheet) or the back (up sheet). Poses change the figure enough to read:
 // kneeling and seated ones are lower, fallen ones lie, raised arms go up.
+// A prop that stands on the stage as an actor: the same picture in every pose.
+void drawProp(Canvas& c, double oy, const std::string& name) {
+  const Rgba wood{110, 72, 40, 255}, rope{200, 180, 130, 255};
+  c.fillEllipse({24, oy + 60}, 18, 3.5, Rgba{0, 0, 0, 70});
+  if (name == "刑架") {
+    // A whipping frame: two posts, a crossbar and the ropes hanging from it.
+    c.fillRect(8, oy + 8, 5, 52, wood);
+    c.fillRect(35, oy + 8, 5, 52, wood);
+    c.fillRect(5, oy + 8, 38, 5, darker(wood, 0.2));
+    c.line({16, oy + 13}, {16, oy + 30}, 1.5, rope);
+    c.line({32, oy + 13}, {32, oy + 30}, 1.5, rope);
+  }
+}
+
+bool isProp(const std::string& name) { return name == "刑架"; }
+
 void drawPose(Canvas& c, double oy, const PlotRoleArt& role, bool up, int pose) {
+  if (isProp(role.name)) return drawProp(c, oy, role.name);
   const Rgba robe = roleColour(role.name);
   const Rgba skin{238, 204, 170, 255};
   const Rgba hair{40, 30, 26, 255};
