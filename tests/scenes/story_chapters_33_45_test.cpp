@@ -1,13 +1,16 @@
 // Story chapters 33 to 45, the high road: each script's fixed steps as
-// shipped, and each script played headless from its start to its hand-over
-// to the battle of its index, with the plot variables it reads set or not.
+// shipped, each script played headless from its start to its hand-over to
+// the battle of its index with the plot variables it reads set or not, and
+// the battles that set the variables later chapters read.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <sstream>
 
 #include "engine/Log.h"
+#include "battle/UnitRegistry.h"
 #include "rplot_fixture.h"
+#include "story/story_battle_support.h"
 #include "ui/ChatDialog.h"
 #include "ui/RichLabel.h"
 
@@ -900,6 +903,85 @@ TEST_F(HighRoadPlayTest, TheVariablesOfEarlierChaptersChooseTitlesStandersJoinsA
     EXPECT_EQ(hammers(), 0);
     EXPECT_TRUE(without.stageAfterScene1.empty());
     EXPECT_FALSE(without.bgAfterScene1);
+  }
+}
+
+// The battles of the high road set what the later chapters read, and only
+// on the outcome the story names.
+class HighRoadBattleTest : public story_test::ShippedStoryBattleTest {
+ protected:
+  void SetUp() override {
+    ShippedStoryBattleTest::SetUp();
+    trace.watch({EC::BATTLE_OVER, EC::BATTLE_START_PLOT_DONE});
+  }
+  void open(const std::string& index) {
+    start(index);
+    for (int i = 0; i < 200 && trace.count(EC::BATTLE_START_PLOT_DONE) == 0; ++i) advance(0.5);
+    ASSERT_EQ(trace.count(EC::BATTLE_START_PLOT_DONE), 1u) << "the opening of " << index << " never ends";
+    settle();
+  }
+  bool over() const { return trace.count(EC::BATTLE_OVER) > 0; }
+  // Runs the check and gives a long one (a wave coming out, speech) time to end.
+  void check() {
+    auto calls = raiseCheck();
+    for (int i = 0; i < 120 && *calls == 0 && !over(); ++i) advance(0.5);
+    settle();
+  }
+  // Fells every shown enemy, wave after wave, until the battle is won.
+  void winAll() {
+    for (int wave = 0; wave < 5 && !over(); ++wave) {
+      for (const auto& e : battle::MapUtils::getAllEnemiesGeneral()) fell(e->getId());
+      check();
+    }
+    ASSERT_TRUE(over());
+  }
+};
+
+struct Outcome {
+  const char* index;
+  const char* var;
+  const char* fallsFirst;  // a unit that falls before the enemy does ("" none)
+  int round;               // the round the battle is won in
+  bool set;
+};
+class HighRoadOutcomeTest : public HighRoadBattleTest, public ::testing::WithParamInterface<Outcome> {};
+
+TEST_P(HighRoadOutcomeTest, IsSetOnlyWhenItHappens) {
+  const Outcome c = GetParam();
+  open(c.index);
+  gd().battleInfo->curRound = c.round;
+  if (*c.fallsFirst) fell(c.fallsFirst);
+  winAll();
+  EXPECT_EQ(gd().checkVars({c.var}, {}), c.set);
+  EXPECT_TRUE(gd().checkVars({std::string("Var3") + c.index}, {}));  // won all the same
+}
+
+INSTANTIATE_TEST_SUITE_P(Battles, HighRoadOutcomeTest,
+                         ::testing::Values(Outcome{"35", "Var735", "", 3, true}, Outcome{"35", "Var735", "Fioranne", 3, false},
+                                           Outcome{"38", "Var738", "", 6, true}, Outcome{"38", "Var738", "Pastrel", 6, false},
+                                           Outcome{"40", "Var740", "", 19, true}, Outcome{"40", "Var740", "", 20, false},
+                                           Outcome{"45", "Var645", "", 10, true}),
+                         [](const auto& info) {
+                           const Outcome& o = info.param;
+                           return std::string("s_plot") + o.index + (*o.fallsFirst ? std::string("_") + o.fallsFirst + "Fallen" : "") +
+                                  "_round" + std::to_string(o.round);
+                         });
+
+TEST_F(HighRoadBattleTest, WyrrelsFallAtTheBridgeAndThePiratesWhoLayDownTheirOars) {
+  open("34");
+  fell("Wyrrel");
+  check();
+  EXPECT_TRUE(gd().checkVars({"Var734"}, {}));
+  EXPECT_FALSE(over());
+  TearDown();
+  SetUp();
+
+  open("38");
+  for (int round : {4, 5}) {
+    gd().battleInfo->curRound = round;
+    check();
+    for (const char* uid : {"Dravik", "Ithmar"})
+      EXPECT_EQ(unitById(uid)->getAiType().value_or("") == "坚守原地", round == 5) << uid << " round " << round;
   }
 }
 
