@@ -985,4 +985,20 @@ TEST_F(HighRoadBattleTest, WyrrelsFallAtTheBridgeAndThePiratesWhoLayDownTheirOar
   }
 }
 
+TEST_F(HighRoadBattleTest, MorvanesChallengeOnTheWesternPlainIsADuelThatEndsAndLeavesTheBattleOn) {
+  trace.watch({EC::PK_OVER});
+  open("39");
+  for (int round : {5, 6, 7}) {
+    gd().battleInfo->curRound = round;
+    check();
+    for (int i = 0; i < 60 && trace.count(EC::PK_OVER) < (round >= 6 ? 1u : 0u); ++i) advance(0.5);
+    settle();
+    EXPECT_EQ(trace.count(EC::PK_OVER), round >= 6 ? 1u : 0u) << "round " << round;  // once, from round 6
+    EXPECT_EQ(gd().checkVars({"Var41"}, {}), round >= 6) << "the duel's block ran to its end by round " << round;
+  }
+  EXPECT_FALSE(over());
+  winAll();
+  EXPECT_TRUE(gd().checkVars({"Var339"}, {}));
+}
+
 }  // namespace
