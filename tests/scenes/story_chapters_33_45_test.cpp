@@ -803,8 +803,9 @@ TEST_F(HighRoadPlayTest, EveryScriptPlaysToTheBattleOfItsIndex) {
     int maxLimit, minLimit;  // a camp's sortie limits (0: no camp)
   } cases[] = {
       {"33", {}, 0, 0},
-      {"34", {"Var311"}, 0, 0},
+      {"34", {"Var311", "Var710"}, 0, 0},
       {"34", {}, 0, 0},
+      {"35", {"Var734", "Var710"}, 0, 0},
       {"35", {"Var734"}, 0, 0},
       {"35", {}, 0, 0},
       {"36", {"Var835"}, 0, 0},
