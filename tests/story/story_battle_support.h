@@ -32,7 +32,9 @@ class StoryBattleTest : public map_test::MapViewTest {
     gd().money = 1000;
   }
   void TearDown() override {
+    // A test that sets up again after tearing down starts with an empty trace.
     trace.stop();
+    trace.clear();
     if (runner) runner->removeFromParent();
     runner.reset();
     story::setScriptDir("");
