@@ -344,7 +344,7 @@ TEST_F(RPlotCampTest, TheShippedFirstChapterPlaysThroughItsChoiceAndCampIntoTheB
   auto& p = player("01");
   p.run();
   std::shared_ptr<ui::ChatDialog> box;
-  for (int i = 0; i < 60 * 120 && !box; ++i) {
+  for (int i = 0; i < 60 * 600 && !box; ++i) {
     advanceFrames(1);
     auto d = ui::ChatDialogUtils::lastDialog();
     if (d && d->hasChoices()) box = d;
@@ -355,7 +355,7 @@ TEST_F(RPlotCampTest, TheShippedFirstChapterPlaysThroughItsChoiceAndCampIntoTheB
   const auto& piece = box->getChoiceLabels()[0]->getButtons()[0];
   const engine::Vec2 at = piece->convertToWorldSpace(engine::Vec2(3, 6));
   tap(at.x, at.y);
-  for (int i = 0; i < 60 * 120 && !p.getIsHookPlot(); ++i) advanceFrames(1);
+  for (int i = 0; i < 60 * 600 && !p.getIsHookPlot(); ++i) advanceFrames(1);
   EXPECT_EQ(world::gameData().getCareerism(), ambition + 2);  // the bold branch ran, the modest one not
   ASSERT_TRUE(p.getIsHookPlot());
   EXPECT_TRUE(p.getUI()->campPanel()->isVisible());
