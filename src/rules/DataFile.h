@@ -115,11 +115,12 @@ class RowReader {
       auto n = wholeIn(v, lo, hi);
       if (!n) fail(key, outOfRange(lo, hi));
       return static_cast<T>(*n);
-    }
-    try {
-      return v.get<T>();
-    } catch (const nlohmann::json::exception& e) {
-      fail(key, std::string("wrong type: ") + e.what());
+    } else {
+      try {
+        return v.get<T>();
+      } catch (const nlohmann::json::exception& e) {
+        fail(key, std::string("wrong type: ") + e.what());
+      }
     }
   }
   std::string file_, row_;
