@@ -53,6 +53,11 @@ std::shared_ptr<ItemUse> ItemUse::start(const std::string& itemId, GeneralPtr us
   const rules::ConsumableRow* row = consumableRow(itemId);
   core::gameAssert(row != nullptr, "有问题，使用了不存在的道具");
   core::gameAssert(user && target, "有问题，使用了不存在的道具");
+  if (!canUse(itemId, *target)) {
+    engine::logInfo("道具无法使用：" + itemId + "（" + target->getName() + "）");
+    if (callback) callback();
+    return nullptr;
+  }
   std::shared_ptr<ItemUse> self(new ItemUse(*row));
 
   // The inventory changes before anything is shown.
@@ -83,6 +88,13 @@ void ItemUse::useForTarget(const std::string&, const GeneralPtr& target, std::fu
       effects();
     }
   });
+}
+
+bool ItemUse::canUse(const std::string& itemId, const General& target) {
+  const rules::ConsumableRow* row = consumableRow(itemId);
+  if (!row) return false;
+  if (row->armyUp && !row->levelAdd) return target.model && target.model->canArmyUp();
+  return true;
 }
 
 int ItemUse::hpGain(const rules::ConsumableRow& row, const General& target) {

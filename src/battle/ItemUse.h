@@ -34,12 +34,19 @@ class ItemUse : public std::enable_shared_from_this<ItemUse> {
 
   // Starts the sequence at once; a player user spends one item of the
   // inventory. The sequence keeps itself alive until it has run callback.
-  // An item without a consumable row stops with an assertion.
+  // An item without a consumable row stops with an assertion. An item that
+  // cannot apply to the target (see canUse) is refused: nothing is spent or
+  // changed, and callback runs at once.
   static std::shared_ptr<ItemUse> start(const std::string& itemId, GeneralPtr user, GeneralPtr target,
                                         std::function<void()> callback = nullptr);
 
   // The effect on the target: its icon and cheer, then the item's changes.
   void useForTarget(const std::string& itemId, const GeneralPtr& target, std::function<void()> callback);
+
+  // Whether the item can apply to the target: a class promotion needs a
+  // class that can rise now (the refill that comes with it is no reason to
+  // spend it).
+  static bool canUse(const std::string& itemId, const General& target);
 
   // The HP and MP an item gives a unit now: the row's amount, or 0 when that
   // store is already full.

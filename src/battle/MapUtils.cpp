@@ -478,4 +478,27 @@ StartPoint getBeginPosBySideAndScriptIndex(std::string_view side, int scriptInde
   return p;
 }
 
+std::pair<int, int> freeCellFor(const MapUnit* unit, int row, int col) {
+  auto freeFor = [unit](int r, int c) {
+    if (!onMap(r, c) || getTileInfo(r, c).isCannotMove) return false;
+    const MapUnitPtr there = getGeneralByRowAndCol(r, c);
+    return !there || there.get() == unit;
+  };
+  if (freeFor(row, col)) return {row, col};
+  std::optional<std::pair<int, int>> best;
+  long bestDist = std::numeric_limits<long>::max();
+  for (int r = 1; r <= state().rows; ++r) {
+    for (int c = 1; c <= state().cols; ++c) {
+      const long d = std::labs(static_cast<long>(r) - row) + std::labs(static_cast<long>(c) - col);
+      if (d < bestDist && freeFor(r, c)) {
+        bestDist = d;
+        best = std::pair{r, c};
+      }
+    }
+  }
+  if (best) return *best;
+  engine::logError("地图", state().mapId, "没有空位放置部队: ", row, ",", col);
+  return {row, col};
+}
+
 }  // namespace battle::MapUtils

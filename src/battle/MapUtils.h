@@ -178,5 +178,12 @@ bool canPutGeneral(int row, int col);
 // near it, then to the nearest free cell of the whole map.
 StartPoint getBeginPosBySideAndScriptIndex(std::string_view side, int scriptIndex, const BattleKind& kind);
 
+// The cell a story command puts `unit` on when it asks for (row, col): that
+// cell when no other unit in play stands there, otherwise the free cell
+// nearest to it (Manhattan distance, then top row first, then left column
+// first), so two units never share a cell. (row, col) itself when the map
+// has no free cell left (logged).
+std::pair<int, int> freeCellFor(const MapUnit* unit, int row, int col);
+
 }  // namespace MapUtils
 }  // namespace battle

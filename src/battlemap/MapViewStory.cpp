@@ -581,7 +581,8 @@ void MapView::plotGeneralReborn(const core::EventArgs& args) {
   const auto col = eventInt(args, 1);
   const auto row = eventInt(args, 2);
   if (!g || !col || !row) return next();
-  g->setRowAndCol(*row, *col);
+  const auto [r, c] = MU::freeCellFor(g.get(), *row, *col);
+  g->setRowAndCol(r, c);
   g->reborn(eventText(args, 3).value_or(""), next);
 }
 
@@ -592,7 +593,8 @@ void MapView::plotPlayerInit(const core::EventArgs& args) {
   const auto row = eventInt(args, 2);
   GeneralPtr g = index ? battle::asGeneral(MU::getGeneralByScriptIndex(*index)) : nullptr;
   if (g && col && row) {
-    g->setRowAndCol(*row, *col);
+    const auto [r, c] = MU::freeCellFor(g.get(), *row, *col);
+    g->setRowAndCol(r, c);
     g->stand(eventText(args, 3).value_or(""));
     g->setHide(eventFlag(args, 4));
   }

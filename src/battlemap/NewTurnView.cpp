@@ -1,6 +1,8 @@
 #include "battlemap/NewTurnView.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "battle/General.h"
 #include "battle/UnitRegistry.h"
@@ -69,11 +71,24 @@ bool NewTurnView::canAct() const {
   return !view->isPhaseCycleRunning() && !view->hasNonTouchLayer();
 }
 
+bool NewTurnView::isWatched() { return battle::MapUtils::getAllPlayerGeneral_all().empty(); }
+
+bool NewTurnView::canRetreat() const {
+  if (!isWatched()) return canAct();
+  // A watched battle has no player phase; its end (world::GameData::temp)
+  // leaves nothing to retreat from.
+  return mapView() != nullptr && !world::gameData().temp;
+}
+
 void NewTurnView::onEndTurn() {
   if (!canAct()) {
     engine::logInfo("结束回合: not now");
     return;
   }
+  endPlayerPhase();
+}
+
+void NewTurnView::endPlayerPhase() {
   world::GameData& gd = world::gameData();
   if (auto view = mapView()) {
     // A selection, menu or overlay left open does not outlive the phase.
@@ -107,7 +122,7 @@ void NewTurnView::onEndTurn() {
 }
 
 void NewTurnView::onRetreat() {
-  if (!canAct() || getRetreatDialog()) {
+  if (!canRetreat() || getRetreatDialog()) {
     engine::logInfo("撤退: not now");
     return;
   }
@@ -125,15 +140,30 @@ void NewTurnView::onRetreat() {
 }
 
 void NewTurnView::retreatConfirmed() {
-  if (!canAct()) return;
-  // Every shown living player unit falls, whatever a revival effect of the
-  // HP step does; the defeat is found by the next win/loss check.
-  for (const auto& unit : battle::MapUtils::getAllPlayersGeneral()) {
+  if (!canRetreat()) return;
+  world::GameData& gd = world::gameData();
+  const bool watched = isWatched();
+  // Every shown living unit of the player's side falls, whatever a revival
+  // effect of the HP step does.
+  const auto units = watched ? battle::MapUtils::getAllFriendsGeneral() : battle::MapUtils::getAllPlayersGeneral();
+  for (const auto& unit : units) {
     GeneralPtr g = battle::asGeneral(unit);
     if (!g) continue;
     g->subHp(10000);
     g->battleModel->setDie(true);
   }
+  // The defeat is found by the same check an action's end runs, now: it ends
+  // the battle there. Should it let the battle go on, the player's phase ends.
+  const std::string_view event = (!gd.war.story && !gd.temp) ? EC::PLOT_CHECK_CONDTION : EC::PLOT_CHECK_CONDTION2;
+  std::weak_ptr<Node> weak = weak_from_this();
+  std::function<void()> goOn = [weak, watched] {
+    auto v = std::static_pointer_cast<NewTurnView>(weak.lock());
+    if (!v || watched || world::gameData().getCurSide() != world::PHASE_PLAYER) return;
+    auto view = v->mapView();
+    if (!view || view != MapView::current() || view->isPhaseCycleRunning()) return;
+    v->endPlayerPhase();
+  };
+  core::EventMgr::triggerEvent(event, goOn);
 }
 
 }  // namespace battlemap

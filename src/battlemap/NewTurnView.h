@@ -8,7 +8,11 @@
 // player's phase (every player unit that has not acted ends its action) and
 // starts the next phase; outside story battles it also writes the battle
 // autosave. Retreat asks "是否撤退"; on "是" every shown living player unit
-// falls, so the next win/loss check finds the battle lost.
+// falls and the win/loss check runs at once, so the battle ends there as a
+// loss without waiting for the computer phases (should the check let the
+// battle go on, the player's phase ends as with End-turn). In a battle where
+// the player commands no unit (versus, watched), Retreat acts in any phase
+// and the friend side falls instead.
 #include <memory>
 
 #include "engine/Node.h"
@@ -28,6 +32,9 @@ class NewTurnView : public engine::Node {
 
   // Whether a press would act now.
   bool canAct() const;
+  // Whether Retreat would act now (canAct, or any time while a watched
+  // battle runs).
+  bool canRetreat() const;
   void onEndTurn();
   void onRetreat();
 
@@ -39,6 +46,10 @@ class NewTurnView : public engine::Node {
  private:
   std::shared_ptr<MapView> mapView() const;
   void retreatConfirmed();
+  // The player commands no unit of this battle.
+  static bool isWatched();
+  // The work of End-turn, once the press is known to act.
+  void endPlayerPhase();
 
   engine::widgets::ButtonPtr endTurnButton_;
   engine::widgets::ButtonPtr retreatButton_;

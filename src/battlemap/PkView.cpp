@@ -1,5 +1,7 @@
 #include "battlemap/PkView.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -51,12 +53,11 @@ Callback argCallback(const core::EventArgs& args, std::size_t i) { return once(c
 constexpr engine::Color4B kBlue{0, 0, 255, 255};
 constexpr engine::Color4B kRed{255, 0, 0, 255};
 
-// A duellist's name: in its colour on the desktop looks of "windows" and
-// "mac", elsewhere white with a one-pixel outline in the colour.
+// A duellist's name: in its colour on the desktop look, elsewhere white
+// with a one-pixel outline in the colour.
 engine::LabelPtr nameLabel(const std::string& text, float size, const engine::Color4B& color) {
   auto label = engine::Label::create(text, "隶书", size);
-  const std::string platform = engine::platformName();
-  if (platform == "windows" || platform == "mac") {
+  if (engine::isDesktopPlatform()) {
     label->setTextColor(color);
   } else {
     label->setTextColor(engine::Color4B{255, 255, 255, 255});
@@ -149,6 +150,17 @@ void PkGeneral::turn() {
   play("stand_" + dir_, false, nullptr);
 }
 
+bool PkGeneral::isAction(std::string_view name) {
+  static constexpr std::array<std::string_view, 21> kActions = {
+      "无",   "后退", "小步后退", "前移",     "小步前移", "后转",     "防御",     "二次攻击", "晕倒", "喘气", "攻击预备",
+      "攻击", "撤退", "格挡",     "格档后退", "闪躲绕前", "命中",     "原地攻击", "移动攻击", "互相冲锋", "死亡"};
+  return std::find(kActions.begin(), kActions.end(), name) != kActions.end();
+}
+
+bool PkGeneral::isAttack(std::string_view name) {
+  return name == "互相冲锋" || name == "原地攻击" || name == "移动攻击";
+}
+
 void PkGeneral::showAnimation(const std::string& action, Callback callback) {
   Callback done = once(std::move(callback));
   std::weak_ptr<Node> weakNode = weak_from_this();
@@ -235,7 +247,8 @@ void PkGeneral::showAnimation(const std::string& action, Callback callback) {
     }
     done();
   } else {
-    core::gameAssert(false, "动作尚未实现：" + action);
+    engine::logError("单挑动作尚未实现：", action);
+    done();
   }
 }
 
@@ -528,7 +541,8 @@ void PkView::generalAttack(bool isLeftGeneral, const std::string& action, bool i
     attacker->showAnimation(action, done);
     defender->showAnimation(isNoHited ? "格挡" : "命中");
   } else {
-    core::gameAssert(false, "尚未实现此单挑命令：" + action);
+    engine::logError("尚未实现此单挑命令：", action);
+    done();
   }
 }
 

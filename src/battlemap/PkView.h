@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "battle/Animation.h"
 #include "core/EventMgr.h"
@@ -41,8 +42,15 @@ class PkGeneral : public engine::Node {
   PkGeneral(std::string uid, std::string dir) : uid_(std::move(uid)), dir_(std::move(dir)) {}
   bool init() override;
 
+  // The names of the duel's actions and of its attacks (PkGeneralAction and
+  // PkGeneralAttack2 name an action, PkGeneralAttack an attack); the battle
+  // script reader refuses any other.
+  static bool isAction(std::string_view name);
+  static bool isAttack(std::string_view name);
+
   // Plays a duel action ("无", "后退", "攻击", "命中" ...); callback as each
-  // action says. An action outside the duel's vocabulary is a broken script.
+  // action says. An action outside the duel's vocabulary is logged and the
+  // callback runs at once, so the script goes on.
   void showAnimation(const std::string& action, std::function<void()> callback = nullptr);
   // Fades in from transparent (callback after 0.5 s) / out (after 0.4 s).
   void show(std::function<void()> callback = nullptr);

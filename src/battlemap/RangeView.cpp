@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "battle/AttackRangeUtils.h"
+#include "battle/ItemUse.h"
 #include "battle/MapConst.h"
 #include "battle/MapUtils.h"
 #include "battle/UnitRegistry.h"
@@ -258,6 +259,8 @@ void ItemBox::onTouch() {
     core::EventMgr::triggerEvent(EC::GENERAL_SHOW_MENU, u);
   } else if (u->isOpponent(*t)) {
     ui::TipUtils::showTip("此道具不能用于敌方部队。");
+  } else if (!battle::ItemUse::canUse(itemId, *t)) {
+    ui::TipUtils::showTip("此部队现在无法升级兵种。");
   } else {
     u->useItem(t, itemId);
     core::EventMgr::triggerEvent(EC::GENERAL_HIDE_ITEM_RANGE);

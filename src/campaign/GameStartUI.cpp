@@ -305,6 +305,10 @@ void GameStartUI::onLoadMenuDone() {
   click();
   const std::string result = loadMenuSelect->result().value_or("");
   const std::optional<int> slot = slotForRowText(result);
+  // No story runs behind the title, so no PLOT_OVER follows this load to
+  // spend the keep flag on: left armed, it would keep the leftovers of the
+  // next story battle the game plays. The game starts with it disarmed.
+  gd.setNoClearBattleInfo(false);
   if (slot == world::SLOT_BATTLE) {
     gd.flag = true;
     enterGame();
@@ -319,8 +323,6 @@ void GameStartUI::onLoadMenuDone() {
     // Nothing was read: the world is as the Load button left it.
     ui::TipUtils::showTip3("读取失败");
   }
-  // Back to the title; the keep-battle flag armed for the load goes with it.
-  gd.setNoClearBattleInfo(false);
   showTitle();
 }
 

@@ -81,7 +81,7 @@ TexturePtr captureScreen() {
     rt->clear(Color4F(0, 0, 0, 1));
     return rt->getTexture();
   }
-  return activeRenderer().renderToTexture(*scene, w, h, Color4B(0, 0, 0, 255));
+  return Renderer::offscreen().renderToTexture(*scene, w, h, Color4B(0, 0, 0, 255));
 }
 
 }  // namespace engine

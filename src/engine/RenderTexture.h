@@ -39,7 +39,9 @@ class RenderTexture {
 // Renders the running scene into a texture the size of the screen, first
 // cleared to opaque black. Upright, so a sprite shows any part of it with a
 // plain texture rectangle (top-left origin). An empty black picture when no
-// scene runs.
+// scene runs. The picture is drawn by the software renderer of off-screen
+// work, so it never depends on the window's back end being able to read
+// pixels back (the pictures keep their pixels on the CPU).
 TexturePtr captureScreen();
 
 }  // namespace engine

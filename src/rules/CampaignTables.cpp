@@ -3,7 +3,7 @@
 #include "rules/CrossRefs.h"
 #include "rules/RuleParse.h"
 
-#include <cmath>
+#include <climits>
 #include <set>
 #include <utility>
 
@@ -43,12 +43,10 @@ Json loadObject(const std::string& file) {
 }
 
 int wholeValue(const std::string& file, const std::string& row, const Json& v) {
-  if (v.is_number_integer() || v.is_number_unsigned()) return v.get<int>();
-  if (v.is_number_float()) {
-    double d = v.get<double>();
-    if (std::isfinite(d) && std::floor(d) == d) return static_cast<int>(d);
-  }
-  throw DataError(file, row, "", "must be a whole number");
+  if (!isWholeNumber(v)) throw DataError(file, row, "", "must be a whole number");
+  auto n = wholeIn(v, INT_MIN, INT_MAX);
+  if (!n) throw DataError(file, row, "", outOfRange(INT_MIN, INT_MAX));
+  return static_cast<int>(*n);
 }
 
 std::vector<std::string> nameList(const std::string& file, const std::string& row, const Json& v) {

@@ -23,6 +23,10 @@ DataError::DataError(std::string file, std::string row, std::string key, const s
     : std::runtime_error(describe(file, row, key, what)), file_(std::move(file)), row_(std::move(row)),
       key_(std::move(key)) {}
 
+std::string outOfRange(long long lo, long long hi) {
+  return "out of range (a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+}
+
 void setDataDir(std::string d) { dir() = std::move(d); }
 const std::string& dataDir() { return dir(); }
 

@@ -5,9 +5,14 @@
 // start-up with a message a person can act on.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace rules {
@@ -24,6 +29,40 @@ class DataError : public std::runtime_error {
  private:
   std::string file_, row_, key_;
 };
+
+// A JSON number with no fraction (written as an integer or as a whole float).
+template <typename J>
+bool isWholeNumber(const J& v) {
+  if (v.is_number_integer()) return true;  // signed and unsigned alike
+  if (!v.is_number_float()) return false;
+  const double d = v.template get<double>();
+  return std::isfinite(d) && std::floor(d) == d;
+}
+
+// The value of a whole number that lies in lo..hi; nullopt for anything else,
+// so a number too large for its column is refused instead of wrapped.
+template <typename J>
+std::optional<long long> wholeIn(const J& v, long long lo, long long hi) {
+  long long n = 0;
+  if (v.is_number_unsigned()) {
+    const auto u = v.template get<unsigned long long>();
+    if (u > static_cast<unsigned long long>(LLONG_MAX)) return std::nullopt;
+    n = static_cast<long long>(u);
+  } else if (v.is_number_integer()) {
+    n = v.template get<long long>();
+  } else if (isWholeNumber(v)) {
+    // Only doubles inside [-2^63, 2^63) convert without undefined behaviour.
+    const double d = v.template get<double>();
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return std::nullopt;
+    n = static_cast<long long>(d);
+  } else {
+    return std::nullopt;
+  }
+  if (n < lo || n > hi) return std::nullopt;
+  return n;
+}
+// The message for a whole number outside lo..hi.
+std::string outOfRange(long long lo, long long hi);
 
 // Folder the data files are read from. Empty (the default) means
 // "quelt/data/" through the file search paths, then "res/quelt/data/" under
@@ -68,10 +107,20 @@ class RowReader {
  private:
   template <typename T>
   T convert(const std::string& key, const Json& v) const {
-    try {
-      return v.get<T>();
-    } catch (const nlohmann::json::exception& e) {
-      fail(key, std::string("wrong type: ") + e.what());
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+      if (!isWholeNumber(v)) fail(key, "must be a whole number");
+      constexpr long long lo = std::is_signed_v<T> ? static_cast<long long>(std::numeric_limits<T>::min()) : 0;
+      constexpr long long hi = static_cast<long long>(
+          std::min<unsigned long long>(std::numeric_limits<T>::max(), static_cast<unsigned long long>(LLONG_MAX)));
+      auto n = wholeIn(v, lo, hi);
+      if (!n) fail(key, outOfRange(lo, hi));
+      return static_cast<T>(*n);
+    } else {
+      try {
+        return v.get<T>();
+      } catch (const nlohmann::json::exception& e) {
+        fail(key, std::string("wrong type: ") + e.what());
+      }
     }
   }
   std::string file_, row_;

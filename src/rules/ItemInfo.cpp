@@ -105,7 +105,7 @@ EquipEffect readEffect(const Columns& e) {
   const Json& t = e.json().contains("type") ? e.json()["type"] : Json();
   auto readId = [&](const Json& v, const std::string& k) {
     if (!v.is_number_integer()) e.fail(k, "must be an effect id (a whole number)");
-    int id = v.get<int>();
+    int id = e.toInt(k, v);
     if (!EquipEffectInfo::find(id)) e.fail(k, "unknown effect id " + std::to_string(id));
     out.type.push_back(id);
   };

@@ -1,26 +1,22 @@
 #include "rules/RuleParse.h"
 
-#include <cmath>
+#include <climits>
 #include <set>
 #include <string_view>
 
 namespace rules {
 
-namespace {
-bool isWhole(const Json& v) {
-  if (v.is_number_integer() || v.is_number_unsigned()) return true;
-  if (v.is_number_float()) {
-    double d = v.get<double>();
-    return std::isfinite(d) && std::floor(d) == d;
-  }
-  return false;
-}
-}  // namespace
-
 std::optional<std::string> idFromJson(const Json& v) {
   if (v.is_string()) return v.get<std::string>();
-  if (isWhole(v)) return std::to_string(v.get<long long>());
+  if (auto n = wholeIn(v, LLONG_MIN, LLONG_MAX)) return std::to_string(*n);
   return std::nullopt;
+}
+
+int Columns::toInt(const std::string& key, const Json& v) const {
+  if (!isWholeNumber(v)) fail(key, "must be a whole number");
+  auto n = wholeIn(v, INT_MIN, INT_MAX);
+  if (!n) fail(key, outOfRange(INT_MIN, INT_MAX));
+  return static_cast<int>(*n);
 }
 
 Columns::Columns(std::string file, std::string row, const Json& value, std::string prefix)
@@ -74,8 +70,7 @@ std::string Columns::id(const std::string& key) const {
 std::optional<int> Columns::optWhole(const std::string& key) const {
   const Json* v = find(key);
   if (!v) return std::nullopt;
-  if (!isWhole(*v)) fail(key, "must be a whole number");
-  return static_cast<int>(v->get<long long>());
+  return toInt(key, *v);
 }
 
 int Columns::whole(const std::string& key) const {
@@ -101,10 +96,7 @@ std::optional<bool> Columns::optFlag(const std::string& key) const {
   const Json* v = find(key);
   if (!v) return std::nullopt;
   if (v->is_boolean()) return v->get<bool>();
-  if (isWhole(*v)) {
-    long long n = v->get<long long>();
-    if (n == 0 || n == 1) return n == 1;
-  }
+  if (auto n = wholeIn(*v, 0, 1)) return *n == 1;
   fail(key, "must be 1, 0, true or false");
 }
 
@@ -133,8 +125,7 @@ std::optional<NamedMap<int>> Columns::optWholeMap(const std::string& key) const 
   if (!v->is_object()) fail(key, "must be a record of names and whole numbers");
   NamedMap<int> out;
   for (auto it = v->begin(); it != v->end(); ++it) {
-    if (!isWhole(it.value())) fail(key + "." + it.key(), "must be a whole number");
-    out.set(it.key(), static_cast<int>(it.value().get<long long>()));
+    out.set(it.key(), toInt(key + "." + it.key(), it.value()));
   }
   return out;
 }

@@ -30,6 +30,8 @@ class Columns {
   std::string id(const std::string& key) const;
   std::optional<std::string> optId(const std::string& key) const;
   int whole(const std::string& key) const;
+  // v as a whole number that fits an int, or a failure naming key.
+  int toInt(const std::string& key, const Json& v) const;
   std::optional<int> optWhole(const std::string& key) const;
   double number(const std::string& key) const;
   std::optional<double> optNumber(const std::string& key) const;

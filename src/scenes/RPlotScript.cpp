@@ -75,9 +75,9 @@ class Reader {
   }
   int whole(const Json& v, const std::string& at, const std::string& key) const {
     if (!v.is_number_integer()) fail(at, key, "must be a whole number");
-    const auto n = v.get<long long>();
-    if (n < -1000000 || n > 1000000) fail(at, key, "out of range");
-    return static_cast<int>(n);
+    const auto n = rules::wholeIn(v, -1000000, 1000000);
+    if (!n) fail(at, key, "out of range");
+    return static_cast<int>(*n);
   }
   void oneOf(const std::string& s, std::initializer_list<std::string_view> words, const std::string& at,
              const std::string& key) const {

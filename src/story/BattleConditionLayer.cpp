@@ -34,8 +34,7 @@ bool BattleConditionLayer::init() {
   title_ = engine::Label::create("胜利条件", "隶书", FONT_SIZE);
   title_->setAnchorPoint({0, 1});
   title_->setPosition(x, top);
-  const std::string& platform = engine::platformName();
-  if (platform == "windows" || platform == "mac") title_->setTextColor(engine::Color4B(255, 0, 0, 255));
+  if (engine::isDesktopPlatform()) title_->setTextColor(engine::Color4B(255, 0, 0, 255));
   else title_->enableOutline(engine::Color4B(255, 0, 0, 255), 2);
   addChild(title_);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 
+#include "battlemap/PkView.h"
 #include "engine/FileUtils.h"
 #include "rules/DataFile.h"
 
@@ -126,9 +127,9 @@ class ScriptReader {
   }
   int whole(const Json& v, const std::string& where, const std::string& key) const {
     if (!v.is_number_integer()) fail(where, key, "must be a whole number");
-    const auto n = v.get<long long>();
-    if (n < -1000000 || n > 1000000) fail(where, key, "out of range");
-    return static_cast<int>(n);
+    const auto n = rules::wholeIn(v, -1000000, 1000000);
+    if (!n) fail(where, key, "out of range");
+    return static_cast<int>(*n);
   }
   bool flag(const Json& v, const std::string& where, const std::string& key) const {
     if (!v.is_boolean()) fail(where, key, "must be true or false");
@@ -304,6 +305,14 @@ class ScriptReader {
     } else if (n == "Tip" || n == "PlayMusic" || n == "PlaySound" || n == "BattleWinCondition" ||
                n == "ShowBattleWinCondition") {
       textArg(args, 0, at);
+    } else if (n == "PkGeneralAction" || n == "PkGeneralAttack2") {
+      textArg(args, 1, at);
+      if (!battlemap::PkGeneral::isAction(args[1].get<std::string>()))
+        fail(at, "args[2]", "\"" + args[1].get<std::string>() + "\" is no duel action");
+    } else if (n == "PkGeneralAttack") {
+      textArg(args, 1, at);
+      if (!battlemap::PkGeneral::isAttack(args[1].get<std::string>()))
+        fail(at, "args[2]", "\"" + args[1].get<std::string>() + "\" is no duel attack");
     } else if (n == "Dialog") {
       if (!args[0].is_string() && !args[0].is_number_integer()) fail(at, "args[1]", "must be a uid or an index");
       textArg(args, 1, at);

@@ -1,5 +1,6 @@
 #include "story/PlotWalker.h"
 
+#include <set>
 #include <utility>
 
 #include "core/EventConst.h"
@@ -107,6 +108,7 @@ struct PlotWalker::ListRun {
   Next cb;
   std::size_t index = 1;
   bool done = false;
+  std::set<int> skipped;  // positions this run passes over
 };
 
 struct PlotWalker::BlockRun {
@@ -175,6 +177,10 @@ void PlotWalker::stepList(const std::shared_ptr<ListRun>& run) {
       return;
     }
     const int pos = static_cast<int>(run->index);
+    if (run->skipped.count(pos)) {
+      ++run->index;
+      continue;
+    }
     const core::Value item = run->list.get(pos);
     auto resume = [self, run] { self->stepList(run); };
 
@@ -214,6 +220,7 @@ void PlotWalker::stepList(const std::shared_ptr<ListRun>& run) {
                   *stopped = true;
                   self->completeList(run, false);
                 };
+                flow.skip = [run](int at) { run->skipped.insert(at); };
                 (*action)(makeItem(item, run->list, pos), std::move(flow));
               },
               resume);

@@ -34,7 +34,8 @@
 //     (a failing guard, an action or an unknown name ends that block only).
 //     Then cb runs. No memory is kept between checks.
 //   - Every continuation works once: a second call is ignored and logged.
-//   - The walker never changes the lists it walks; where a nested list sits
+//   - The walker never changes the lists it walks (an action passes items
+//     over with flow.skip instead of taking them out); where a nested list sits
 //     in its parent is kept by the walker itself (parentOf).
 #include <functional>
 #include <map>
@@ -71,6 +72,10 @@ struct PlotFlow {
   // completes (the input blocker is released, the battle-over flag is
   // cleared) without calling anyone back, so the walk that holds it stops.
   Next stop;
+  // Passes over the item at `pos` (from 1) of the list that holds this item
+  // when the walk gets there, in this run of the list only: the list itself
+  // is left as it is (a choice leaves the branches it did not take this way).
+  std::function<void(int pos)> skip;
 };
 
 using PlotAction = std::function<void(const PlotItem& item, PlotFlow flow)>;

@@ -109,22 +109,6 @@ core::EventArgs argsFor(const MapAction& a, const core::Value& args) {
   return out;
 }
 
-// Removes item `pos` (from 1) of a list, closing the gap.
-void removeAt(core::Value& list, int pos) {
-  const int len = static_cast<int>(list.length());
-  if (pos < 1 || pos > len) return;
-  for (int k = pos; k < len; ++k) list.set(k, list.get(k + 1));
-  list.erase(len);
-}
-
-// The answer's branch stays right after the choice; the other branches go.
-void keepBranch(core::Value list, int p, int n, int answer) {
-  std::vector<int> drop;
-  for (int b = n; b >= 1; --b)
-    if (b != answer) drop.push_back(p + b);  // from the back, so positions hold
-  for (int pos : drop) removeAt(list, pos);
-}
-
 void cmdChoiceDialog(const PlotItem& item, PlotFlow flow) {
   const core::Value answers = item.args.get(2);
   const int n = answers.isTable() ? static_cast<int>(answers.length()) : 0;
@@ -135,11 +119,18 @@ void cmdChoiceDialog(const PlotItem& item, PlotFlow flow) {
     flow.next();
     return;
   }
+  // The branches follow the choice; the walk passes over those not taken.
+  // The script itself stays as it was read, so the block asks afresh the
+  // next time it runs.
   std::vector<ui::ChatChoice> entries;
   for (int i = 1; i <= n; ++i) {
-    core::Value list = item.list;
     const int p = item.pos;
-    entries.push_back({std::to_string(i) + "、" + answers.stringOr(i, ""), [list, p, n, i] { keepBranch(list, p, n, i); }});
+    auto skip = flow.skip;
+    entries.push_back({std::to_string(i) + "、" + answers.stringOr(i, ""), [skip, p, n, i] {
+                         if (!skip) return;
+                         for (int b = 1; b <= n; ++b)
+                           if (b != i) skip(p + b);
+                       }});
   }
   if (core::EventMgr::handlerCount(EC::PLOT_SHOW_CHOICES) == 0) {
     // No map view to ask: the first branch is taken.

@@ -37,7 +37,7 @@ core::Value EquipmentSaveData::toValue() const {
   return v;
 }
 
-Equipment::Equipment(const EquipmentOwner* general, std::string id, std::optional<int> level, ItemExp exp)
+Equipment::Equipment(EquipmentOwner* general, std::string id, std::optional<int> level, ItemExp exp)
     : general_(general), id_(std::move(id)), config_(rules::InfoUtil::getItemConfig(id_)), level_(level), exp_(exp) {}
 
 bool Equipment::hasLevels() const {
@@ -134,6 +134,7 @@ void Equipment::levelUp() {
   std::string text = (general_ ? general_->getName() : std::string()) + "的" + config_->name + "升到了" + levelText + "级";
   if (tipHook()) tipHook()(text);
   else engine::logInfo(text);
+  if (general_) general_->onEquipmentLevelUp(*this);
 }
 
 bool Equipment::hasEffect() const {

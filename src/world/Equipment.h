@@ -15,12 +15,16 @@
 
 namespace world {
 
+class Equipment;
+
 // The owner of an item, as far as the item needs it: the name shown in the
-// level-up tip. The general record implements it.
+// level-up tip, and the news that the item rose a level (the general record
+// then raises the bonus the item gives). The general record implements it.
 class EquipmentOwner {
  public:
   virtual ~EquipmentOwner() = default;
   virtual std::string getName() const = 0;
+  virtual void onEquipmentLevelUp(const Equipment&) {}
 };
 
 // Item experience: a whole number from 0 upward, or "Max" once the item is at
@@ -76,7 +80,7 @@ class Equipment {
 
   // `general` may be null (an item in no one's hands: the tip then names no
   // owner); otherwise it must outlive the item.
-  Equipment(const EquipmentOwner* general, std::string id, std::optional<int> level = std::nullopt,
+  Equipment(EquipmentOwner* general, std::string id, std::optional<int> level = std::nullopt,
             ItemExp exp = ItemExp());
 
   // The row (true) or nullptr.
@@ -137,7 +141,7 @@ class Equipment {
   // A weapon or armour row with its level columns.
   bool hasLevels() const;
 
-  const EquipmentOwner* general_;
+  EquipmentOwner* general_;
   std::string id_;
   const rules::ItemRow* config_;
   std::optional<int> level_;

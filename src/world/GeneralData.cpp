@@ -265,21 +265,26 @@ int GeneralData::slotIndex(std::string_view equipType) const {
   return i;
 }
 
-void GeneralData::initEquip(std::string_view equipType, const std::optional<std::string>& idIn, std::optional<int>,
-                            std::optional<GeneralExp> exp) {
+void GeneralData::initEquip(std::string_view equipType, const std::optional<std::string>& idIn,
+                            std::optional<int> levelIn, std::optional<GeneralExp> exp) {
   const int slot = slotIndex(equipType);
-  const int L = std::min(getLevel() / 4 + 1, 10);
   std::string id = idIn.value_or("");
   EquipPtr& current = slots_[static_cast<std::size_t>(slot)];
   if ((!idIn || id == rules::DEFAULT_EQUIP) && current) {
     id = current->getId();
-    // The item stays in the slot; it keeps its experience unless a new one is given.
+    // The item stays in the slot with what it has earned, unless new values are given.
     if (!exp) exp = current->getExp();
+    if (!levelIn) levelIn = current->getLevel();
   }
 
-  int level = L;
+  // A piece that already exists keeps its level; only a new one takes the
+  // level of the wearer's level band (and, for default gear, the band's item).
+  // The placeholder ids name no piece yet, so they always make a new one.
+  if (id == rules::DEFAULT_EQUIP || id == rules::DEFAULT_EQUIP2) levelIn.reset();
+  const int L = std::min(getLevel() / 4 + 1, 10);
+  int level = levelIn.value_or(L);
   const std::vector<std::string>* defaults = getDefaultEquipIds(equipType);
-  if (defaults && !defaults->empty()) {
+  if (!levelIn && defaults && !defaults->empty()) {
     const bool isDefaultId = id == rules::DEFAULT_EQUIP || id == rules::DEFAULT_EQUIP2 ||
                              std::find(defaults->begin(), defaults->end(), id) != defaults->end();
     if (isDefaultId) {
@@ -298,35 +303,47 @@ void GeneralData::initEquip(std::string_view equipType, const std::optional<std:
     }
   }
 
-  slotProps_[static_cast<std::size_t>(slot)] = {};
   current = std::make_shared<Equipment>(this, id, level, exp.value_or(GeneralExp(0)));
-  rules::NamedMap<double>& added = slotProps_[static_cast<std::size_t>(slot)];
+  refreshEquipBonuses();
+}
 
-  if (current->hasEffectType(EFFECT_ADD_PROP)) {
-    const rules::EquipEffect* eff = current->getEffectValue();
-    const std::string valueType = eff->valueType.value_or("");
-    const double value = eff->getNumber().value_or(0);
-    if (eff->props) {
-      for (const std::string& key : *eff->props) {
-        double amount;
-        if (valueType == "percent") amount = std::floor(getPropNumber(key) * value);
-        else if (valueType == "fix") amount = value;
-        else throw core::AssertionError("什么鬼，类型尚未实现:" + valueType);
-        added.set(key, added.get(key, 0.0) + amount);
+void GeneralData::refreshEquipBonuses() {
+  // Rebuilt from scratch in slot order, as a freshly loaded record builds them,
+  // so the bonuses never depend on the order things happened in.
+  for (auto& m : slotProps_) m = {};
+  for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+    if (!slots_[slot]) continue;
+    Equipment& item = *slots_[slot];
+    rules::NamedMap<double> added;
+    if (item.hasEffectType(EFFECT_ADD_PROP)) {
+      const rules::EquipEffect* eff = item.getEffectValue();
+      const std::string valueType = eff->valueType.value_or("");
+      const double value = eff->getNumber().value_or(0);
+      if (eff->props) {
+        for (const std::string& key : *eff->props) {
+          double amount;
+          if (valueType == "percent") amount = std::floor(getPropNumber(key) * value);
+          else if (valueType == "fix") amount = value;
+          else throw core::AssertionError("什么鬼，类型尚未实现:" + valueType);
+          added.set(key, added.get(key, 0.0) + amount);
+        }
       }
     }
-  }
-
-  if (auto ability = current->getAbility()) {
-    int value = ability->second;
-    if (ability->first == C::PROP_ATTACK) {
-      if (std::find(TALENT_WEAPONS.begin(), TALENT_WEAPONS.end(), id) != TALENT_WEAPONS.end() && hasTF(id))
-        value = floorInt(value * 1.3);
-      if (id == "修罗之剑") value += std::min(generalWorld().getCOUNT() * 15, 300);
+    if (auto ability = item.getAbility()) {
+      int value = ability->second;
+      const std::string& id = item.getId();
+      if (ability->first == C::PROP_ATTACK) {
+        if (std::find(TALENT_WEAPONS.begin(), TALENT_WEAPONS.end(), id) != TALENT_WEAPONS.end() && hasTF(id))
+          value = floorInt(value * 1.3);
+        if (id == "修罗之剑") value += std::min(generalWorld().getCOUNT() * 15, 300);
+      }
+      added.set(ability->first, added.get(ability->first, 0.0) + value);
     }
-    added.set(ability->first, added.get(ability->first, 0.0) + value);
+    slotProps_[slot] = std::move(added);
   }
 }
+
+void GeneralData::onEquipmentLevelUp(const Equipment&) { refreshEquipBonuses(); }
 
 GeneralData::EquipPtr GeneralData::removeEquip(std::string_view equipType) {
   const auto slot = static_cast<std::size_t>(slotIndex(equipType));
@@ -335,8 +352,8 @@ GeneralData::EquipPtr GeneralData::removeEquip(std::string_view equipType) {
   // so it may outlive this record.
   const EquipPtr& old = slots_[slot];
   auto taken = std::make_shared<Equipment>(nullptr, old->getId(), old->getLevel(), old->getExp());
-  slotProps_[slot] = {};
   slots_[slot] = std::make_shared<Equipment>(this, rules::DEFAULT_EQUIP);
+  refreshEquipBonuses();
   return taken;
 }
 
@@ -409,10 +426,12 @@ int* GeneralData::abilityField(std::string_view ability) {
 
 void GeneralData::addAbility(std::string_view ability, int delta) {
   if (int* f = abilityField(ability)) *f += delta;
+  refreshEquipBonuses();
 }
 
 void GeneralData::addBonus(std::string_view field, int delta) {
   if (int* f = bonusField(field)) *f += delta;
+  refreshEquipBonuses();
 }
 
 int* GeneralData::bonusField(std::string_view field) {
@@ -568,6 +587,7 @@ void GeneralData::addProp(std::string_view propName, int value) {
   *bonusField(field) += value;
   for (const auto& [ability, stat] : C::ABILITY_MAPPING)
     if (stat == propName) *abilityField(ability) += floorInt(value / 2.0);
+  refreshEquipBonuses();
 }
 
 std::string GeneralData::getArmyType() const {
@@ -601,12 +621,14 @@ void GeneralData::addOneLevel() {
   if (isZhujiao() && level_ > zhujiao().level) zhujiao().level = level_;
   hp_ += armyConfig_->hpAddRate + generalConfig_->hpAddRate;
   mp_ += armyConfig_->mpAddRate + generalConfig_->mpAddRate;
+  refreshEquipBonuses();
 }
 
 void GeneralData::subOneLevel() {
   for (const auto& [ability, stat] : C::ABILITY_MAPPING) *abilityField(ability) -= getRealRate(ability) + 2;
   hp_ -= armyConfig_->hpAddRate + generalConfig_->hpAddRate;
   mp_ -= armyConfig_->mpAddRate + generalConfig_->mpAddRate;
+  refreshEquipBonuses();
 }
 
 void GeneralData::addExp(int value) {
@@ -635,6 +657,7 @@ void GeneralData::applyLevelBonuses() {
   else if (level_ == 50) perSkill = 10;
   if (perSkill == 0) return;
   for (const auto& [ability, skill] : ABILITY_SKILLS) *abilityField(ability) += perSkill * zhujiao().getSkill(skill);
+  refreshEquipBonuses();
 }
 
 void GeneralData::liftLowerGenerals() {

@@ -51,8 +51,9 @@ class GeneralData : public EquipmentOwner {
   // `data` is a saved record (it has "hp": the stats of SAVE_DATA_PROPS are
   // copied from it) or a spawn record; either carries the item ids wuqiId,
   // fangjuId, shipinId ("默认装备" = the army's default gear for the level) and
-  // optionally wuqiExp, fangjuExp. Item levels always follow the general's
-  // level. A missing general, army or profession row stops with an assertion.
+  // optionally wuqiLevel, wuqiExp, fangjuLevel, fangjuExp: a saved piece comes
+  // back with the level it had. A missing general, army or profession row
+  // stops with an assertion.
   GeneralData(const std::string& uid, const std::string& side, const core::Value& data);
   GeneralData(const GeneralData&) = delete;
   GeneralData& operator=(const GeneralData&) = delete;
@@ -68,14 +69,15 @@ class GeneralData : public EquipmentOwner {
   void initProps(const std::string& side, const core::Value& data);
 
   // ---- Equipment ----
-  // Puts an item into a slot. An absent id or "默认装备" keeps the item the
-  // slot holds (with its experience, when none is passed); "默认装备", a
-  // default id of the slot or "默认装备2" picks the army's default gear for the
-  // general's level. `level` is accepted and not used.
+  // Puts an item into a slot at `level`. An absent id or "默认装备" keeps the
+  // item the slot holds (with its level and experience, when none are
+  // passed). Without a level the piece is new: "默认装备", a default id of
+  // the slot or "默认装备2" picks the army's default gear for the general's
+  // level band, any other id takes the band's level.
   void initEquip(std::string_view equipType, const std::optional<std::string>& id,
                  std::optional<int> level = std::nullopt, std::optional<GeneralExp> exp = std::nullopt);
   // Takes the item out, leaving an empty "默认装备" item; what it added to the
-  // properties leaves with it, exactly. The item handed back (id, level,
+  // properties leaves with it. The item handed back (id, level,
   // experience) belongs to no general. A slot whose item has no row stays as
   // it is and a new empty "默认装备" item is returned.
   EquipPtr removeEquip(std::string_view equipType);
@@ -238,6 +240,8 @@ class GeneralData : public EquipmentOwner {
   bool isZhujiaoName() const;
   void applyLevelBonuses();
   void liftLowerGenerals();
+  void refreshEquipBonuses();
+  void onEquipmentLevelUp(const Equipment& item) override;
   core::Value ownProp(std::string_view propName) const;
 
   std::string uid_, gid_, side_, res_;
@@ -252,8 +256,8 @@ class GeneralData : public EquipmentOwner {
   int wuliAdd_ = 0, zhiliAdd_ = 0, minjieAdd_ = 0, yunqiAdd_ = 0, tongshuaiAdd_ = 0;
   int hpAddRate_ = 0, mpAddRate_ = 0;
   std::array<EquipPtr, 3> slots_;
-  // What the item in each slot added, key by key; taking the item out drops
-  // exactly this.
+  // What the item in each slot adds, key by key, rebuilt by refreshEquipBonuses
+  // whenever an item, its level or the stats it is a share of change.
   std::array<rules::NamedMap<double>, 3> slotProps_;
 };
 

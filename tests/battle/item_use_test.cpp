@@ -76,7 +76,6 @@ TEST_F(ItemTest, EveryConsumableOnAPlayerUnit) {
       {"膏药", false, "麻痹", "", "", 0, false, false},
       {"解毒药", false, "中毒", "", "", 0, false, false},
       {"印绶", true, "", "", "", 0, true, true, 30},
-      {"印绶", true, "", "", "", 0, false, true},  // too young to rise: only the refill
       {"经验果", true, "", "", "", 1, false, false},
       {"武力果", false, "", "攻击力上升", "wuli", 0, false, false},
       {"智力果", false, "", "精神力上升", "zhili", 0, false, false},
@@ -130,6 +129,33 @@ TEST_F(ItemTest, EveryConsumableOnAPlayerUnit) {
     EXPECT_EQ(unit->getLevel(), level + c.levels);
     EXPECT_EQ(unit->getProfessionName() != profession, c.promotes);
   }
+}
+
+TEST_F(ItemTest, APromotionThatCannotApplyIsRefusedAndNotSpent) {
+  world::gameData().consumeItems["印绶"] = 2;
+  GeneralPtr unit = addUnit("步兵1", "player", 2, 2);
+  unit->model->setLevel(30);  // one class up from here, the next only at 50
+  unit->battleModel->subHp(unit->getCurrentHp() - 50);
+  ItemUse::start("印绶", unit, unit, [this] { ++calls; });
+  settle();
+  ASSERT_EQ(calls, 1);
+  EXPECT_EQ(stock("印绶"), 1);
+  const std::string risen = unit->getProfessionName();
+  unit->battleModel->subHp(unit->getCurrentHp() - 50);
+  hurtViews.clear();
+
+  // The class cannot rise now: nothing is spent, nothing changes, the use
+  // ends at once (the refill it comes with is no reason to spend it).
+  EXPECT_FALSE(ItemUse::canUse("印绶", *unit));
+  EXPECT_TRUE(ItemUse::canUse("恢复用豆", *unit));
+  ItemUse::start("印绶", unit, unit, [this] { ++calls; });
+  EXPECT_EQ(calls, 2);
+  settle();
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(stock("印绶"), 1);
+  EXPECT_EQ(unit->getProfessionName(), risen);
+  EXPECT_EQ(unit->getCurrentHp(), 50);
+  EXPECT_TRUE(hurtViews.empty());
 }
 
 TEST_F(ItemTest, TheLastItemLeavesTheInventoryAndOtherSidesSpendNothing) {

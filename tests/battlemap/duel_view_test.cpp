@@ -5,8 +5,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battlemap/PkView.h"
+#include "engine/Label.h"
+#include "engine/Platform.h"
 #include "map_support.h"
 #include "ui/GraySprite.h"
 
@@ -248,7 +251,7 @@ TEST_F(DuelView, ActionsOfTheDuelTable) {
   EXPECT_EQ(left->getOpacity(), 0);
 }
 
-TEST_F(DuelView, ABrokenScriptIsToldApartFromAMissingDuellist) {
+TEST_F(DuelView, AMissingDuellistOrAnUnknownActionLetsTheScriptGoOn) {
   auto view = open(false);
   ASSERT_TRUE(view);
   // A duel against a uid nobody has: an empty figure, and the script goes on.
@@ -265,13 +268,55 @@ TEST_F(DuelView, ABrokenScriptIsToldApartFromAMissingDuellist) {
   EXPECT_EQ(shown.count(), 1);
   EXPECT_EQ(action.count(), 1);
 
-  // An action or an attack kind the duel does not know is a broken script:
-  // it stops with its message, which reaches the error panel.
-  core::EventMgr::triggerEvent(EC::PK_GENERAL_ACTION, true, std::string("飞天"), std::function<void()>([] {}));
-  core::EventMgr::triggerEvent(EC::PK_GENERAL_ATTACK, true, std::string("飞天"), false, std::function<void()>([] {}));
-  ASSERT_EQ(reportedErrors().size(), 2u);
-  EXPECT_NE(reportedErrors()[0].find("动作尚未实现：飞天"), std::string::npos) << reportedErrors()[0];
-  EXPECT_NE(reportedErrors()[1].find("尚未实现此单挑命令：飞天"), std::string::npos) << reportedErrors()[1];
+  // An action or an attack kind the duel does not know (the script reader
+  // refuses them, so only a script put together at run time has one): it is
+  // logged and the script goes on, never the error panel.
+  Calls unknownAction, unknownAttack, unknownAttack2;
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_ACTION, true, std::string("飞天"), unknownAction.fn());
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_ATTACK, true, std::string("飞天"), false, unknownAttack.fn());
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_ATTACK2, true, std::string("飞天"), false, unknownAttack2.fn());
+  advance(0.5);
+  EXPECT_EQ(unknownAction.count(), 1);
+  EXPECT_EQ(unknownAttack.count(), 1);
+  EXPECT_EQ(unknownAttack2.count(), 1);
+  EXPECT_TRUE(reportedErrors().empty());
+}
+
+TEST_F(DuelView, DuellistNamesAreColouredTextOnDesktopsAndOutlinedElsewhere) {
+  struct Case {
+    const char* platform;
+    bool desktop;
+  };
+  const Case cases[] = {{"linux", true}, {"windows", true}, {"mac", true}, {"android", false}, {"ios", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.platform);
+    gd().removeMapView();
+    advance(0.1);
+    engine::setPlatformName(c.platform);
+    auto view = open(false);
+    ASSERT_TRUE(view);
+    // Every label of the view that shows the left duellist's name (small and large).
+    std::vector<engine::LabelPtr> names;
+    std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
+      if (auto l = std::dynamic_pointer_cast<engine::Label>(n); l && l->getString() == view->getLeftGeneral()->getName())
+        names.push_back(l);
+      for (const auto& child : n->getChildren()) walk(child);
+    };
+    walk(view);
+    ASSERT_FALSE(names.empty());
+    for (const auto& l : names) {
+      if (c.desktop) {
+        EXPECT_EQ(l->getTextColor(), engine::Color4B(0, 0, 255, 255));
+        EXPECT_EQ(l->getOutlineSize(), 0);
+      } else {
+        EXPECT_EQ(l->getTextColor(), engine::Color4B(255, 255, 255, 255));
+        EXPECT_EQ(l->getOutlineSize(), 1);
+      }
+    }
+    core::EventMgr::triggerEvent(EC::PK_OVER, std::function<void()>([] {}));
+    advance(0.3);
+  }
+  engine::setPlatformName("linux");
 }
 
 TEST_F(DuelView, PictureOfADuel) {

@@ -2,6 +2,7 @@
 // fallen leaving the field, the battle autosave, and the retreat question.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,42 +77,77 @@ TEST_F(TurnButtons, TheAutosaveIsWrittenOnlyOutsideStoryBattlesWithAPlotPosition
   }
 }
 
-TEST_F(TurnButtons, RetreatFellsEveryShownLivingPlayerUnitAndLeavesThePhase) {
-  auto view = startBattle(Value::list({unit("主角", {{"fangjuId", "风神盾"}}), unit("步兵1"),
-                                       unit("步兵2", {{"isHide", true}})}),
-                          Value::list({unit("步兵6")}));
-  endOpening();
-  auto& buttons = *view->turnView;
+TEST_F(TurnButtons, ConfirmedRetreatFellsThePlayersAndRunsTheWinLossCheckAtOnce) {
+  struct Case {
+    const char* name;
+    bool checkEndsTheBattle;
+  };
+  const Case cases[] = {{"the check finds the loss", true}, {"the check lets the battle go on", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gd().removeMapView();
+    answerChecks(!c.checkEndsTheBattle);
+    auto view = startBattle(Value::list({unit("主角", {{"fangjuId", "风神盾"}}), unit("步兵1"),
+                                         unit("步兵2", {{"isHide", true}})}),
+                            Value::list({unit("步兵6")}));
+    endOpening();
+    steps.clear();
+    auto& buttons = *view->turnView;
 
-  // "否" changes nothing.
+    // "否" changes nothing.
+    buttons.onRetreat();
+    ASSERT_TRUE(buttons.getRetreatDialog());
+    EXPECT_EQ(buttons.getRetreatDialog()->getContent(), "是否撤退");
+    tapButton(buttons.getRetreatDialog()->getRightButton());
+    EXPECT_FALSE(buttons.getRetreatDialog());
+    EXPECT_FALSE(unitById("主角")->isDie());
+    EXPECT_TRUE(steps.empty());
+
+    // "是": the revival armour cannot save the protagonist; the hidden unit
+    // is not on the field and stays as it was; the check runs there and then.
+    buttons.onRetreat();
+    tapButton(buttons.getRetreatDialog()->getLeftButton());
+    EXPECT_FALSE(buttons.getRetreatDialog());
+    for (const char* uid : {"主角", "步兵1"}) {
+      SCOPED_TRACE(uid);
+      EXPECT_TRUE(unitById(uid)->isDie());
+      EXPECT_TRUE(unitById(uid)->battleModel->isDie());
+    }
+    EXPECT_FALSE(unitById("步兵2")->isDie());
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), "check:我军阶段");
+    advance(1);
+    const bool computerPhase = std::find(steps.begin(), steps.end(), "ai:enemy:1") != steps.end();
+    if (c.checkEndsTheBattle) {
+      // No computer phase is waited for: the check's answer is the end.
+      EXPECT_EQ(steps, std::vector<std::string>{"check:我军阶段"});
+      EXPECT_EQ(gd().getCurSide(), world::PHASE_PLAYER);
+    } else {
+      // Kept going, the player's phase ends as with End-turn.
+      EXPECT_FALSE(unitById("主角")->isVisible());
+      EXPECT_TRUE(computerPhase);
+    }
+  }
+}
+
+TEST_F(TurnButtons, RetreatFromAWatchedBattleActsDuringTheComputerPhases) {
+  // No player unit: the two computer sides fight, and Retreat ends the watch.
+  auto view = startBattle(Value::newTable(), Value::list({unit("步兵6")}), Value::list({unit("步兵3")}));
+  endOpening();
+  // A computer phase under way, its blocker up.
+  gd().setCurSide(world::PHASE_ENEMY);
+  core::EventMgr::triggerEvent(EC::ADD_NONTOUCH_LAYER, std::string("Ai Run Start"));
+  auto& buttons = *view->turnView;
+  EXPECT_FALSE(buttons.canAct());
+  EXPECT_TRUE(buttons.canRetreat());
+  steps.clear();
   buttons.onRetreat();
   ASSERT_TRUE(buttons.getRetreatDialog());
-  EXPECT_EQ(buttons.getRetreatDialog()->getContent(), "是否撤退");
-  tapButton(buttons.getRetreatDialog()->getRightButton());
-  EXPECT_FALSE(buttons.getRetreatDialog());
-  EXPECT_FALSE(unitById("主角")->isDie());
-
-  // "是": the revival armour cannot save the protagonist; the hidden unit is
-  // not on the field and stays as it was.
-  buttons.onRetreat();
   tapButton(buttons.getRetreatDialog()->getLeftButton());
-  EXPECT_FALSE(buttons.getRetreatDialog());
-  for (const char* uid : {"主角", "步兵1"}) {
-    SCOPED_TRACE(uid);
-    EXPECT_TRUE(unitById(uid)->isDie());
-    EXPECT_TRUE(unitById(uid)->battleModel->isDie());
-    EXPECT_TRUE(unitById(uid)->isVisible());  // lying until End-turn or a tap
-  }
-  EXPECT_FALSE(unitById("步兵2")->isDie());
-  advance(1);
-  EXPECT_EQ(gd().getCurSide(), world::PHASE_PLAYER);
-  EXPECT_TRUE(steps.empty());
-
-  // The next End-turn takes them off; the checks that follow see the defeat.
-  buttons.onEndTurn();
-  EXPECT_FALSE(unitById("主角")->isVisible());
-  advance(0.31);
-  EXPECT_FALSE(steps.empty());
+  EXPECT_TRUE(unitById("步兵3")->isDie());
+  EXPECT_FALSE(unitById("步兵6")->isDie());
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.front().rfind("check:", 0), 0u);
 }
 
 TEST_F(TurnButtons, TheViewsOwnRetreatDialogFellsThePlayersAndStartsTheEnemyPhase) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "battlemap/TileView.h"
+#include "engine/Director.h"
+#include "engine/Renderer.h"
 #include "map_support.h"
 
 namespace map_test {
@@ -115,6 +117,41 @@ TEST_F(TerrainPopup, StaysOnScreenBesideACellOnlyPartlyInView) {
   const Vec2 top = view->tileView->convertToWorldSpace(Vec2(0, battlemap::TileView::HEIGHT));
   EXPECT_EQ(top.y, 533);
   EXPECT_EQ(top.x, 5 * 48);  // still right of the cell
+}
+
+}  // namespace
+}  // namespace map_test
+
+namespace map_test {
+namespace {
+
+TEST_F(TerrainPopup, ThePictureShowsTheCellWhateverTheWindowsBackEndCanReadBack) {
+  auto view = start();
+  // A window back end that cannot read its pixels back (nothing to draw
+  // with): the picture is still the cell as the screen shows it.
+  engine::Director& director = engine::Director::instance();
+  engine::Renderer* window = director.getRenderer();
+  engine::Renderer blind(nullptr, false);
+  director.setRenderer(&blind);
+  tapCell(*view, 9, 8);
+  director.setRenderer(window);
+  ASSERT_TRUE(view->tileView->isVisible());
+  const auto& picture = view->tileView->getPicture();
+  ASSERT_TRUE(picture->getTexture());
+  const engine::Rect r = picture->getTextureRect();
+  auto inPicture = [&](int x, int y) {
+    return picture->getTexture()->getPixel(static_cast<int>(r.origin.x) + x, static_cast<int>(r.origin.y) + y);
+  };
+
+  view->hideAllView();
+  renderFrame();
+  const Vec2 cell = battle::MapUtils::getTouchPosByRowAndCol(9, 8, *view->bg);
+  // (x, y) from the picture's top-left corner; the screen counts from the bottom.
+  for (auto [x, y] : {std::pair{24, 24}, std::pair{4, 4}, std::pair{44, 40}}) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    EXPECT_EQ(inPicture(x, y), pixelAt(static_cast<int>(cell.x) + x, static_cast<int>(cell.y) + 47 - y));
+  }
+  EXPECT_EQ(inPicture(24, 24).a, 255);
 }
 
 }  // namespace

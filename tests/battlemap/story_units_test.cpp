@@ -1,6 +1,7 @@
 // Story commands that change units: AI modes, HP, MP and statuses, falls and
 // withdrawals, recovery, equipment, levels, return and placement, each raised
 // as a battle script raises it, with its one continuation.
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -254,6 +255,43 @@ TEST_F(StoryUnits, PlacementEquipmentLevelAndRetreatWords) {
   core::EventMgr::triggerEvent(EC::PLOT_SHOW_PLAYER_RETREATWORDS, std::string("主角"), false, words.fn());
   EXPECT_FALSE(hero->battleModel->isShowRetreatWords());
   EXPECT_EQ(levels.count() + equip.count() + words.count(), 3);
+}
+
+TEST_F(StoryUnits, ReviveAndPlaceNeverPutTwoUnitsOnOneCell) {
+  start();
+  GeneralPtr hero = unitById("主角");
+  GeneralPtr ally = unitById("澜川");    // script index 1
+  GeneralPtr third = unitById("步兵1");  // script index 2
+  const int heroRow = hero->getRow(), heroCol = hero->getCol();
+  // Whoever stands on a cell is still the one found there, and the newcomer
+  // stands on the free cell nearest to the one asked for.
+  auto expectBeside = [](const GeneralPtr& unit, const GeneralPtr& occupant, int row, int col) {
+    EXPECT_EQ(MU::getGeneralByRowAndCol(row, col).get(), occupant.get());
+    EXPECT_EQ(MU::getGeneralByRowAndCol(unit->getRow(), unit->getCol()).get(), unit.get());
+    EXPECT_EQ(std::abs(unit->getRow() - row) + std::abs(unit->getCol() - col), 1);
+  };
+
+  ally->subHp(ally->getCurrentHp());
+  ally->battleModel->setDie(true);
+  ally->setHide(true);
+  Calls reborn;
+  core::EventMgr::triggerEvent(EC::PLOT_GENERAL_REBORN, 1, heroCol, heroRow, std::string("up"), reborn.fn());
+  EXPECT_EQ(reborn.count(), 1);
+  EXPECT_FALSE(ally->isDie());
+  expectBeside(ally, hero, heroRow, heroCol);
+
+  GeneralPtr enemy = unitById("步兵6");
+  const int enemyRow = enemy->getRow(), enemyCol = enemy->getCol();
+  Calls placed;
+  core::EventMgr::triggerEvent(EC::PLOT_PLAYER_INIT, 2, enemyCol, enemyRow, std::string("left"), false, placed.fn());
+  EXPECT_EQ(placed.count(), 1);
+  expectBeside(third, enemy, enemyRow, enemyCol);
+
+  // Its own cell is free for the unit itself.
+  const int row = third->getRow(), col = third->getCol();
+  core::EventMgr::triggerEvent(EC::PLOT_PLAYER_INIT, 2, col, row, std::string("down"), false, placed.fn());
+  EXPECT_EQ(third->getRow(), row);
+  EXPECT_EQ(third->getCol(), col);
 }
 
 }  // namespace

@@ -323,6 +323,12 @@ TEST_F(TitleScreen, LoadOfADamagedSlotTipsAndOfAGoodOneEntersTheGame) {
   EXPECT_TRUE(onMainScene());
   EXPECT_FALSE(gd().flag);
   EXPECT_TRUE(reportedErrors().empty());
+  // The keep flag the load button armed is not left for a later story battle:
+  // the end of the next one clears its leftovers as usual.
+  EXPECT_FALSE(gd().noClearPlot);
+  gd().setVar("Var3", true);
+  core::EventMgr::triggerEvent(core::EventConst::PLOT_OVER);
+  EXPECT_TRUE(gd().getVar("Var3").isNil());
 }
 
 TEST_F(TitleScreen, PictureOfTheTitleScreenAndTheArmyTypeMenu) {

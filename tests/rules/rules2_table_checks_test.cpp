@@ -8,6 +8,7 @@
 #include "rules/BattleTables.h"
 #include "rules/CampaignTables.h"
 #include "rules/DataFile.h"
+#include "rules/ItemInfo.h"
 #include "rules/RuleData.h"
 
 namespace {
@@ -351,6 +352,59 @@ TEST_F(RuleTables, LooksOfAGeneralRowAreCheckedByTheirKey) {
     }
     EXPECT_WHERE(errorOf([&] { putInfo("general.json", "甲", row.c_str()); }), "general.json", "甲", c.key);
   }
+}
+
+// ---- numbers too large for their column -----------------------------------
+
+TEST_F(RuleTables, NumbersOutsideTheirTypeStopTheLoadInsteadOfWrapping) {
+  // Each would wrap to a plausible value (4294967496 to 200, -4294967096 to
+  // 200 past the not-negative check) or be undefined when cast (1e30).
+  struct Case {
+    const char* what;
+    std::function<void()> read;
+    Where where;
+  };
+  auto item = [](const char* cost) {
+    return [cost] { putInfo("item.json", "万灵药", (std::string(R"({"icon": "9", "cost": )") + cost + "}").c_str()); };
+  };
+  auto range = [](const char* arg) {
+    return [arg] {
+      rules::parseRangeRow("range.json", "RANGE_X",
+                           Json::parse(std::string(R"({"rangeType": "rect", "icon": "i", "args": [)") + arg + "]}"));
+    };
+  };
+  const Case cases[] = {
+      {"cost past the int", item("4294967496"), {"item.json", "万灵药", "cost"}},
+      {"cost far below", item("-4294967096"), {"item.json", "万灵药", "cost"}},
+      {"cost as a huge float", item("1e30"), {"item.json", "万灵药", "cost"}},
+      {"cost past every integer type", item("18446744073709551615"), {"item.json", "万灵药", "cost"}},
+      {"a bonus in a record", [] { putInfo("item.json", "武力果", R"({"icon": "9", "addProps": {"wuli": 4294967298}})"); },
+       {"item.json", "武力果", "addProps.wuli"}},
+      {"an effect id", [] { putInfo("equip.json", "护身符", R"({"type": "辅助", "icon": "1", "effect": {"type": 4294967300}})"); },
+       {"equip.json", "护身符", "effect.type"}},
+      {"an icon id", [] { putInfo("item.json", "万灵药", R"({"icon": 1e30})"); }, {"item.json", "万灵药", "icon"}},
+      {"a range argument", range("4294967297"), {"range.json", "RANGE_X", "args[1]"}},
+      {"a campaign price",
+       [] { rules::putCampaignTableRow("campaign/bingzhong_cost.json", "步兵", Json::parse("4294967546")); },
+       {"campaign/bingzhong_cost.json", "步兵", ""}},
+      {"a campaign price as a float",
+       [] { rules::putCampaignTableRow("campaign/bisha.json", "格挡加倍", Json::parse("3e12")); },
+       {"campaign/bisha.json", "格挡加倍", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_WHERE(errorOf(c.read), c.where.file, c.where.row, c.where.key);
+  }
+  // The message says why.
+  try {
+    item("4294967496")();
+    ADD_FAILURE() << "no DataError";
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("out of range"), std::string::npos) << e.what();
+  }
+  // The ends of the range still load.
+  EXPECT_NO_THROW(item("2147483647")());
+  EXPECT_EQ(rules::ItemTypeInfo().find("万灵药")->cost, 2147483647);
 }
 
 }  // namespace

@@ -378,28 +378,28 @@ TEST_F(EquipUITest, EquippingPutsThePieceOnAndTheWornOneBackAtItsOwnLevel) {
   addPiece("铁剑", 4, 30);
   addPiece("双板斧", 1, 10);
   addPiece("铁剑", 1, 0);
-  // A worn piece takes the level its wearer's level gives: 3 at level 8.
+  // A piece keeps its own level whoever wears it: the level-4 sword on a
+  // level-8 wearer (whose new gear would be level 3) stays level 4.
   auto hero = world::GeneralDataMgr::getOrRegGeneralData("主角");
   hero->setLevel(8);
   auto& ui = open();
   // The first sword goes on.
   tapCell(storeCell("铁剑"));
   tapOn(ui::UIHelper::seekNodeByName(ui.getPopMenu()->layout(), "Button1"));
-  EXPECT_EQ(worn("wuqi"), (std::pair<std::string, int>{"铁剑", 3}));
+  EXPECT_EQ(worn("wuqi"), (std::pair<std::string, int>{"铁剑", 4}));
   EXPECT_EQ(inventoryIds(), (std::vector<std::string>{"双板斧", "铁剑"}));
   auto slot = ui::UIHelper::seekNodeByName(ui.layout(), "WuqiNode");
   EXPECT_EQ(text(slot, "ItemNameLabel"), "铁剑");
-  EXPECT_EQ(text(slot, "LvLabel"), "3");
+  EXPECT_EQ(text(slot, "LvLabel"), "4");
   EXPECT_EQ(text(slot, "ProgressLabel"), "30/100");
-  EXPECT_EQ(text(slot, "AbilityValueLabel"), "+43");
+  EXPECT_EQ(text(slot, "AbilityValueLabel"), "+52");
   EXPECT_TRUE(shown(slot, "ItemSprite"));
   EXPECT_EQ(storeIds(), (std::vector<std::string>{"双板斧", "铁剑"}));
   EXPECT_FALSE(ui.getSelectedEquip());
   EXPECT_FALSE(ui.getPopMenu()->isVisible());
 
-  // The axe goes on at level 1 (the wearer now level 1): the sword returns
-  // at its own level 3 with its experience, not at the axe's level; nothing
-  // is lost or doubled.
+  // The axe goes on at its level 1: the sword returns at its own level 4
+  // with its experience, not at the axe's level; nothing is lost or doubled.
   hero->setLevel(1);
   tapCell(storeCell("双板斧"));
   tapOn(ui::UIHelper::seekNodeByName(ui.getPopMenu()->layout(), "Button1"));
@@ -407,13 +407,13 @@ TEST_F(EquipUITest, EquippingPutsThePieceOnAndTheWornOneBackAtItsOwnLevel) {
   auto ids = inventoryIds();
   std::sort(ids.begin(), ids.end());
   EXPECT_EQ(ids, (std::vector<std::string>{"铁剑", "铁剑"}));
-  int level3 = 0;
+  int level4 = 0;
   for (const auto& e : gd().equipItems)
-    if (e.itemId == "铁剑" && e.level == 3) {
-      ++level3;
+    if (e.itemId == "铁剑" && e.level == 4) {
+      ++level4;
       EXPECT_EQ(e.exp, world::ItemExp(30));
     }
-  EXPECT_EQ(level3, 1);
+  EXPECT_EQ(level4, 1);
   EXPECT_EQ(text(slot, "ItemNameLabel"), "双板斧");
   EXPECT_EQ(storeIds().size(), 2u);
 

@@ -106,6 +106,13 @@ TEST(BattleScriptReader, MalformedScriptsAreRefusedNamingTheirPlace) {
       {script("", "[]", R"([[{"cmd":"SideTest","args":["我方"]}]])"), "the phase is"},
       {script("", "[]", R"([[{"cmd":"BattleWinTest"},[{"cmd":"Dialog","args":["主角"]}]]])"),
        "row battleMiddlePlot block 1[2][1], key args: \"Dialog\" takes 2 arguments, not 1"},
+      {script(R"(, "levelAdd": 4294967296)"), "key levelAdd: out of range"},
+      {script("", R"([{"cmd":"PkGeneralAction","args":[true,"飞天"]}])"),
+       "row battleStartPlot[1], key args[2]: \"飞天\" is no duel action"},
+      {script("", R"([{"cmd":"PkGeneralAttack2","args":[false,"跳舞",true]}])"), "\"跳舞\" is no duel action"},
+      {script("", R"([{"cmd":"PkGeneralAttack","args":[true,"攻击",false]}])"),
+       "key args[2]: \"攻击\" is no duel attack"},
+      {script("", R"([{"cmd":"PkGeneralAction","args":[true,3]}])"), "key args[2]: must be a text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/Platform.h"
 #include "engine/UserDefault.h"
 #include "story/BattleConditionLayer.h"
 #include "story_battle_support.h"
@@ -130,7 +132,7 @@ TEST_F(MapActionsTest, MoveToPosGoesOnAtOnceAndPkPrepareOpensTheViewFirst) {
   EXPECT_EQ(order, (std::vector<std::string>{"view", "prepare 澜川 步兵1"}));
 }
 
-TEST_F(MapActionsTest, AChoiceKeepsItsBranchAndTheItemsAfterTheBranches) {
+TEST_F(MapActionsTest, AChoiceRunsItsBranchAndTheItemsAfterTheBranchesAndLeavesTheScriptAsRead) {
   // Answer k is picked: its step runs, then the box's continuation.
   int answer = 0;
   core::EventTable box;
@@ -163,6 +165,21 @@ TEST_F(MapActionsTest, AChoiceKeepsItsBranchAndTheItemsAfterTheBranches) {
     answer = c.answer;
     EXPECT_EQ(*runList(c.list), 1) << c.list;
     EXPECT_EQ(vars(), c.ran) << c.list;
+  }
+
+  // The script stays as it was read: the same block asked twice in one
+  // battle runs the branch chosen each time and loses no item.
+  const core::Value block = js(R"([{"cmd":"ChoiceDialog","args":["澜川",["是","否"]]},
+      {"cmd":"VarSet","args":["Var1",true]},{"cmd":"VarSet","args":["Var2",true]},
+      {"cmd":"VarSet","args":["Var3",true]}])");
+  for (const auto& [pick, ran] : {std::pair{1, "1010"}, std::pair{2, "0110"}, std::pair{1, "1010"}}) {
+    for (int v = 1; v <= 4; ++v) gd().setVar("Var" + std::to_string(v), core::Value(false));
+    answer = pick;
+    auto calls = std::make_shared<int>(0);
+    runner->runPlot(block, [calls] { ++*calls; });
+    EXPECT_EQ(*calls, 1);
+    EXPECT_EQ(vars(), ran) << "answer " << pick;
+    EXPECT_EQ(block.length(), 4u);
   }
 }
 
@@ -214,6 +231,27 @@ TEST_F(MapActionsTest, TheVictoryConditionBannerHoldsTheScriptForItsTime) {
   advance(0.2);
   EXPECT_EQ(*calls, 1);
   EXPECT_EQ(banner->getParent(), nullptr);
+}
+
+TEST_F(MapActionsTest, TheBannerTitleIsRedTextOnDesktopsAndOutlinedElsewhere) {
+  struct Case {
+    const char* platform;
+    bool desktop;
+  };
+  const Case cases[] = {{"linux", true}, {"windows", true}, {"mac", true}, {"android", false}, {"ios", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.platform);
+    engine::setPlatformName(c.platform);
+    auto banner = engine::make<story::BattleConditionLayer>("击败所有敌军", 30, nullptr);
+    const engine::LabelPtr& title = banner->titleLabel();
+    if (c.desktop) {
+      EXPECT_EQ(title->getTextColor(), engine::Color4B(255, 0, 0, 255));
+      EXPECT_EQ(title->getOutlineSize(), 0);
+    } else {
+      EXPECT_EQ(title->getOutlineSize(), 2);
+    }
+  }
+  engine::setPlatformName("linux");
 }
 
 }  // namespace

@@ -67,15 +67,16 @@ TEST_F(ShopTest, WearablePiecesByArmyType) {
 }
 
 TEST_F(ShopTest, EquippingFromTheInventory) {
-  gd().zhujiao.level = 12;  // pieces worn at level 12 are level 4
+  gd().zhujiao.level = 12;  // new gear at level 12 would be level 4: a held piece keeps its own
   gd().addItem("铁剑");
-  gd().addItem("铁剑");
+  gd().addItem("铁剑", 1, 3);
   gd().addItem("武官刀");
   gd().addItem("赤兔马");
 
   // One of two: the chosen one goes, the other stays; default gear stays off the list.
   ASSERT_TRUE(gd().putEquipToWJ("步兵1", std::string(C::EQUIP_WUQI), "铁剑", std::nullopt, std::nullopt, 2));
   EXPECT_EQ(worn("步兵1", C::EQUIP_WUQI), "铁剑");
+  EXPECT_EQ(world::GeneralDataMgr::getEquip("步兵1", C::EQUIP_WUQI)->getLevel(), 3);
   EXPECT_EQ(ids(gd().equipItems), (std::vector<std::string>{"铁剑", "武官刀", "赤兔马"}));
   EXPECT_EQ(gd().equipItems[0].itemIndex, 1);
 
@@ -84,7 +85,7 @@ TEST_F(ShopTest, EquippingFromTheInventory) {
   ASSERT_TRUE(gd().putEquipToWJ("步兵1", std::string(C::EQUIP_WUQI), "武官刀"));
   EXPECT_EQ(worn("步兵1", C::EQUIP_WUQI), "武官刀");
   EXPECT_EQ(ids(gd().equipItems), (std::vector<std::string>{"铁剑", "赤兔马", "铁剑"}));
-  EXPECT_EQ(gd().equipItems.back().level, 4);
+  EXPECT_EQ(gd().equipItems.back().level, 3);
   EXPECT_EQ(gd().equipItems.back().exp, world::ItemExp(30));
   EXPECT_EQ(gd().equipItems.back().itemIndex, 5);
 
@@ -102,7 +103,7 @@ TEST_F(ShopTest, EquippingFromTheInventory) {
 
 TEST_F(ShopTest, TakingOff) {
   gd().zhujiao.level = 12;
-  gd().addItem("铁甲");
+  gd().addItem("铁甲", 1, 4);
   gd().addItem("赤兔马");
   ASSERT_TRUE(gd().putEquipToWJ("步兵1", std::string(C::EQUIP_FANGJU), "铁甲"));
   ASSERT_TRUE(gd().putEquipToWJ("步兵1", std::string(C::EQUIP_SHIPIN), "赤兔马"));

@@ -1,5 +1,5 @@
 // General records: the three slots, default gear by level, and the property
-// bonuses items bring in and take out again exactly.
+// bonuses items bring in and take out again.
 #include <gtest/gtest.h>
 
 #include "world/general_fixture.h"
@@ -45,29 +45,40 @@ TEST_F(GeneralTest, DefaultGearFollowsTheGeneralsLevel) {
   }
 }
 
-TEST_F(GeneralTest, ItemLevelsComeFromTheGeneralsLevelNotFromTheCaller) {
-  zhujiao().level = 40;
+TEST_F(GeneralTest, APieceKeepsTheLevelItComesWithOnlyNewGearTakesTheBand) {
+  zhujiao().level = 40;  // band level 10
   core::Value data = spawn("青龙刀");
   data["wuqiLevel"] = 2;
   data["wuqiExp"] = 30;
   auto g = reg("步兵1", "player", data);
   const auto& wuqi = g->getEquip(C::EQUIP_WUQI);
-  EXPECT_EQ(wuqi->getLevel(), 9);  // level 10, read at the row's top level
+  EXPECT_EQ(wuqi->getLevel(), 2);
   EXPECT_EQ(wuqi->getExp(), GeneralExp(30));
-  EXPECT_EQ(g->getPropEquip("attack"), 20 + 8 * 10);
+  EXPECT_EQ(g->getPropEquip("attack"), 20 + 1 * 10);
 
-  // "默认装备" keeps the real weapon (level derived again, experience kept) ...
+  // "默认装备" keeps the real weapon with its level and experience ...
   g->initEquip(C::EQUIP_WUQI, "默认装备");
   EXPECT_EQ(g->getEquip(C::EQUIP_WUQI)->getId(), "青龙刀");
+  EXPECT_EQ(g->getEquip(C::EQUIP_WUQI)->getLevel(), 2);
   EXPECT_EQ(g->getEquip(C::EQUIP_WUQI)->getExp(), GeneralExp(30));
-  EXPECT_EQ(g->getPropEquip("attack"), 100);
-  // ... "默认装备2" puts the default weapon of the level in its place.
-  g->initEquip(C::EQUIP_WUQI, "默认装备2");
+  EXPECT_EQ(g->getPropEquip("attack"), 30);
+  // ... a piece given without a level is new: the band's level, read at the
+  // row's top level ...
+  g->initEquip(C::EQUIP_WUQI, "青龙刀");
+  EXPECT_EQ(g->getEquip(C::EQUIP_WUQI)->getLevel(), 9);
+  EXPECT_EQ(g->getPropEquip("attack"), 20 + 8 * 10);
+  // ... "默认装备2" puts the default weapon of the band in its place, even
+  // with a level given, for the placeholder names no piece yet.
+  g->initEquip(C::EQUIP_WUQI, "默认装备2", 1);
   EXPECT_EQ(g->getEquip(C::EQUIP_WUQI)->getId(), "钢剑");
   EXPECT_EQ(g->getPropEquip("attack"), 15 + 2 * 5);
-  // And a default id of the slot is read as "the default of the level".
+  // And a default id of the slot without a level is "the default of the band";
+  // with one it is that very piece.
   g->initEquip(C::EQUIP_WUQI, "短剑");
   EXPECT_EQ(g->getEquip(C::EQUIP_WUQI)->getId(), "钢剑");
+  g->initEquip(C::EQUIP_WUQI, "短剑", 2);
+  EXPECT_EQ(g->getEquip(C::EQUIP_WUQI)->getId(), "短剑");
+  EXPECT_EQ(g->getEquip(C::EQUIP_WUQI)->getLevel(), 2);
 }
 
 TEST_F(GeneralTest, ChangingAndRemovingGearReturnsTheRecordExactlyToItsStart) {
@@ -90,21 +101,21 @@ TEST_F(GeneralTest, ChangingAndRemovingGearReturnsTheRecordExactlyToItsStart) {
   EXPECT_FALSE(shipinDefault);
   EXPECT_EQ(bonusesOf(*g), (Bonuses{380, 247, 130, 330}));
 
-  // Later changes do not alter what an item took in: the weapon rises three
-  // levels and the campaign count moves, its bonus stays as it was put in.
+  // The bonuses follow what the items are now, as a reload would build them:
+  // the weapon rises three levels (+30), and the armour's percent share of
+  // the attack grows with it (10 % of 330).
   g->getEquip(C::EQUIP_WUQI)->addExp(300);
   EXPECT_EQ(g->getEquip(C::EQUIP_WUQI)->getLevel(), 9);
-  world_->COUNT = 3;
-  EXPECT_EQ(g->getPropNumber("attack"), 380);
+  EXPECT_EQ(g->getPropNumber("attack"), 230 + 100 + 33 + 50);
   auto taken = g->removeEquip(C::EQUIP_WUQI);
   EXPECT_EQ(taken->getId(), "青龙刀");
   EXPECT_EQ(taken->getLevel(), 9);
   EXPECT_EQ(g->getEquip(C::EQUIP_WUQI)->getId(), "默认装备");
-  EXPECT_EQ(g->getPropNumber("attack"), 380 - 70);
+  EXPECT_EQ(g->getPropNumber("attack"), 230 + 23 + 50);
   // Removing from an empty slot changes nothing and hands out an empty item.
   auto none = g->removeEquip(C::EQUIP_WUQI);
   EXPECT_FALSE(none->isExisted());
-  EXPECT_EQ(g->getPropNumber("attack"), 310);
+  EXPECT_EQ(g->getPropNumber("attack"), 303);
 
   g->changeEquip(C::EQUIP_WUQI, "默认装备");
   g->changeEquip(C::EQUIP_FANGJU, "默认装备");

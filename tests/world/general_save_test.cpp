@@ -158,3 +158,42 @@ TEST_F(GeneralTest, FixedTargetsAreKeptAndSavedByUid) {
   EXPECT_FALSE(p->getSaveData().has("aiType"));
   EXPECT_FALSE(p->getSaveData().has("aiArgs"));
 }
+
+TEST_F(GeneralTest, GearKeepsWhatItEarnedAcrossPlayAndASaveAndLoad) {
+  // Worn at level 12: the weapon starts at the band's level 4 (attack 20 + 3 x 10).
+  struct Case {
+    const char* what;
+    int weaponExp;      // experience the weapon gains while worn
+    int generalLevels;  // levels the general gains after putting it on
+    int weaponLevel;    // the weapon's level after that, in play and reloaded
+  };
+  const Case cases[] = {
+      {"the weapon rises a level by experience", 100, 0, 5},
+      {"the general rises past the next band", 0, 4, 4},
+      {"both", 150, 4, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mgr::reset();
+    zhujiao().level = 12;
+    auto g = reg("澜川", "player", spawn("青龙刀", "小经验铠", "力量护符"));
+    const double attackBefore = g->getPropNumber("attack");
+    g->getEquip(C::EQUIP_WUQI)->addExp(c.weaponExp);
+    for (int i = 0; i < c.generalLevels; ++i) g->addExp(100);
+    EXPECT_EQ(g->getEquip(C::EQUIP_WUQI)->getLevel(), c.weaponLevel);
+    // In play a level the weapon gains raises the attack at once.
+    if (c.generalLevels == 0) {
+      EXPECT_EQ(g->getPropNumber("attack"), attackBefore + 10 + 1);  // and 10 % of it from the armour
+    }
+
+    const core::Value form = g->getSaveData();
+    EXPECT_EQ(form.getInt("wuqiLevel"), c.weaponLevel);
+    zhujiao().level = g->getLevel();  // the registry keeps the generals at the protagonist's level
+    Mgr::unregAllGeneralDatas();
+    auto restored = reg("澜川", "player", throughSaveText(form));
+    EXPECT_EQ(restored->getEquip(C::EQUIP_WUQI)->getLevel(), c.weaponLevel);
+    EXPECT_EQ(restored->getSaveData(), form);
+    for (const char* key : {"attack", "defense", "mentality", "explode", "morale", "hp", "mp"})
+      EXPECT_EQ(restored->getPropNumber(key), g->getPropNumber(key)) << key;
+  }
+}
