@@ -15,6 +15,7 @@
 #include "scenes/EquipUI.h"
 #include "scenes/LoadUI.h"
 #include "scenes/ShopUI.h"
+#include "ui/TipUtils.h"
 #include "ui/TouchLayer.h"
 #include "ui/UIHelper.h"
 #include "world/GameData.h"
@@ -296,6 +297,7 @@ void RPlotUI::onShopButton() {
 void RPlotUI::onSaveButton() {
   engine::logInfo("弹出保存界面，直接就生成一个固定的文件SaveData[2]来保存");
   core::EventMgr::triggerEvent(EC::SAVE_DATA, false, SAVE_SLOT);
+  ui::TipUtils::showTip(world::gameData().lastSaveOk ? "保存成功" : "保存失败");
 }
 
 void RPlotUI::onLoadButton() {

@@ -2,12 +2,14 @@
 
 #include "core/Startup.h"
 #include "scenes/RPlotRunner.h"
+#include "scenes/StoryChain.h"
 
 namespace scenes {
 
 void registerScenesStartupSteps() {
   // One line per component that installs something at start-up.
   registerRPlotRunnerStartupStep();  // the story-scene player and the shipped story scripts
+  registerStoryChainStartupStep();   // the story mode: the chain, its battles' bar and end, the title's entry
 }
 
 }  // namespace scenes
