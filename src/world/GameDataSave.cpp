@@ -506,9 +506,16 @@ std::optional<CampaignRecord> readCampaign(Reader& r, const Value& rec) {
     c.storyMode = *f;
   }
   if (rec.has("storySortie")) {
-    auto l = r.textList(rec.get("storySortie"), "storySortie");
-    if (!l) return std::nullopt;
-    c.storySortie = rec.get("storySortie");
+    // The chosen uids in order, with the camp's limits beside them.
+    const Value& sortie = rec.get("storySortie");
+    if (!sortie.isTable()) {
+      r.fail("storySortie", std::string("expected a table, found ") + sortie.typeName());
+      return std::nullopt;
+    }
+    for (std::size_t i = 1; i <= sortie.length(); ++i)
+      if (!r.text(sortie.get(static_cast<std::int64_t>(i)), "storySortie[" + std::to_string(i) + "]"))
+        return std::nullopt;
+    c.storySortie = sortie;
   }
   if (rec.has("battleEntry")) {
     // The world as the battle was entered: a whole record of its own.
