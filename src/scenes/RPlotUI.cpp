@@ -251,9 +251,10 @@ core::Value RPlotUI::chooseSortie(const std::optional<core::Value>& playerList) 
     for (std::size_t i = 1; i <= n; ++i) {
       const std::string uid = playerList->get(static_cast<std::int64_t>(i)).string().value_or("");
       if (uid.empty()) continue;
+      // The lead by his own name and the protagonist record are one general.
       if (uid[0] == '!') {
-        excluded.insert(uid.substr(1));
-      } else if (taken.insert(uid).second) {
+        excluded.insert(world::canonicalUid(uid.substr(1)));
+      } else if (taken.insert(world::canonicalUid(uid)).second) {
         out.push(uid);
       }
     }
@@ -262,7 +263,7 @@ core::Value RPlotUI::chooseSortie(const std::optional<core::Value>& playerList) 
   std::reverse(others.begin(), others.end());
   for (const auto& uid : others) {
     if (static_cast<int>(out.length()) >= maxLimit) break;
-    if (excluded.count(uid) || !taken.insert(uid).second) continue;
+    if (excluded.count(world::canonicalUid(uid)) || !taken.insert(world::canonicalUid(uid)).second) continue;
     out.push(uid);
   }
   out.set("maxLimit", maxLimit);

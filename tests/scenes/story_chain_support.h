@@ -199,6 +199,9 @@ class StoryChainTest : public HeadlessTest {
       return true;
     }
     auto view = battlemap::MapView::current();
+    // A battle that ended while the computer played never calls back.
+    if (aiActing_ && aiView_.lock() != view) aiActing_ = false;
+    if (aiActing_) ++aiSteps_;
     if (view && view->turnView && !aiActing_ && view->turnView->canAct()) {
       battle::GeneralList units;
       for (const auto& u : battle::MapUtils::getAllPlayerGeneral_all()) {
@@ -206,6 +209,8 @@ class StoryChainTest : public HeadlessTest {
         if (g && g->isVisible() && g->isAlive() && !g->isActionDone()) units.push_back(g);
       }
       aiActing_ = true;
+      aiSteps_ = 0;
+      aiView_ = view;
       std::weak_ptr<battlemap::MapView> weak = view;
       ai::AiMgr::run(units, "player", [this, weak] {
         aiActing_ = false;
@@ -241,6 +246,8 @@ class StoryChainTest : public HeadlessTest {
   const ui::ChatDialog* seen_ = nullptr;
   int seenSteps_ = 0;
   bool aiActing_ = false;
+  std::weak_ptr<battlemap::MapView> aiView_;
+  int aiSteps_ = 0;  // pilot steps since the computer's turn for the player began
 };
 
 }  // namespace chain_test

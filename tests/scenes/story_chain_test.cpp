@@ -1,6 +1,7 @@
 // The story mode played headless from the title: the whole shipped chain,
 // a lost battle fought again, and the story's saves loaded in a fresh world.
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -44,6 +45,8 @@ std::string joined(const std::vector<std::string>& v) {
 // Rounds the computer plays for the player before a battle it has not won
 // is won by the test instead.
 constexpr int kAiRounds = 4;
+// Pilot steps (a tenth of a second each) a computer turn may take.
+constexpr int kStalledSteps = 600;
 
 TEST_F(StoryChainTest, TheShippedChainPlaysFromANewStoryToItsEndOrToItsFirstMissingScript) {
   std::set<std::string> rplots, splots;
@@ -55,6 +58,7 @@ TEST_F(StoryChainTest, TheShippedChainPlaysFromANewStoryToItsEndOrToItsFirstMiss
   std::vector<std::string> faults;  // what went wrong on the way
   std::string stopped;              // why the chain ended before its ending
   bool announcedMissing = false;
+  std::map<std::string, std::string> battleUnits;  // battle index -> the units it started with
 
   core::EventTable watch;
   watch.add(
@@ -91,7 +95,7 @@ TEST_F(StoryChainTest, TheShippedChainPlaysFromANewStoryToItsEndOrToItsFirstMiss
     if (actual != uidsOf(expected))
       faults.push_back("battle " + index + " started with " + joined(actual) + " instead of " +
                        joined(uidsOf(expected)));
-    notes.back() += " units " + joined(actual);
+    battleUnits[index] = joined(actual);
   });
   watch.registerAll();
 
@@ -99,6 +103,9 @@ TEST_F(StoryChainTest, TheShippedChainPlaysFromANewStoryToItsEndOrToItsFirstMiss
   engine::Node* lastRunner = nullptr;
   bool ended = false;
   bool forceWin = false;
+  bool retried = false;
+  bool testWin = false;
+  const story::SPlotRunner* wonNoted = nullptr;
   for (int step = 0; step < 200000 && !announcedMissing; ++step) {
     if (dynamic_cast<core::GameStartScene*>(engine::Director::instance().getRunningScene())) {
       ended = true;
@@ -106,20 +113,43 @@ TEST_F(StoryChainTest, TheShippedChainPlaysFromANewStoryToItsEndOrToItsFirstMiss
     }
     if (auto* main = mainScene(); main && main->plotRunner().get() != lastRunner && main->plotRunner()) {
       lastRunner = main->plotRunner().get();
-      if (auto* r = storyScene()) path.push_back(plotName("r", r->getPlotIndex()));
-      if (auto* b = storyBattle()) path.push_back(plotName("s", b->getSplotIndex()));
-      notes.push_back(path.back() + ":");
+      std::string name, note;
+      if (auto* r = storyScene()) {
+        name = plotName("r", r->getPlotIndex());
+      } else if (auto* b = storyBattle()) {
+        name = plotName("s", b->getSplotIndex());
+        note = " units " + battleUnits[b->getSplotIndex()];
+      }
+      if (!retried || path.empty() || path.back() != name) {
+        path.push_back(name);
+        notes.push_back(name + ":" + note);
+      }
+      retried = false;
+    }
+    if (auto* b = storyBattle(); b && b->hasEnded() && b->isWon() && b != wonNoted) {
+      wonNoted = b;
+      if (!testWin) notes.back() += " won in round " + std::to_string(gd().getCurRound());
+      testWin = false;
     }
     if (auto panel = onScene(scenes::LOSS_PANEL)) {
       notes.back() += " lost, fought again";
       forceWin = true;
+      retried = true;
       tapNamed(panel, "RetryButton");
+    } else if (auto* b = storyBattle(); b && !b->hasEnded() && aiActing_ && aiSteps_ > kStalledSteps) {
+      // The computer's turn for the player never ended: noted, and won by the test.
+      notes.back() += " the computer's turn for the player stalled in round " + std::to_string(gd().getCurRound()) +
+                      ", won by the test";
+      testWin = true;
+      aiActing_ = false;
+      winBattleNow();
     } else if (auto* b = storyBattle(); b && !b->hasEnded() && battlemap::MapView::current() &&
                                         (forceWin || gd().getCurRound() > kAiRounds)) {
       auto view = battlemap::MapView::current();
       if (view->turnView && view->turnView->canAct()) {
         notes.back() += " won by the test in round " + std::to_string(gd().getCurRound());
         forceWin = false;
+        testWin = true;
         winBattleNow();
       } else {
         pilotStep();
@@ -135,6 +165,7 @@ TEST_F(StoryChainTest, TheShippedChainPlaysFromANewStoryToItsEndOrToItsFirstMiss
   for (const auto& n : notes) out << "\n  " << n;
   out << "\n  " << (ended ? "the ending, then the title" : stopped.empty() ? "did not finish" : stopped) << "\n";
   std::cout << out.str();
+  for (const auto& e : reportedErrors()) std::cout << "  error: " << e << "\n";
 
   EXPECT_TRUE(faults.empty()) << joined(faults);
   ASSERT_FALSE(path.empty());
@@ -226,6 +257,8 @@ TEST_F(FixtureChainTest, TheCampsSortieFightsTheBattleAndItsWinLeadsToTheNextSce
   ASSERT_TRUE(storyBattle()->getChildByName("SPlotUI"));
   EXPECT_TRUE(storyBattle()->getChildByName("SPlotUI")->isVisible());
   EXPECT_TRUE(slotHolds(world::SLOT_STORY_AUTO, "s", "01"));
+  // The picker offered the lead once, though his record stands in the roster too.
+  EXPECT_EQ(gd().storySortie.length(), 2u);
 
   int overs = 0;
   core::EventTable count;
@@ -238,7 +271,27 @@ TEST_F(FixtureChainTest, TheCampsSortieFightsTheBattleAndItsWinLeadsToTheNextSce
   ASSERT_TRUE(playUntil([&] { return inScene("02"); }, 30));
   EXPECT_EQ(overs, 1);
   EXPECT_TRUE(slotHolds(world::SLOT_STORY_AUTO, "r", "02"));
-  ASSERT_TRUE(playUntil([&] { return gd().checkVars({"Var901"}); }, 30));
+  // Scene 02 has no camp: its battle keeps the script's own player list.
+  ASSERT_TRUE(playUntil([&] { return battleWaits() && storyBattle()->getSplotIndex() == "02"; }, 60));
+  EXPECT_TRUE(gd().checkVars({"Var901"}));
+  EXPECT_EQ(playerUnits(), uidsOf(story::loadBattleScript("02").battlePrepare.playerGeneralList));
+}
+
+TEST_F(FixtureChainTest, TheLastScenesEndIsTheEndingThenTheTitle) {
+  gd().newStory();
+  gd().setPlotInfo("r", scenes::LAST_STORY_SCENE);
+  engine::Director::instance().replaceScene(core::MainScene::create());
+  advanceFrames(2);
+  ASSERT_TRUE(inScene(scenes::LAST_STORY_SCENE));
+  std::string shown;
+  ASSERT_TRUE(playUntil(
+      [&] {
+        if (auto d = ui::SceneDialogUtils::lastDialog(); d && d->getParent()) shown = d->getContent();
+        return dynamic_cast<core::GameStartScene*>(engine::Director::instance().getRunningScene()) != nullptr;
+      },
+      60));
+  EXPECT_EQ(shown, scenes::ENDING_TEXT);
+  EXPECT_TRUE(title());
 }
 
 TEST_F(FixtureChainTest, TheMusicFollowsThePlayMusicOfEachScript) {
