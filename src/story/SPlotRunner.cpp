@@ -11,6 +11,7 @@
 #include "engine/ErrorBoundary.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/Log.h"
+#include "rules/GeneralInfo.h"
 #include "story/GuardTable.h"
 #include "world/GameData.h"
 
@@ -185,12 +186,23 @@ core::Value sortieToEntries(const core::Value& sortie) {
   core::Value out = core::Value::newTable();
   if (!sortie.isTable()) return out;
   std::set<std::string> seen;
+  // A uid marked "!" may not go, wherever else the list names him.
+  for (std::size_t i = 1; i <= sortie.length(); ++i) {
+    const core::Value& item = sortie.get(static_cast<std::int64_t>(i));
+    if (item.isString() && item.asString().size() > 1 && item.asString()[0] == '!')
+      seen.insert(world::canonicalUid(item.asString().substr(1)));
+  }
   for (std::size_t i = 1; i <= sortie.length(); ++i) {
     const core::Value& item = sortie.get(static_cast<std::int64_t>(i));
     std::optional<std::string> uid = item.isString() ? std::optional<std::string>(item.asString())
                                                      : (item.isTable() ? item.getString("uid") : std::nullopt);
     if (!uid || uid->empty() || (*uid)[0] == '!') continue;
     if (!seen.insert(world::canonicalUid(*uid)).second) continue;
+    // A general without a row of his own cannot take the field.
+    if (!rules::InfoUtil::getGeneralConfigForUid(world::canonicalUid(*uid))) {
+      engine::logError("sortie: ", *uid, " has no general row and stays behind");
+      continue;
+    }
     core::Value entry = item.isTable() ? item.deepCopy() : core::Value::newTable();
     entry.set("uid", *uid);
     out.push(entry);

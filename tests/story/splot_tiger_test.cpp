@@ -88,3 +88,26 @@ TEST_F(TigerBattleTest, TheSecondIsWonOnlyWhenAllThreeTigersHaveFallen) {
 
 }  // namespace
 }  // namespace story_test
+
+namespace story_test {
+namespace {
+
+TEST_F(ShippedStoryBattleTest, ASortieBecomesUnitEntriesEachGeneralOnceNoneLeftOutAndOnlyGeneralsWithARow) {
+  core::Value sortie = core::Value::newTable();
+  for (const char* uid : {"Kestrin", "!Helvane", "Pastrel", "主角", "Pastrel", "无名氏", "Helvane"}) sortie.push(uid);
+  sortie.set("maxLimit", 6);
+  auto uids = [](const core::Value& entries) {
+    std::vector<std::string> out;
+    for (std::size_t i = 1; i <= entries.length(); ++i)
+      out.push_back(entries.get(static_cast<std::int64_t>(i)).stringOr("uid", ""));
+    return out;
+  };
+  // In a campaign the lead's name and the protagonist record are two generals.
+  EXPECT_EQ(uids(story::sortieToEntries(sortie)), (std::vector<std::string>{"Kestrin", "Pastrel", "主角"}));
+  // In the story they are one, the lead.
+  gd().newStory();
+  EXPECT_EQ(uids(story::sortieToEntries(sortie)), (std::vector<std::string>{"Kestrin", "Pastrel"}));
+}
+
+}  // namespace
+}  // namespace story_test
