@@ -100,6 +100,11 @@ void MainScene::startPlot(const std::string& plotType, const std::string& plotIn
   if (plotRunner_.run) plotRunner_.run();
 }
 
+void MainScene::endPlot() {
+  removeRunner();
+  removeMapView();
+}
+
 void MainScene::testRPlot() {
   const auto& make = sceneHooks().makeRPlotRunner;
   if (!make) {

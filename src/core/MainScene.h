@@ -34,6 +34,8 @@ class MainScene : public engine::Scene {
   // The same switch at once, without the cover and without a hand-over (a
   // story resumed from a save).
   void startPlot(const std::string& plotType, const std::string& plotIndex, const std::any& plotArgs = {});
+  // Takes the current plot runner and the battle map view away, starting nothing.
+  void endPlot();
   // Replaces the current plot runner by the story-scene runner of "01" and
   // starts it.
   void testRPlot();

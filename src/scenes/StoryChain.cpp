@@ -1,5 +1,8 @@
 #include "scenes/StoryChain.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "campaign/GameStartUI.h"
 #include "core/AppHooks.h"
 #include "core/AudioMgr.h"
@@ -13,6 +16,7 @@
 #include "engine/widgets/LayoutLoader.h"
 #include "engine/widgets/Text.h"
 #include "scenes/LoadUI.h"
+#include "scenes/RPlotScript.h"
 #include "scenes/SPlotUI.h"
 #include "story/BattleScript.h"
 #include "story/SPlotRunner.h"
@@ -189,6 +193,11 @@ void plotHandOver(const std::string& type, const std::string& index, const std::
   if (!gd.save(true, world::SLOT_STORY_AUTO)) engine::logError("the story's autosave could not be written");
 }
 
+bool scriptWritten(const std::string& type, const std::string& index) {
+  const std::vector<std::string> present = type == "r" ? presentRPlotIndexes() : story::presentScriptIndexes();
+  return std::find(present.begin(), present.end(), index) != present.end();
+}
+
 void showEnding() {
   world::GameData& gd = world::gameData();
   gd.storyMode = false;
@@ -213,6 +222,14 @@ void openStoryLoad(engine::Node& parent, std::function<void()> closed) {
 void handOverPlot(core::MainScene& main, const std::string& type, const std::string& index, const std::any& args) {
   if (world::gameData().storyMode && type == "s" && index == LAST_STORY_SCENE) {
     showEnding();
+    return;
+  }
+  if (world::gameData().storyMode && !scriptWritten(type, index)) {
+    main.endPlot();
+    plotHandOver(type, index, args);
+    ui::SceneDialogUtils::ShowDialog(UNWRITTEN_TEXT, [] {
+      engine::Director::instance().replaceScene(core::GameStartScene::create());
+    });
     return;
   }
   main.nextPlot(type, index, args);

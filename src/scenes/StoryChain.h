@@ -32,6 +32,8 @@ namespace scenes {
 inline constexpr const char* LAST_STORY_SCENE = "58";
 // The closing narration of the ending.
 inline constexpr const char* ENDING_TEXT = "全剧终";
+// The narration where the story's next script is not written yet.
+inline constexpr const char* UNWRITTEN_TEXT = "后续剧情尚未完成，敬请期待";
 // The lost battle's panel: its name, the text and its two buttons.
 inline constexpr const char* LOSS_PANEL = "StoryLossPanel";
 inline constexpr const char* LOSS_TEXT = "战斗失败";
@@ -46,7 +48,9 @@ void startNewStory();
 void openStoryLoad(engine::Node& parent, std::function<void()> closed = nullptr);
 
 // The hand-over from a plot that has announced the next one: the ending
-// after the last scene, else the main scene's switch to the next plot.
+// after the last scene; where the next script is not written yet, the
+// autosave of the hand-over, UNWRITTEN_TEXT and the title (loading that save
+// goes on once it is); else the main scene's switch to the next plot.
 void handOverPlot(core::MainScene& main, const std::string& type, const std::string& index,
                   const std::any& args);
 

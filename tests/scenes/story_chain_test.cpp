@@ -275,6 +275,19 @@ TEST_F(FixtureChainTest, TheCampsSortieFightsTheBattleAndItsWinLeadsToTheNextSce
   ASSERT_TRUE(playUntil([&] { return battleWaits() && storyBattle()->getSplotIndex() == "02"; }, 60));
   EXPECT_TRUE(gd().checkVars({"Var901"}));
   EXPECT_EQ(playerUnits(), uidsOf(story::loadBattleScript("02").battlePrepare.playerGeneralList));
+
+  // Scene 03 is not written: the hand-over is saved, a narration says so and
+  // the title follows.
+  winBattleNow();
+  std::string shown;
+  ASSERT_TRUE(playUntil(
+      [&] {
+        if (auto d = ui::SceneDialogUtils::lastDialog(); d && d->getParent()) shown = d->getContent();
+        return title() != nullptr;
+      },
+      60));
+  EXPECT_EQ(shown, scenes::UNWRITTEN_TEXT);
+  EXPECT_TRUE(slotHolds(world::SLOT_STORY_AUTO, "r", "03"));
 }
 
 TEST_F(FixtureChainTest, TheLastScenesEndIsTheEndingThenTheTitle) {
