@@ -12,6 +12,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/Log.h"
 #include "rules/GeneralInfo.h"
+#include "rules/Protagonist.h"
 #include "story/GuardTable.h"
 #include "world/GameData.h"
 
@@ -207,7 +208,25 @@ core::Value sortieToEntries(const core::Value& sortie) {
     entry.set("uid", *uid);
     out.push(entry);
   }
-  return out;
+  // The lead goes first (his fall loses the battle), and no more go than the
+  // camp allows.
+  core::Value ordered = core::Value::newTable();
+  const std::size_t n = out.length();
+  auto isLead = [&](std::size_t i) {
+    return world::canonicalUid(out.get(static_cast<std::int64_t>(i)).stringOr("uid", "")) == rules::PROTAGONIST_UID;
+  };
+  for (std::size_t i = 1; i <= n; ++i)
+    if (isLead(i)) ordered.push(out.get(static_cast<std::int64_t>(i)));
+  for (std::size_t i = 1; i <= n; ++i)
+    if (!isLead(i)) ordered.push(out.get(static_cast<std::int64_t>(i)));
+  const auto maxLimit = sortie.get("maxLimit").integer();
+  if (maxLimit && *maxLimit > 0) {
+    core::Value capped = core::Value::newTable();
+    for (std::size_t i = 1; i <= ordered.length() && static_cast<std::int64_t>(i) <= *maxLimit; ++i)
+      capped.push(ordered.get(static_cast<std::int64_t>(i)));
+    return capped;
+  }
+  return ordered;
 }
 
 // ---- Start-up ---------------------------------------------------------------

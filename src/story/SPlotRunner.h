@@ -111,7 +111,8 @@ const StoryBattleHooks& storyBattleHooks();
 // A sortie list as the battle set-up reads it: each uid text (or entry with
 // a uid) becomes one entry {uid}, in order, each general once; uids marked
 // with "!" (left out, wherever the list names them) and uids without a
-// general row are dropped.
+// general row are dropped; the protagonist (the story's lead) goes first, and
+// no more entries than the list's maxLimit are kept.
 core::Value sortieToEntries(const core::Value& sortie);
 
 // The story battle end: sounds unloaded, the first tiger battle's reward,
