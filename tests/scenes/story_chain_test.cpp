@@ -398,6 +398,19 @@ TEST_F(FixtureChainTest, EachStorySaveLoadsInAFreshWorldExactlyWhereItWasMade) {
   ASSERT_TRUE(playUntil([&] { return battleWaits(); }, 30));
   EXPECT_EQ(gd().getCurRound(), 1);
   EXPECT_EQ(playerUnits(), kSortie);
+
+  // From the battle bar's Load, the camp's save: back at the camp, the battle gone.
+  auto bar = storyBattle()->getChildByName("SPlotUI");
+  ASSERT_TRUE(tapNamed(bar, "LoadButton"));
+  std::shared_ptr<scenes::LoadUI> screen;
+  for (const auto& child : storyBattle()->getChildren())
+    if (auto s = std::dynamic_pointer_cast<scenes::LoadUI>(child)) screen = s;
+  ASSERT_TRUE(screen);
+  screen->onSlot(2);
+  ASSERT_TRUE(playUntil([&] { return atCamp(); }, 30));
+  EXPECT_FALSE(battlemap::MapView::current());
+  EXPECT_EQ(gd().getConsumeItemCountById("恢复用豆"), 1);
+  EXPECT_FALSE(gd().battleInfo);
 }
 
 }  // namespace
