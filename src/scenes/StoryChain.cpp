@@ -172,6 +172,12 @@ bool enterStory(core::MainScene& main) {
   return true;
 }
 
+// The chapter title of the scene that handed over last.
+std::string& chapterTitle() {
+  static std::string title;
+  return title;
+}
+
 // Between two plots of the story: the sortie and the world at a battle's
 // entry are kept, and the autosave is written.
 void plotHandOver(const std::string& type, const std::string& index, const std::any& args) {
@@ -181,6 +187,8 @@ void plotHandOver(const std::string& type, const std::string& index, const std::
   gd.storySortie = core::Value();
   gd.storyBattleEntry = core::Value();
   if (type == "s") {
+    // The battle belongs to the chapter of the scene before it.
+    if (!chapterTitle().empty()) gd.setPlotTitle(chapterTitle());
     if (const auto* list = std::any_cast<core::Value>(&args); list && list->isTable())
       gd.storySortie = list->deepCopy();
     // The save of a hand-over into a battle is named for the battle.
@@ -220,6 +228,7 @@ void openStoryLoad(engine::Node& parent, std::function<void()> closed) {
 }
 
 void handOverPlot(core::MainScene& main, const std::string& type, const std::string& index, const std::any& args) {
+  chapterTitle() = world::gameData().getPlotTitle();
   if (world::gameData().storyMode && type == "s" && index == LAST_STORY_SCENE) {
     showEnding();
     return;

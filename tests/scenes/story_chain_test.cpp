@@ -257,6 +257,11 @@ TEST_F(FixtureChainTest, TheCampsSortieFightsTheBattleAndItsWinLeadsToTheNextSce
   ASSERT_TRUE(storyBattle()->getChildByName("SPlotUI"));
   EXPECT_TRUE(storyBattle()->getChildByName("SPlotUI")->isVisible());
   EXPECT_TRUE(slotHolds(world::SLOT_STORY_AUTO, "s", "01"));
+  // Named on the load screen for the chapter and the battle.
+  auto handOver = core::readSaveFile(world::GameData::slotPath(world::SLOT_STORY_AUTO));
+  ASSERT_TRUE(handOver);
+  EXPECT_EQ(handOver->stringOr("plotTitle", ""), "第一章 试炼");
+  EXPECT_EQ(handOver->stringOr("savingName", ""), story::loadBattleScript("01").battlePrepare.battleName);
   // The picker offered the lead once, though his record stands in the roster too.
   EXPECT_EQ(gd().storySortie.length(), 2u);
 
