@@ -23,6 +23,17 @@ void jumpTargets(const core::Value& v, std::set<std::string>& out) {
   for (std::size_t i = 1; i <= v.length(); ++i) jumpTargets(v.get(static_cast<std::int64_t>(i)), out);
 }
 
+std::string twoDigits(int n);
+
+// The scenes a battle script jumps to (PlotJump with the next scene's number).
+void battleJumps(const core::Value& v, std::set<std::string>& out) {
+  if (!v.isTable()) return;
+  if (v.stringOr("cmd", "") == "PlotJump") {
+    if (auto n = v.get("args").get(1).integer()) out.insert("r" + twoDigits(static_cast<int>(*n)));
+  }
+  for (std::size_t i = 1; i <= v.length(); ++i) battleJumps(v.get(static_cast<std::int64_t>(i)), out);
+}
+
 std::string twoDigits(int n) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "%02d", n);
@@ -182,6 +193,10 @@ TEST_F(StoryChainTest, TheShippedChainPlaysFromANewStoryToItsEndOrToItsFirstMiss
       jumpTargets(scenes::loadRPlotScript(from.substr(1)), allowed);
     } else {
       allowed.insert("r" + twoDigits(n + 1));
+      // A battle's PlotJump names the scene its end list leads to.
+      const story::BattleScript battle = story::loadBattleScript(from.substr(1));
+      for (const core::Value* list : {&battle.battleStartPlot, &battle.battleMiddlePlot, &battle.battleEndPlot})
+        battleJumps(*list, allowed);
     }
     EXPECT_TRUE(allowed.count(to)) << from << " was followed by " << to;
   }
