@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "world/GameData.h"
+
 namespace battle::MapUtils {
 
 namespace {
@@ -151,12 +153,14 @@ MapUnitPtr getDieGeneralByScriptIndex(int scriptIndex) {
 }
 
 MapUnitPtr getGeneralById(std::string_view uid, bool ignoreDie) {
-  return firstDecides([&](const MapUnit& u) { return u.getId() == uid; },
+  const std::string id = world::canonicalUid(std::string(uid));
+  return firstDecides([&](const MapUnit& u) { return u.getId() == id; },
                       [&](const MapUnit& u) { return ignoreDie || u.isAlive(); });
 }
 
 MapUnitPtr getDieGeneralById(std::string_view uid) {
-  return firstDecides([&](const MapUnit& u) { return u.getId() == uid; },
+  const std::string id = world::canonicalUid(std::string(uid));
+  return firstDecides([&](const MapUnit& u) { return u.getId() == id; },
                       [](const MapUnit& u) { return u.isDie(); });
 }
 

@@ -34,6 +34,11 @@ std::function<void(GameStartUI&)>& versusStarter() {
   return starter;
 }
 
+StoryEntry& storyEntry() {
+  static StoryEntry entry;
+  return entry;
+}
+
 void click() { core::AudioMgr::playSound(kClick); }
 
 std::string trimmed(const std::string& text) { return GameStartUI::trimmedName(text); }
@@ -53,6 +58,7 @@ bool GameStartUI::isGeneralName(const std::string& name) {
 }
 
 void setVersusStarter(std::function<void(GameStartUI&)> starter) { versusStarter() = std::move(starter); }
+void setStoryEntry(StoryEntry entry) { storyEntry() = std::move(entry); }
 
 GameStartUI::GameStartUI() { setName("GameStartUI"); }
 
@@ -68,6 +74,9 @@ bool GameStartUI::init() {
   startButton = std::dynamic_pointer_cast<engine::widgets::Button>(ui::UIHelper::seekNodeByName(uiNode, "StartButton"));
   loadButton = std::dynamic_pointer_cast<engine::widgets::Button>(ui::UIHelper::seekNodeByName(uiNode, "LoadButton"));
   pkButton = std::dynamic_pointer_cast<engine::widgets::Button>(ui::UIHelper::seekNodeByName(uiNode, "PkButton"));
+  storyButton =
+      std::dynamic_pointer_cast<engine::widgets::Button>(ui::UIHelper::seekNodeByName(uiNode, "StoryButton"));
+  storyMenu = ui::UIHelper::seekNodeByName(uiNode, "StoryMenu");
   if (rootNode) {
     rootNode->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     rootNode->setPosition(uiNode->convertToNodeSpace(engine::Vec2(screen.width / 2, screen.height / 2)));
@@ -86,6 +95,10 @@ bool GameStartUI::init() {
   bind("StartButton", &GameStartUI::onStart);
   bind("LoadButton", &GameStartUI::onLoad);
   bind("PkButton", &GameStartUI::onPk);
+  bind("StoryButton", &GameStartUI::onStory);
+  bind("NewStoryButton", &GameStartUI::onNewStory);
+  bind("LoadStoryButton", &GameStartUI::onLoadStory);
+  bind("StoryBackButton", &GameStartUI::onStoryBack);
   world::gameData().gameStartUI = weak;
   core::AudioMgr::playMusic("Track21", true);
   return true;
@@ -336,6 +349,48 @@ void GameStartUI::onPk() {
   }
   const auto keep = shared_from_this();
   versusStarter()(*this);
+}
+
+// ---- Story mode ---------------------------------------------------------------------
+
+namespace {
+void showMainButtons(GameStartUI& ui, bool show) {
+  for (const auto& b : {ui.startButton, ui.loadButton, ui.storyButton, ui.pkButton})
+    if (b) b->setVisible(show);
+  if (ui.storyMenu) ui.storyMenu->setVisible(!show);
+}
+}  // namespace
+
+void GameStartUI::onStory() {
+  click();
+  showMainButtons(*this, false);
+}
+
+void GameStartUI::onStoryBack() {
+  click();
+  showMainButtons(*this, true);
+}
+
+void GameStartUI::onNewStory() {
+  click();
+  ui::ChatDialogUtils::clearLastDialog();
+  if (!storyEntry().newStory) {
+    engine::logInfo("story mode is not installed");
+    return;
+  }
+  storyEntry().newStory();
+}
+
+void GameStartUI::onLoadStory() {
+  click();
+  ui::ChatDialogUtils::clearLastDialog();
+  if (!storyEntry().loadStory) {
+    engine::logInfo("story mode is not installed");
+    return;
+  }
+  hideTitle();
+  const auto keep = shared_from_this();
+  storyEntry().loadStory(*this);
 }
 
 // ---- Start-up -----------------------------------------------------------------------

@@ -1,5 +1,5 @@
 #pragma once
-// The title screen: the first screen of the game, with three buttons.
+// The title screen: the first screen of the game, with four buttons.
 //
 //   Start  a new campaign: the world starts afresh, then a fixed chain of
 //          choices (army type, talent, difficulty, the protagonist's name)
@@ -7,6 +7,9 @@
 //   Load   the load menu over the campaign slots that exist; a slot that reads
 //          well enters the main scene, anything else comes back to the title
 //          ("读取失败" when the slot could not be read).
+//   Story  the story mode: 新的剧情 (a new story) and 读取剧情 (the story
+//          load screen), through the hook the story mode installs; 返回
+//          goes back to the four buttons.
 //   Pk     the versus mode, started through the hook its owner installs.
 //
 // The title scene builds it (core::sceneHooks().makeGameStartUI, installed by
@@ -34,6 +37,15 @@ class GameStartUI;
 // (whose two pick lists, itemMenuSelect0 and itemMenuSelect1, it fills and
 // shows). Without one the button does nothing but log.
 void setVersusStarter(std::function<void(GameStartUI&)> starter);
+
+// The story mode's entry: a new story, and the story load screen over the
+// title screen (which it shows again when closed without loading). Without
+// one the story buttons do nothing but log.
+struct StoryEntry {
+  std::function<void()> newStory;
+  std::function<void(GameStartUI&)> loadStory;
+};
+void setStoryEntry(StoryEntry entry);
 
 class GameStartUI : public engine::Node {
  public:
@@ -68,6 +80,10 @@ class GameStartUI : public engine::Node {
   void onStart();
   void onLoad();
   void onPk();
+  void onStory();
+  void onNewStory();
+  void onLoadStory();
+  void onStoryBack();
   void onBingzhongOk();
   void onTianfuOk();
   void onNanduOk();
@@ -80,7 +96,9 @@ class GameStartUI : public engine::Node {
   // ---- Parts ----
   engine::NodePtr uiNode;
   engine::NodePtr rootNode;
-  engine::widgets::ButtonPtr startButton, loadButton, pkButton;
+  engine::widgets::ButtonPtr startButton, loadButton, pkButton, storyButton;
+  // The story menu: 新的剧情, 读取剧情 and 返回, hidden until Story.
+  engine::NodePtr storyMenu;
   std::shared_ptr<BingzhongMenu> bingzhongMenu;
   std::shared_ptr<TianfuMenu> tianfuMenu;
   std::shared_ptr<TianfuMenu> nanduMenu;

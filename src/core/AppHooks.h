@@ -21,6 +21,8 @@
 
 namespace core {
 
+class MainScene;
+
 // A runner added to the main scene and started once it is there (the
 // story-scene runner, the battle-script runner).
 struct PlotRunner {
@@ -49,6 +51,13 @@ struct SceneHooks {
   // The battle-script runner for a script index, with its player list.
   std::function<PlotRunner(const std::string& plotIndex, const std::any& plotArgs)> makeSPlotRunner;
   std::function<CoverTransition()> makeCoverTransition;
+  // The story mode's part in the main scene. enterStory: when the world is a
+  // story, starts it where the world stands and answers true (the campaign
+  // map is then not made). plotHandOver: at every hand-over between two
+  // plots, after the old one has gone and before the new one is made.
+  std::function<bool(MainScene&)> enterStory;
+  std::function<void(const std::string& plotType, const std::string& plotIndex, const std::any& plotArgs)>
+      plotHandOver;
 };
 
 struct WorldHooks {

@@ -23,6 +23,9 @@ void MainScene::onEnter() {
     EventMgr::triggerEvent(EventConst::RE_INIT_NEIZHENG);
     if (world.setFlag) world.setFlag(false);
   }
+  if (const auto& story = sceneHooks().enterStory) {
+    if (story(*this)) return;
+  }
   if (const auto& make = sceneHooks().makeBigMapRunner) {
     if (engine::NodePtr runner = make()) addChild(runner);
   }
@@ -63,6 +66,7 @@ void MainScene::nextPlot(const std::string& plotType, const std::string& plotInd
     if (!self) return;
     self->removeRunner();
     removeMapView();
+    if (const auto& handOver = sceneHooks().plotHandOver) handOver(plotType, plotIndex, plotArgs);
     self->addRunner(self->makeRunner(plotType, plotIndex, plotArgs));
   };
   auto startPlot = [weak]() {
@@ -87,6 +91,18 @@ void MainScene::nextPlot(const std::string& plotType, const std::string& plotInd
       startPlot();
     });
   });
+}
+
+void MainScene::startPlot(const std::string& plotType, const std::string& plotIndex, const std::any& plotArgs) {
+  removeRunner();
+  removeMapView();
+  addRunner(makeRunner(plotType, plotIndex, plotArgs));
+  if (plotRunner_.run) plotRunner_.run();
+}
+
+void MainScene::endPlot() {
+  removeRunner();
+  removeMapView();
 }
 
 void MainScene::testRPlot() {

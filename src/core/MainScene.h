@@ -31,6 +31,11 @@ class MainScene : public engine::Scene {
   // started. Without a cover the switch happens at once; a runner kind that
   // is not installed is logged and nothing new is added.
   void nextPlot(const std::string& plotType, const std::string& plotIndex, const std::any& plotArgs = {});
+  // The same switch at once, without the cover and without a hand-over (a
+  // story resumed from a save).
+  void startPlot(const std::string& plotType, const std::string& plotIndex, const std::any& plotArgs = {});
+  // Takes the current plot runner and the battle map view away, starting nothing.
+  void endPlot();
   // Replaces the current plot runner by the story-scene runner of "01" and
   // starts it.
   void testRPlot();

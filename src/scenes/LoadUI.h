@@ -2,7 +2,7 @@
 // The full-screen load screen of the story scenes: three slots, each showing
 // the chapter title, the level and the name of the save it holds; a tap on a
 // filled slot loads it and restarts the main scene. Its three slots are the
-// player's three manual saves.
+// story's own: the autosave, the camp's save and the battle bar's save.
 #include <array>
 #include <functional>
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include "core/Value.h"
 #include "ui/TouchLayer.h"
+#include "world/GameData.h"
 
 namespace scenes {
 
@@ -17,7 +18,7 @@ class LoadUI : public ui::TouchLayer {
  public:
   static constexpr const char* LAYOUT = "quelt/ui/LoadingUI.csb";
   // The save slot each of the screen's slots 1 to 3 stands for.
-  static int slotFile(int slot) { return 10 + slot; }
+  static int slotFile(int slot) { return world::SLOT_STORY_AUTO - 1 + slot; }
 
   explicit LoadUI(std::function<void()> callback = nullptr);
   bool init() override;

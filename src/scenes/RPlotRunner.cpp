@@ -11,6 +11,7 @@
 #include "engine/ErrorBoundary.h"
 #include "engine/Log.h"
 #include "scenes/RPlotScript.h"
+#include "scenes/StoryChain.h"
 #include "ui/TouchNode.h"
 #include "world/GameData.h"
 
@@ -367,7 +368,7 @@ void installRPlotRunner() {
           [weak, type, index, args] {
             auto me = weak.lock();
             if (!me) return;
-            if (auto* main = dynamic_cast<core::MainScene*>(me->getParent())) main->nextPlot(type, index, args);
+            if (auto* main = dynamic_cast<core::MainScene*>(me->getParent())) handOverPlot(*main, type, index, args);
           },
           0, "rplot_next_plot");
     });

@@ -15,6 +15,7 @@
 #include "scenes/EquipUI.h"
 #include "scenes/LoadUI.h"
 #include "scenes/ShopUI.h"
+#include "ui/TipUtils.h"
 #include "ui/TouchLayer.h"
 #include "ui/UIHelper.h"
 #include "world/GameData.h"
@@ -250,9 +251,10 @@ core::Value RPlotUI::chooseSortie(const std::optional<core::Value>& playerList) 
     for (std::size_t i = 1; i <= n; ++i) {
       const std::string uid = playerList->get(static_cast<std::int64_t>(i)).string().value_or("");
       if (uid.empty()) continue;
+      // The lead by his own name and the protagonist record are one general.
       if (uid[0] == '!') {
-        excluded.insert(uid.substr(1));
-      } else if (taken.insert(uid).second) {
+        excluded.insert(world::canonicalUid(uid.substr(1)));
+      } else if (taken.insert(world::canonicalUid(uid)).second) {
         out.push(uid);
       }
     }
@@ -261,7 +263,7 @@ core::Value RPlotUI::chooseSortie(const std::optional<core::Value>& playerList) 
   std::reverse(others.begin(), others.end());
   for (const auto& uid : others) {
     if (static_cast<int>(out.length()) >= maxLimit) break;
-    if (excluded.count(uid) || !taken.insert(uid).second) continue;
+    if (excluded.count(world::canonicalUid(uid)) || !taken.insert(world::canonicalUid(uid)).second) continue;
     out.push(uid);
   }
   out.set("maxLimit", maxLimit);
@@ -296,6 +298,7 @@ void RPlotUI::onShopButton() {
 void RPlotUI::onSaveButton() {
   engine::logInfo("弹出保存界面，直接就生成一个固定的文件SaveData[2]来保存");
   core::EventMgr::triggerEvent(EC::SAVE_DATA, false, SAVE_SLOT);
+  ui::TipUtils::showTip(world::gameData().lastSaveOk ? "保存成功" : "保存失败");
 }
 
 void RPlotUI::onLoadButton() {

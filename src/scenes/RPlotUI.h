@@ -17,6 +17,7 @@
 #include "core/EventMgr.h"
 #include "core/Value.h"
 #include "engine/Node.h"
+#include "world/GameData.h"
 
 namespace scenes {
 
@@ -24,9 +25,9 @@ class RPlotUI : public engine::Node {
  public:
   static constexpr const char* LAYOUT1 = "quelt/ui/RPlotUI1.csb";
   static constexpr const char* LAYOUT2 = "quelt/ui/RPlotUI2.csb";
-  // The slot the camp bar's Save writes: the first of the three manual saves
-  // the load screen offers.
-  static constexpr int SAVE_SLOT = 11;
+  // The slot the camp bar's Save writes: the story's camp save, the second
+  // slot of the story's load screen.
+  static constexpr int SAVE_SLOT = world::SLOT_STORY_CAMP;
 
   RPlotUI();
   bool init() override;

@@ -11,6 +11,7 @@
 #include "engine/widgets/CheckBox.h"
 #include "engine/widgets/LayoutLoader.h"
 #include "scenes/LoadUI.h"
+#include "ui/TipUtils.h"
 #include "ui/UIHelper.h"
 #include "world/GameData.h"
 
@@ -53,6 +54,7 @@ bool SPlotUI::init() {
   ui::UIHelper::buttonRegisterByName(ui_, "SaveButton", [] {
     engine::logInfo("弹出保存界面，直接就生成一个固定的文件SaveData[3]来保存");
     core::EventMgr::triggerEvent(EC::SAVE_DATA, false, SAVE_SLOT);
+    ui::TipUtils::showTip(world::gameData().lastSaveOk ? "保存成功" : "保存失败");
   });
   std::weak_ptr<engine::Node> weak = weak_from_this();
   ui::UIHelper::buttonRegisterByName(ui_, "LoadButton", [weak] {

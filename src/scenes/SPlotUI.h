@@ -8,6 +8,7 @@
 #include "core/EventMgr.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "world/GameData.h"
 
 namespace scenes {
 
@@ -15,9 +16,9 @@ class SPlotUI : public engine::Node {
  public:
   static constexpr const char* LAYOUT = "quelt/ui/SPlotUI.csb";
   static constexpr const char* WEATHER_SHEET = "quelt/weather/weather";
-  // The slot the bar's Save writes: the battle autosave, the one slot that
-  // keeps a running battle.
-  static constexpr int SAVE_SLOT = 1;
+  // The slot the bar's Save writes: the story's battle save, which keeps the
+  // running battle (the third slot of the story's load screen).
+  static constexpr int SAVE_SLOT = world::SLOT_STORY_BATTLE;
 
   SPlotUI();
   bool init() override;

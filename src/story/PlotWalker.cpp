@@ -160,6 +160,10 @@ void PlotWalker::completeList(const std::shared_ptr<ListRun>& run, bool callBack
   raiseBlocker(core::EventConst::REMOVE_NONTOUCH_LAYER);
   if (battleOver_) {
     battleOver_ = false;
+    if (battleOverEnd_) {
+      Next onEnd = battleOverEnd_;
+      onEnd();
+    }
     return;
   }
   if (callBack && run->cb) {

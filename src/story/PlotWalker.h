@@ -130,6 +130,9 @@ class PlotWalker : public std::enable_shared_from_this<PlotWalker> {
   // without calling back, which ends the battle's flow there.
   void setBattleOver() { battleOver_ = true; }
   bool isBattleOver() const { return battleOver_; }
+  // Called once each time a list completes on the battle-over flag (the
+  // battle's flow has stopped there).
+  void setBattleOverEnd(Next onEnd) { battleOverEnd_ = std::move(onEnd); }
 
   // The parent of a nested list the walk has reached (the Else guard reads it).
   std::optional<PlotParent> parentOf(const core::Value& list) const;
@@ -147,6 +150,7 @@ class PlotWalker : public std::enable_shared_from_this<PlotWalker> {
 
   std::shared_ptr<const PlotTable> table_;
   bool battleOver_ = false;
+  Next battleOverEnd_;
   struct ParentEntry {
     core::Value nested;  // keeps the key's table alive while it is listed
     PlotParent parent;

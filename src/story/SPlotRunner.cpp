@@ -1,6 +1,7 @@
 #include "story/SPlotRunner.h"
 
 #include <cstdio>
+#include <set>
 
 #include "battle/UnitRegistry.h"
 #include "core/AppHooks.h"
@@ -8,7 +9,10 @@
 #include "core/ResMgr.h"
 #include "core/Startup.h"
 #include "engine/ErrorBoundary.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/Log.h"
+#include "rules/GeneralInfo.h"
+#include "rules/Protagonist.h"
 #include "story/GuardTable.h"
 #include "world/GameData.h"
 
@@ -59,13 +63,29 @@ void SPlotRunner::build(const std::string& splotIndex, const core::Value& player
   handlers_.registerAll();
 
   world::BattleDefinition def = script_.battlePrepare;
-  if (playerList.isTable() && playerList.length() > 0) def.playerGeneralList = playerList;
+  // A sortie replaces the script's own player list; a script without a camp
+  // (no sortie) keeps its own.
+  if (playerList.isTable()) {
+    core::Value entries = sortieToEntries(playerList);
+    if (entries.length() > 0) def.playerGeneralList = entries;
+  }
+  sortieEntries_ = def.playerGeneralList;
   world::GameData& gd = world::gameData();
+  storyMode_ = gd.storyMode;
+  // In story mode a battle loaded from a save stands already (units, round,
+  // weather, field); only its map view is made again.
+  restored_ = storyMode_ && gd.battleInfo && gd.isSkipBattleStartPlot() && gd.mapView.expired();
   // A story battle places every unit on its script's start point; whoever
   // starts one marks it so, and the runner makes sure of it.
   gd.war.story = true;
-  gd.initBattleInfo(def);
+  if (!restored_) gd.initBattleInfo(def);
   gd.initMapView();
+  if (storyMode_) {
+    std::weak_ptr<SPlotRunner> weak = std::static_pointer_cast<SPlotRunner>(shared_from_this());
+    walker_->setBattleOverEnd([weak] {
+      if (auto self = weak.lock()) self->storyOutcome();
+    });
+  }
 
   splitBlocks(script_.battleMiddlePlot, conditonPlot, conditionVarTestPlot);
   battleEndPlot = script_.battleEndPlot;
@@ -75,6 +95,9 @@ void SPlotRunner::build(const std::string& splotIndex, const core::Value& player
 void SPlotRunner::run() {
   auto self = std::static_pointer_cast<SPlotRunner>(shared_from_this());
   world::GameData& gd = world::gameData();
+  if (storyMode_) {
+    if (const auto& started = storyBattleHooks().started) started(*this);
+  }
   if (gd.isSkipBattleStartPlot()) {
     // A battle restored from a save: no opening, only the check.
     gd.resetSkipBattleStartPlot();
@@ -92,17 +115,51 @@ void SPlotRunner::run() {
 }
 
 void SPlotRunner::checkConditions(Next cb) {
+  // A battle that has ended answers no further check: its flow stops there.
+  if (ended_) return;
   walker_->checkConditions({conditonPlot, conditionVarTestPlot}, std::move(cb));
+}
+
+void SPlotRunner::endStoryBattle(bool won) {
+  if (ended_) {
+    // A loss named after the end (BattleOver, then BattleLose) decides it.
+    if (!won) won_ = false;
+    return;
+  }
+  ended_ = true;
+  won_ = won;
+  world::GameData& gd = world::gameData();
+  for (const std::string& sound : world::battleSounds()) engine::audio().unloadEffect(sound);
+  gd.removeMapView();
+  gd.war.fires.clear();
+  gd.war.story = false;
+  walker_->setBattleOver();
+  core::EventMgr::triggerEvent(EC::BATTLE_OVER);
+}
+
+void SPlotRunner::storyOutcome() {
+  if (outcomeGiven_ || !ended_) return;
+  outcomeGiven_ = true;
+  // The outcome follows on the next frame, outside the walk that ended it.
+  std::weak_ptr<SPlotRunner> weak = std::static_pointer_cast<SPlotRunner>(shared_from_this());
+  scheduleOnce(
+      [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (const auto& ended = storyBattleHooks().ended) ended(*self, self->won_);
+      },
+      0, "splot_story_outcome");
 }
 
 void SPlotRunner::runPlot(const core::Value& list, Next cb) { walker_->runPlot(list, std::move(cb)); }
 
-void SPlotRunner::runEndPlot() {
+void SPlotRunner::runEndPlot(std::function<void(const std::string& type, const std::string& index)> then) {
   auto self = std::static_pointer_cast<SPlotRunner>(shared_from_this());
-  runPlot(battleEndPlot, [self] {
+  runPlot(battleEndPlot, [self, then] {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d", self->nextPlotIndex);
     core::EventMgr::triggerEvent(EC::NEXT_PLOT, std::string("r"), std::string(buf));
+    if (then) then("r", buf);
   });
 }
 
@@ -112,6 +169,64 @@ void SPlotRunner::onExit() {
   exited_ = true;
   handlers_.clear();
   core::EventMgr::triggerEvent(EC::PLOT_OVER);
+}
+
+// ---- Story mode ---------------------------------------------------------------
+
+namespace {
+StoryBattleHooks& hooksStore() {
+  static StoryBattleHooks hooks;
+  return hooks;
+}
+}  // namespace
+
+void setStoryBattleHooks(StoryBattleHooks hooks) { hooksStore() = std::move(hooks); }
+const StoryBattleHooks& storyBattleHooks() { return hooksStore(); }
+
+core::Value sortieToEntries(const core::Value& sortie) {
+  core::Value out = core::Value::newTable();
+  if (!sortie.isTable()) return out;
+  std::set<std::string> seen;
+  // A uid marked "!" may not go, wherever else the list names him.
+  for (std::size_t i = 1; i <= sortie.length(); ++i) {
+    const core::Value& item = sortie.get(static_cast<std::int64_t>(i));
+    if (item.isString() && item.asString().size() > 1 && item.asString()[0] == '!')
+      seen.insert(world::canonicalUid(item.asString().substr(1)));
+  }
+  for (std::size_t i = 1; i <= sortie.length(); ++i) {
+    const core::Value& item = sortie.get(static_cast<std::int64_t>(i));
+    std::optional<std::string> uid = item.isString() ? std::optional<std::string>(item.asString())
+                                                     : (item.isTable() ? item.getString("uid") : std::nullopt);
+    if (!uid || uid->empty() || (*uid)[0] == '!') continue;
+    if (!seen.insert(world::canonicalUid(*uid)).second) continue;
+    // A general without a row of his own cannot take the field.
+    if (!rules::InfoUtil::getGeneralConfigForUid(world::canonicalUid(*uid))) {
+      engine::logError("sortie: ", *uid, " has no general row and stays behind");
+      continue;
+    }
+    core::Value entry = item.isTable() ? item.deepCopy() : core::Value::newTable();
+    entry.set("uid", *uid);
+    out.push(entry);
+  }
+  // The lead goes first (his fall loses the battle), and no more go than the
+  // camp allows.
+  core::Value ordered = core::Value::newTable();
+  const std::size_t n = out.length();
+  auto isLead = [&](std::size_t i) {
+    return world::canonicalUid(out.get(static_cast<std::int64_t>(i)).stringOr("uid", "")) == rules::PROTAGONIST_UID;
+  };
+  for (std::size_t i = 1; i <= n; ++i)
+    if (isLead(i)) ordered.push(out.get(static_cast<std::int64_t>(i)));
+  for (std::size_t i = 1; i <= n; ++i)
+    if (!isLead(i)) ordered.push(out.get(static_cast<std::int64_t>(i)));
+  const auto maxLimit = sortie.get("maxLimit").integer();
+  if (maxLimit && *maxLimit > 0) {
+    core::Value capped = core::Value::newTable();
+    for (std::size_t i = 1; i <= ordered.length() && static_cast<std::int64_t>(i) <= *maxLimit; ++i)
+      capped.push(ordered.get(static_cast<std::int64_t>(i)));
+    return capped;
+  }
+  return ordered;
 }
 
 // ---- Start-up ---------------------------------------------------------------

@@ -42,8 +42,9 @@ class SPlotRunner : public engine::Node {
   // The check: every block, then cb (not called when a block ends the battle).
   void checkConditions(Next cb);
   void runPlot(const core::Value& list, Next cb);
-  // The closing list, then NEXT_PLOT("r", nextPlotIndex as two digits).
-  void runEndPlot();
+  // The closing list, then NEXT_PLOT("r", nextPlotIndex as two digits), then
+  // `then` with the same type and index.
+  void runEndPlot(std::function<void(const std::string& type, const std::string& index)> then = {});
 
   void onExit() override;
 
@@ -57,6 +58,18 @@ class SPlotRunner : public engine::Node {
   core::Value battleEndPlot = core::Value::newTable();
   std::vector<std::string> winConditions;
   bool isBattleOver() const { return walker_->isBattleOver(); }
+  // Story mode: the battle has ended (once), and how.
+  bool hasEnded() const { return ended_; }
+  bool isWon() const { return won_; }
+  bool isStoryMode() const { return storyMode_; }
+  // Whether the battle was rebuilt from a save instead of set up afresh.
+  bool isRestored() const { return restored_; }
+  // The player list the battle was set up with (entries holding a uid).
+  const core::Value& sortieEntries() const { return sortieEntries_; }
+
+  // Story mode's end: the battle map goes, BATTLE_OVER is raised once, and
+  // the outcome waits for the list that ended the battle to complete.
+  void endStoryBattle(bool won);
 
   const PlotWalkerPtr& walker() const { return walker_; }
   const PlotTable& plotTable() const { return *table_; }
@@ -73,9 +86,34 @@ class SPlotRunner : public engine::Node {
   BattleScript script_;
   std::shared_ptr<PlotTable> table_;
   PlotWalkerPtr walker_;
+  void storyOutcome();
+
   core::EventTable handlers_;
   bool exited_ = false;
+  bool storyMode_ = false;
+  bool restored_ = false;
+  bool ended_ = false;
+  bool won_ = false;
+  bool outcomeGiven_ = false;
+  core::Value sortieEntries_ = core::Value::newTable();
 };
+
+// The story mode's part in a story battle, installed by the story chain:
+// `started` once the battle stands (its map view is on the scene), `ended`
+// once when a battle of the story has ended, after the list that ended it.
+struct StoryBattleHooks {
+  std::function<void(SPlotRunner&)> started;
+  std::function<void(SPlotRunner&, bool won)> ended;
+};
+void setStoryBattleHooks(StoryBattleHooks hooks);
+const StoryBattleHooks& storyBattleHooks();
+
+// A sortie list as the battle set-up reads it: each uid text (or entry with
+// a uid) becomes one entry {uid}, in order, each general once; uids marked
+// with "!" (left out, wherever the list names them) and uids without a
+// general row are dropped; the protagonist (the story's lead) goes first, and
+// no more entries than the list's maxLimit are kept.
+core::Value sortieToEntries(const core::Value& sortie);
 
 // The story battle end: sounds unloaded, the first tiger battle's reward,
 // the battle map removed, the plot position "r", fires and the story flag

@@ -124,11 +124,20 @@ void SPlotRunner::installActions(PlotTable& table) {
   table.setAction("Dialog", cmdDialog);
   table.setAction("Tip", cmdTip);
   table.setAction("VarSet", cmdVarSet);
-  table.setAction("BattleLose", cmdBattleLose);
+  table.setAction("BattleLose", [this](const PlotItem& item, PlotFlow flow) {
+    // In the story a loss, named after the end or alone, ends the battle as lost.
+    if (storyMode_) endStoryBattle(false);
+    cmdBattleLose(item, std::move(flow));
+  });
   table.setAction("BattleExtraItems",
                   [this](const PlotItem& item, PlotFlow flow) { cmdBattleExtraItems(*this, item, std::move(flow)); });
   table.setAction("BattleOver", [this](const PlotItem&, PlotFlow flow) {
-    storyBattleOver(*walker_);
+    if (storyMode_) {
+      // The story's end happens once; what comes after it in the list still runs.
+      endStoryBattle(true);
+    } else {
+      storyBattleOver(*walker_);
+    }
     flow.next();
   });
   table.setAction("BattleWinCondition", [this](const PlotItem& item, PlotFlow flow) {

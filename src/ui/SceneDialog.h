@@ -34,6 +34,7 @@ class SceneDialog : public TouchLayer {
   bool isCompleted() const { return completed_; }
   std::function<void()> takePendingCallback();
 
+  const std::string& getContent() const { return content_; }
   const FadeLabelPtr& getLabel() const { return label_; }
   const engine::DrawNodePtr& getBand() const { return band_; }
   engine::Size getBandSize() const { return bandSize_; }

@@ -225,6 +225,13 @@ struct CampaignRecord {
   std::optional<int> sceneIndex, sectionIndex;
   std::optional<std::string> sceneName, plotTitle;
   std::optional<core::MusicRecord> curMusic;
+  // Story mode: the world plays the story chain instead of the campaign map.
+  bool storyMode = false;
+  // The sortie list the running (or next) story battle was entered with.
+  core::Value storySortie;
+  // The world as the running story battle was entered (a save record without
+  // battle), so the battle can be fought again from its start.
+  core::Value storyBattleEntry;
 
   bool operator==(const CampaignRecord&) const = default;
 };
@@ -235,6 +242,13 @@ inline constexpr int SLOT_CAMPAIGN = 2;
 inline constexpr int SLOT_MANUAL_FIRST = 11;
 inline constexpr int SLOT_MANUAL_LAST = 13;
 inline constexpr int SLOT_RECORD = 20;
+// The story's own slots, apart from the campaign's: the autosave written at
+// every hand-over between scenes and battles, the camp's save and the save
+// of the battle bar. The story's load screen shows them in this order.
+inline constexpr int SLOT_STORY_AUTO = 31;
+inline constexpr int SLOT_STORY_CAMP = 32;
+inline constexpr int SLOT_STORY_BATTLE = 33;
+inline constexpr bool isStorySlot(int index) { return index >= SLOT_STORY_AUTO && index <= SLOT_STORY_BATTLE; }
 
 // Phase names.
 inline constexpr const char* PHASE_PLAYER = "我军阶段";
@@ -310,14 +324,19 @@ class GameData : public GameDataFields {
 
   // ---- New game ----
   void newGame();
+  // A new story: a new world in story mode whose protagonist record is the
+  // story's lead (STORY_LEAD), at the plot position of the first scene.
+  void newStory();
   void initConstData();
 
   // ---- Saves ----
-  // Writes a campaign slot (1, 2, 11, 12 or 13); slot 1 with the plot type
-  // "s" also holds the running battle. False, with the slot file as it was,
-  // when the slot is not one of these or the record cannot be written whole.
+  // Writes a campaign slot (1, 2, 11, 12 or 13) or a story slot (31 to 33);
+  // slot 1 and the story slots with the plot type "s" also hold the running
+  // battle. False, with the slot file as it was, when the slot is not one of
+  // these or the record cannot be written whole.
   bool save(bool isAutoSaving, std::optional<int> index);
-  bool autoSave() { return save(true, SLOT_BATTLE); }
+  // The autosave: slot 1, or the story's autosave in story mode.
+  bool autoSave() { return save(true, storyMode ? SLOT_STORY_AUTO : SLOT_BATTLE); }
   // Reads a slot and applies it. False, with the world as it was, when the
   // file is missing, is not a save text or holds an invalid record.
   bool load(int dataIndex);
@@ -460,6 +479,13 @@ class GameData : public GameDataFields {
 
   core::EventTable events_;
 };
+
+// The lead general of the story: in story mode the protagonist record carries
+// his name, and the battles' protagonist entries are him.
+inline constexpr const char* STORY_LEAD = "Kestrin";
+// The uid a general is kept under: in story mode the lead's own name stands
+// for the protagonist record ("主角"); every other uid is itself.
+std::string canonicalUid(const std::string& uid);
 
 // The process-wide record (built on first use; GameData::init() rebuilds it).
 GameData& gameData();

@@ -33,6 +33,14 @@ core::Value registerSide(const core::Value& list, const std::string& side, std::
       engine::logError("battle entry ", i, " of side ", side, " has no uid");
       continue;
     }
+    if (side == "player") {
+      // The story's lead by his own name is the protagonist record.
+      const std::string canonical = canonicalUid(*uid);
+      if (canonical != *uid) {
+        uid = canonical;
+        entry["uid"] = canonical;
+      }
+    }
     if (!seen.insert(*uid).second) {
       engine::logError("battle entry ", i, " of side ", side, ": ", *uid, " is already in this battle");
       continue;

@@ -1,6 +1,7 @@
 // The fixed world a new campaign starts from.
 #include "core/Random.h"
 #include "rules/CampaignTables.h"
+#include "rules/GeneralInfo.h"
 #include "rules/Protagonist.h"
 #include "world/GameData.h"
 #include "world/GeneralDataMgr.h"
@@ -69,10 +70,34 @@ void GameData::newGame() {
   mapData = core::Value();
   skipBattleStartPlot = false;
   noClearPlot = false;
+  storyMode = false;
+  storySortie = core::Value();
+  storyBattleEntry = core::Value();
   GeneralDataMgr::reset();
   initConstData();
   const UidList tavern = newGameContent().tavern;
   jiuguanWJ.insert(jiuguanWJ.end(), tavern.begin(), tavern.end());
+}
+
+void GameData::newStory() {
+  newGame();
+  storyMode = true;
+  curPlotInfo = PlotInfo{"r", "01"};
+  nandu = "普通";
+  // The lead is the protagonist record: his name, the army type of his own
+  // general row, the first level and even base rates.
+  zhujiao.name = STORY_LEAD;
+  const rules::GeneralRow* row = rules::GeneralInfo().find(STORY_LEAD);
+  zhujiao.bingzhong = row && row->armyType != rules::PROTAGONIST_ARMY ? row->armyType : "步兵";
+  zhujiao.tianfu = "攻击";
+  zhujiao.level = 1;
+  zhujiao.gongji = zhujiao.fangyu = zhujiao.zhili = zhujiao.minjie = zhujiao.liliang = 5;
+}
+
+std::string canonicalUid(const std::string& uid) {
+  const GameData& gd = gameData();
+  if (gd.storyMode && !gd.zhujiao.name.empty() && uid == gd.zhujiao.name) return rules::PROTAGONIST_UID;
+  return uid;
 }
 
 void GameData::initConstData() {

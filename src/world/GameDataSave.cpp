@@ -500,6 +500,32 @@ std::optional<CampaignRecord> readCampaign(Reader& r, const Value& rec) {
     }
     c.curMusic = core::MusicRecord{*track, loop};
   }
+  if (rec.has("storyMode")) {
+    auto f = r.flag(rec.get("storyMode"), "storyMode");
+    if (!f) return std::nullopt;
+    c.storyMode = *f;
+  }
+  if (rec.has("storySortie")) {
+    // The chosen uids in order, with the camp's limits beside them.
+    const Value& sortie = rec.get("storySortie");
+    if (!sortie.isTable()) {
+      r.fail("storySortie", std::string("expected a table, found ") + sortie.typeName());
+      return std::nullopt;
+    }
+    for (std::size_t i = 1; i <= sortie.length(); ++i)
+      if (!r.text(sortie.get(static_cast<std::int64_t>(i)), "storySortie[" + std::to_string(i) + "]"))
+        return std::nullopt;
+    c.storySortie = sortie;
+  }
+  if (rec.has("battleEntry")) {
+    // The world as the battle was entered: a whole record of its own.
+    Reader inner;
+    if (!rec.get("battleEntry").isTable() || !readCampaign(inner, rec.get("battleEntry")) || !inner.ok()) {
+      r.fail("battleEntry", inner.ok() ? "not a save record" : inner.error());
+      return std::nullopt;
+    }
+    c.storyBattleEntry = rec.get("battleEntry");
+  }
   return c;
 }
 
@@ -525,7 +551,16 @@ bool checkBattleExtras(Reader& r, const Value& rec) {
 }
 
 bool isCampaignSlot(int index) {
-  return index == SLOT_BATTLE || index == SLOT_CAMPAIGN || (index >= SLOT_MANUAL_FIRST && index <= SLOT_MANUAL_LAST);
+  return index == SLOT_BATTLE || index == SLOT_CAMPAIGN || (index >= SLOT_MANUAL_FIRST && index <= SLOT_MANUAL_LAST) ||
+         isStorySlot(index);
+}
+
+// Whether a record holds a running battle to rebuild: every battle save of
+// the campaign does; a story save in a battle's plot position holds one only
+// when the battle had begun (the hand-over into a battle saves before it).
+bool holdsBattle(const CampaignRecord& c, const Value& rec) {
+  if (!c.curPlotInfo || c.curPlotInfo->type != "s") return false;
+  return !c.storyMode || rec.has("battleInfo");
 }
 
 }  // namespace
@@ -536,7 +571,7 @@ std::string GameData::slotPath(int index) {
 
 core::Value GameData::buildSaveRecord(int index) {
   using namespace saveform;
-  if ((index == SLOT_CAMPAIGN || index > 10) && curPlotInfo) curPlotInfo->type = "r";
+  if ((index == SLOT_CAMPAIGN || (index > 10 && !isStorySlot(index))) && curPlotInfo) curPlotInfo->type = "r";
 
   Value rec = Value::newTable();
   rec["PLD"] = intMapValue(PLD);
@@ -578,8 +613,12 @@ core::Value GameData::buildSaveRecord(int index) {
   for (const auto& [city, perType] : chengchi_shibing) troops.set(city, intMapValue(perType));
   rec["chengchi_shibing"] = troops;
   rec["chengchi_wujiang"] = listMapValue(chengchi_wujiang);
+  if (storyMode) rec["storyMode"] = true;
+  if (storySortie.isTable()) rec["storySortie"] = storySortie.deepCopy();
 
-  if (curPlotInfo && curPlotInfo->type == "s" && index == SLOT_BATTLE && battleInfo) {
+  const bool battleSlot = index == SLOT_BATTLE || isStorySlot(index);
+  if (curPlotInfo && curPlotInfo->type == "s" && battleSlot && battleInfo) {
+    if (storyMode && storyBattleEntry.isTable()) rec["battleEntry"] = storyBattleEntry.deepCopy();
     rec["savingName"] = battleInfo->battleName + " 第" + std::to_string(battleInfo->curRound) + "回合";
     rec["skipBattleStartPlot"] = true;
     rec["battleInfo"] = battleInfoValue(*battleInfo);
@@ -650,7 +689,7 @@ bool GameData::load(int dataIndex) {
 bool GameData::initSaveData(const core::Value& saveData) {
   Reader r;
   auto next = readCampaign(r, saveData);
-  const bool battle = next && next->curPlotInfo->type == "s";
+  const bool battle = next && holdsBattle(*next, saveData);
   if (next && battle) checkBattleExtras(r, saveData);
   if (!next || !r.ok()) {
     engine::logError("读取失败: invalid record: ", r.error());
@@ -676,7 +715,16 @@ bool GameData::applyRecord(CampaignRecord next, const core::Value& source) {
       GeneralDataMgr::regGeneralData(entry.get("uid").asString(), "player", entry);
     }
     if (curMusic) core::AudioMgr::playMusic(curMusic->filename, curMusic->isLoop);
-    if (curPlotInfo && curPlotInfo->type == "s") rebuildBattle(source);
+    if (holdsBattle(*this, source)) {
+      rebuildBattle(source);
+    } else if (storyMode) {
+      // A story save outside a battle: no battle of an earlier world stays.
+      battleInfo.reset();
+      weatherMgr.reset();
+      mapData = Value();
+      skipBattleStartPlot = false;
+      GeneralDataMgr::unregAllGeneralBattleDatas();
+    }
   } catch (const std::exception& e) {
     engine::logError("读取失败: ", e.what());
     static_cast<GameDataFields&>(*this) = before;
@@ -701,7 +749,9 @@ void GameData::rebuildBattle(const core::Value& source) {
   weatherMgr = std::make_shared<WeatherMgr>(*weatherSaveFromValue(source.get("weatherData")));
   mapData = source.get("mapData").isTable() ? source.get("mapData") : Value::newTable();
   core::EventMgr::triggerEvent(core::EventConst::DISABLE_BUTTON_NEIZHENG, false);
-  initMapView();
+  // A story battle's map view is made by its script runner, on the scene the
+  // story goes on in.
+  if (!storyMode) initMapView();
 }
 
 bool GameData::save2(int count) {

@@ -201,8 +201,18 @@ void GameData::initWarVariable() {
   for (const std::string& sound : battleSounds()) engine::audio().preloadEffect(sound);
 }
 
-void GameData::addGeneral(const std::string& uid, bool isAdd, std::optional<int>) {
+void GameData::addGeneral(const std::string& name, bool isAdd, std::optional<int>) {
   if (!isAdd) return;
+  const std::string uid = canonicalUid(name);
+  if (storyMode) {
+    // A general who joins the story serves in the lead's city: the rosters
+    // are what the sortie, the equipment screen and the saves walk.
+    auto own = shili_chengchi.find(rules::PROTAGONIST_UID);
+    if (own != shili_chengchi.end() && !own->second.empty()) {
+      UidList& roster = chengchi_wujiang[own->second.front()];
+      if (std::find(roster.begin(), roster.end(), uid) == roster.end()) roster.push_back(uid);
+    }
+  }
   GeneralDataMgr::regGeneralData(uid, "player",
                                  core::Value::record({{"wuqiId", rules::DEFAULT_EQUIP},
                                                       {"fangjuId", rules::DEFAULT_EQUIP},
@@ -216,9 +226,10 @@ void GameData::setPlayerGeneralEquips(const std::string& uid, const std::string&
   // A request that names no piece for a slot gives that slot the army's
   // default gear for the level, as an absent id does everywhere.
   auto named = [](const std::string& id) { return id.empty() ? std::nullopt : std::optional<std::string>(id); };
-  GeneralDataMgr::changeEquip(uid, EQUIP_WUQI, named(wuqiId), wuqiLevel, ItemExp(0));
-  GeneralDataMgr::changeEquip(uid, EQUIP_FANGJU, named(fangjuId), fangjuLevel, ItemExp(0));
-  if (shipinId != rules::DEFAULT_EQUIP) GeneralDataMgr::changeEquip(uid, EQUIP_SHIPIN, named(shipinId));
+  const std::string who = canonicalUid(uid);
+  GeneralDataMgr::changeEquip(who, EQUIP_WUQI, named(wuqiId), wuqiLevel, ItemExp(0));
+  GeneralDataMgr::changeEquip(who, EQUIP_FANGJU, named(fangjuId), fangjuLevel, ItemExp(0));
+  if (shipinId != rules::DEFAULT_EQUIP) GeneralDataMgr::changeEquip(who, EQUIP_SHIPIN, named(shipinId));
 }
 
 }  // namespace world

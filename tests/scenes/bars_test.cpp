@@ -91,14 +91,10 @@ TEST_F(BarsTest, TheBattleBarLoopsTheRoundsWeatherAndFollowsTheMapsBlocking) {
   EXPECT_EQ(core::ResMgr::spriteFramesCount(scenes::SPlotUI::WEATHER_SHEET), 0);
 }
 
-TEST_F(BarsTest, TheLoadScreenShowsTheManualSavesAndLoadsOnlyAFilledSlot) {
-  // A campaign saved in the second manual slot.
+TEST_F(BarsTest, TheLoadScreenShowsTheStorySlotsAndLoadsOnlyAFilledSlot) {
+  // A story saved in the camp's slot, the second of the screen.
   auto& gd = world::gameData();
-  gd.newGame();
-  gd.zhujiao.name = "苍衡";
-  gd.zhujiao.bingzhong = "步兵";
-  gd.zhujiao.tianfu = "攻击";
-  gd.nandu = "普通";
+  gd.newStory();
   gd.setPlotTitle("第一章");
   gd.setSceneName("江边");
   ASSERT_TRUE(gd.save(false, scenes::LoadUI::slotFile(2)));
@@ -122,14 +118,15 @@ TEST_F(BarsTest, TheLoadScreenShowsTheManualSavesAndLoadsOnlyAFilledSlot) {
   EXPECT_EQ(tip(), "暂无存档");
   EXPECT_TRUE(loads.empty());
   screen->onSlot(2);
-  EXPECT_EQ(loads, std::vector<int>{12});
+  EXPECT_EQ(loads, std::vector<int>{world::SLOT_STORY_CAMP});
   advanceFrames(2);
   EXPECT_NE(dynamic_cast<core::MainScene*>(engine::Director::instance().getRunningScene()), nullptr);
   EXPECT_EQ(closed, 0);
 }
 
 TEST_F(BarsTest, CloseRunsTheCallbackOnceAndADamagedSaveStaysOnTheScreen) {
-  ASSERT_TRUE(engine::FileUtils::instance().writeStringToFile("local data = {\n", world::GameData::slotPath(11)));
+  ASSERT_TRUE(engine::FileUtils::instance().writeStringToFile("local data = {\n",
+                                                              world::GameData::slotPath(scenes::LoadUI::slotFile(1))));
   int closed = 0;
   auto screen = engine::make<scenes::LoadUI>([&] { ++closed; });
   scene().addChild(screen);

@@ -88,3 +88,33 @@ TEST_F(TigerBattleTest, TheSecondIsWonOnlyWhenAllThreeTigersHaveFallen) {
 
 }  // namespace
 }  // namespace story_test
+
+namespace story_test {
+namespace {
+
+TEST_F(ShippedStoryBattleTest, ASortieBecomesUnitEntriesLeadFirstWithinItsLimitEachGeneralOnce) {
+  auto uids = [](const core::Value& entries) {
+    std::vector<std::string> out;
+    for (std::size_t i = 1; i <= entries.length(); ++i)
+      out.push_back(entries.get(static_cast<std::int64_t>(i)).stringOr("uid", ""));
+    return out;
+  };
+  auto list = [](std::vector<const char*> names, int maxLimit) {
+    core::Value v = core::Value::newTable();
+    for (const char* n : names) v.push(n);
+    v.set("maxLimit", maxLimit);
+    return v;
+  };
+  const core::Value sortie = list({"Pastrel", "!Helvane", "Kestrin", "主角", "Pastrel", "无名氏", "Helvane"}, 6);
+  // In a campaign the lead's name and the protagonist record are two generals;
+  // "!" leaves a general out wherever the list names him; no row, no unit.
+  EXPECT_EQ(uids(story::sortieToEntries(sortie)), (std::vector<std::string>{"主角", "Pastrel", "Kestrin"}));
+  // In the story they are one, the lead, and he goes first.
+  gd().newStory();
+  EXPECT_EQ(uids(story::sortieToEntries(sortie)), (std::vector<std::string>{"Kestrin", "Pastrel"}));
+  EXPECT_EQ(uids(story::sortieToEntries(list({"Pastrel", "Helvane", "Kestrin"}, 2))),
+            (std::vector<std::string>{"Kestrin", "Pastrel"}));
+}
+
+}  // namespace
+}  // namespace story_test

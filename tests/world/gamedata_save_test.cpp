@@ -343,6 +343,51 @@ TEST_F(SaveTest, RefusedBattleSlotsLeaveTheRunningBattle) {
   }
 }
 
+TEST_F(SaveTest, StorySlotsKeepTheStoryItsSortieAndItsBattle) {
+  makeBattle();
+  gd().storyMode = true;
+  gd().storySortie = Value::list({"Kestrin", "步兵1"});
+  gd().storySortie.set("maxLimit", 3);
+  // The world as the battle was entered: a record without the battle.
+  gd().storyBattleEntry = gd().buildSaveRecord(world::SLOT_STORY_AUTO);
+  gd().storyBattleEntry.erase("battleInfo");
+  ASSERT_TRUE(gd().save(false, world::SLOT_STORY_BATTLE));
+  EXPECT_EQ(gd().curPlotInfo->type, "s");  // a story slot keeps the battle's plot type
+  const std::string good = slotText(world::SLOT_STORY_BATTLE);
+  // Nothing read of a damaged entry record.
+  const Snapshot before = snapshot();
+  std::string bad = good;
+  const auto at = bad.find("[\"battleEntry\"] = {");
+  ASSERT_NE(at, std::string::npos);
+  const auto money = bad.find("[\"money\"] = ", at);
+  ASSERT_NE(money, std::string::npos);
+  const auto value = money + std::string("[\"money\"] = ").size();
+  writeSlot(world::SLOT_STORY_BATTLE, bad.replace(value, bad.find(',', value) - value, "\"很多\""));
+  EXPECT_FALSE(gd().load(world::SLOT_STORY_BATTLE));
+  EXPECT_TRUE(snapshot() == before);
+
+  writeSlot(world::SLOT_STORY_BATTLE, good);
+  restartProcess();
+  const int views = views_->made;
+  ASSERT_TRUE(gd().load(world::SLOT_STORY_BATTLE));
+  EXPECT_TRUE(gd().storyMode);
+  EXPECT_EQ(gd().storySortie, before.campaign.storySortie);
+  EXPECT_TRUE(gd().storyBattleEntry.isTable());
+  ASSERT_TRUE(gd().battleInfo);
+  EXPECT_TRUE(gd().isSkipBattleStartPlot());
+  // The story's battle view is made by its runner, on the scene it goes on in.
+  EXPECT_EQ(views_->made, views);
+
+  // A hand-over into a battle is a battle's plot position without a battle.
+  gd().battleInfo.reset();
+  ASSERT_TRUE(gd().save(true, world::SLOT_STORY_AUTO));
+  restartProcess();
+  ASSERT_TRUE(gd().load(world::SLOT_STORY_AUTO));
+  EXPECT_EQ(gd().getPlotInfo().type, "s");
+  EXPECT_FALSE(gd().battleInfo);
+  EXPECT_TRUE(gd().storyMode);
+}
+
 TEST_F(SaveTest, RecordWithoutTheNewestSkillGetsIt) {
   makeFullWorld();
   ASSERT_TRUE(gd().save(false, 12));

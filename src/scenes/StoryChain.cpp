@@ -1,0 +1,271 @@
+#include "scenes/StoryChain.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "campaign/GameStartUI.h"
+#include "core/AppHooks.h"
+#include "core/AudioMgr.h"
+#include "core/EventConst.h"
+#include "core/EventMgr.h"
+#include "core/GameStartScene.h"
+#include "core/MainScene.h"
+#include "core/Startup.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/widgets/LayoutLoader.h"
+#include "engine/widgets/Text.h"
+#include "scenes/LoadUI.h"
+#include "scenes/RPlotScript.h"
+#include "scenes/SPlotUI.h"
+#include "story/BattleScript.h"
+#include "story/SPlotRunner.h"
+#include "ui/SceneDialog.h"
+#include "ui/TipUtils.h"
+#include "ui/TouchLayer.h"
+#include "ui/UIHelper.h"
+#include "world/GameData.h"
+
+namespace scenes {
+
+namespace {
+
+namespace EC = core::EventConst;
+
+constexpr const char* kBattleBar = "SPlotUI";
+constexpr const char* kClick = "Se9.wav";
+
+// The lost battle's panel, centred on an 800 x 533 screen over a dimmed field.
+constexpr const char* kLossLayout = R"({
+ "version": 1,
+ "root": {"type": "Node", "name": "StoryLossLayout", "children": [
+  {"type": "Panel", "name": "Shade", "size": [800, 533], "backgroundColor": [0, 0, 0], "backgroundOpacity": 160},
+  {"type": "Panel", "name": "Panel", "size": [360, 220], "position": [220, 156],
+   "backgroundImage": "quelt/dialog/tipbox2.png", "scale9": true, "children": [
+    {"type": "Text", "name": "LossLabel", "position": [180, 178], "anchor": [0.5, 0.5],
+     "text": "", "fontName": "隶书", "fontSize": 30, "textColor": [250, 226, 160]},
+    {"type": "Button", "name": "RetryButton", "position": [180, 110], "anchor": [0.5, 0.5], "size": [200, 44],
+     "normal": "quelt/ui/title_button.png", "scale9": true, "capInsets": [12, 12, 24, 24],
+     "text": "", "fontName": "隶书", "fontSize": 20, "textColor": [60, 30, 10]},
+    {"type": "Button", "name": "LoadButton", "position": [180, 52], "anchor": [0.5, 0.5], "size": [200, 44],
+     "normal": "quelt/ui/title_button.png", "scale9": true, "capInsets": [12, 12, 24, 24],
+     "text": "", "fontName": "隶书", "fontSize": 20, "textColor": [60, 30, 10]}
+  ]}
+ ]}
+})";
+
+core::MainScene* mainScene() {
+  return dynamic_cast<core::MainScene*>(engine::Director::instance().getRunningScene());
+}
+
+// The next plot on the next frame, once the step that asked for it has returned.
+void switchSoon(engine::Node& host, const std::string& type, const std::string& index, const std::any& args) {
+  host.scheduleOnce(
+      [type, index, args] {
+        if (auto* main = mainScene()) handOverPlot(*main, type, index, args);
+      },
+      0, "story_hand_over");
+}
+
+// Fights the battle of `index` again from its start: the world as the
+// battle was entered, the same sortie.
+void retryBattle(const std::string& index) {
+  world::GameData& gd = world::gameData();
+  if (gd.storyBattleEntry.isTable()) {
+    const core::Value entry = gd.storyBattleEntry.deepCopy();
+    if (!gd.initSaveData(entry)) engine::logError("the battle's start could not be restored; it starts from here");
+  }
+  std::any args;
+  if (gd.storySortie.isTable()) args = gd.storySortie;
+  if (auto* main = mainScene()) main->nextPlot("s", index, args);
+}
+
+class LossPanel : public ui::TouchLayer {
+ public:
+  explicit LossPanel(std::string index) : index_(std::move(index)) {}
+
+  bool init() override {
+    if (!TouchLayer::init()) return false;
+    setName(LOSS_PANEL);
+    setContentSize(engine::Director::instance().getWinSize());
+    ui_ = engine::widgets::loadLayoutFromString(kLossLayout, LOSS_PANEL);
+    addChild(ui_);
+    if (auto t = engine::widgets::seekWidgetByName<engine::widgets::Text>(ui_, "LossLabel")) t->setString(LOSS_TEXT);
+    for (auto [name, text] : {std::pair{"RetryButton", RETRY_TEXT}, std::pair{"LoadButton", LOAD_TEXT}}) {
+      if (auto b = engine::widgets::seekWidgetByName<engine::widgets::Button>(ui_, name)) b->setTitleText(text);
+    }
+    std::weak_ptr<engine::Node> weak = weak_from_this();
+    ui::UIHelper::buttonRegisterByName(ui_, "RetryButton", [weak] {
+      auto self = std::static_pointer_cast<LossPanel>(weak.lock());
+      if (!self || self->busy_) return;
+      self->busy_ = true;
+      core::AudioMgr::playSound(kClick);
+      const std::string index = self->index_;
+      self->removeFromParent();
+      retryBattle(index);
+    });
+    ui::UIHelper::buttonRegisterByName(ui_, "LoadButton", [weak] {
+      auto self = std::static_pointer_cast<LossPanel>(weak.lock());
+      if (!self || self->busy_) return;
+      core::AudioMgr::playSound(kClick);
+      self->busy_ = true;
+      self->ui_->setVisible(false);
+      std::weak_ptr<engine::Node> again = self;
+      openStoryLoad(*self, [again] {
+        // Closed without loading: the panel asks again.
+        if (auto panel = std::static_pointer_cast<LossPanel>(again.lock())) {
+          panel->busy_ = false;
+          panel->ui_->setVisible(true);
+        }
+      });
+    });
+    return true;
+  }
+
+ private:
+  std::string index_;
+  engine::NodePtr ui_;
+  bool busy_ = false;
+};
+
+// ---- the story battles --------------------------------------------------------------
+
+void battleStarted(story::SPlotRunner& runner) {
+  if (runner.getChildByName(kBattleBar)) return;
+  auto bar = engine::make<SPlotUI>();
+  runner.addChild(bar);
+  bar->show();
+}
+
+void battleEnded(story::SPlotRunner& runner, bool won) {
+  if (auto bar = runner.getChildByName(kBattleBar)) bar->removeFromParent();
+  if (!won) {
+    showLossPanel(runner.getSplotIndex());
+    return;
+  }
+  std::weak_ptr<engine::Node> weak = runner.weak_from_this();
+  runner.runEndPlot([weak](const std::string& type, const std::string& index) {
+    if (auto self = weak.lock()) switchSoon(*self, type, index, {});
+  });
+}
+
+// ---- the main scene ---------------------------------------------------------------------
+
+bool enterStory(core::MainScene& main) {
+  world::GameData& gd = world::gameData();
+  if (!gd.storyMode) return false;
+  // A load armed the keep flag for the scene it left; here the story goes
+  // on, and the next plot end clears as usual.
+  gd.setNoClearBattleInfo(false);
+  if (gd.curMusic)
+    core::AudioMgr::playMusic(gd.curMusic->filename, gd.curMusic->isLoop);
+  else
+    core::AudioMgr::stopMusic();
+  const world::PlotInfo plot = gd.getPlotInfo();
+  if (plot.type == "s") {
+    std::any args;
+    if (gd.storySortie.isTable()) args = gd.storySortie;
+    main.startPlot("s", plot.index, args);
+  } else {
+    main.startPlot("r", plot.index.empty() ? "01" : plot.index);
+  }
+  return true;
+}
+
+// The chapter title of the scene that handed over last.
+std::string& chapterTitle() {
+  static std::string title;
+  return title;
+}
+
+// Between two plots of the story: the sortie and the world at a battle's
+// entry are kept, and the autosave is written.
+void plotHandOver(const std::string& type, const std::string& index, const std::any& args) {
+  world::GameData& gd = world::gameData();
+  if (!gd.storyMode) return;
+  gd.setPlotInfo(type, index);
+  gd.storySortie = core::Value();
+  gd.storyBattleEntry = core::Value();
+  if (type == "s") {
+    // The battle belongs to the chapter of the scene before it.
+    if (!chapterTitle().empty()) gd.setPlotTitle(chapterTitle());
+    if (const auto* list = std::any_cast<core::Value>(&args); list && list->isTable())
+      gd.storySortie = list->deepCopy();
+    // The save of a hand-over into a battle is named for the battle.
+    try {
+      gd.setSceneName(story::loadBattleScript(index).battlePrepare.battleName);
+    } catch (const std::exception&) {
+    }
+    gd.storyBattleEntry = gd.buildSaveRecord(world::SLOT_STORY_AUTO).deepCopy();
+  }
+  if (!gd.save(true, world::SLOT_STORY_AUTO)) engine::logError("the story's autosave could not be written");
+}
+
+bool scriptWritten(const std::string& type, const std::string& index) {
+  const std::vector<std::string> present = type == "r" ? presentRPlotIndexes() : story::presentScriptIndexes();
+  return std::find(present.begin(), present.end(), index) != present.end();
+}
+
+void showEnding() {
+  world::GameData& gd = world::gameData();
+  gd.storyMode = false;
+  ui::SceneDialogUtils::ShowDialog(ENDING_TEXT, [] {
+    engine::Director::instance().replaceScene(core::GameStartScene::create());
+  });
+}
+
+}  // namespace
+
+void startNewStory() {
+  world::GameData& gd = world::gameData();
+  gd.newStory();
+  gd.setNoClearBattleInfo(false);
+  engine::Director::instance().replaceScene(core::MainScene::create());
+}
+
+void openStoryLoad(engine::Node& parent, std::function<void()> closed) {
+  parent.addChild(engine::make<LoadUI>(std::move(closed)), 1000);
+}
+
+void handOverPlot(core::MainScene& main, const std::string& type, const std::string& index, const std::any& args) {
+  chapterTitle() = world::gameData().getPlotTitle();
+  if (world::gameData().storyMode && type == "s" && index == LAST_STORY_SCENE) {
+    showEnding();
+    return;
+  }
+  if (world::gameData().storyMode && !scriptWritten(type, index)) {
+    main.endPlot();
+    plotHandOver(type, index, args);
+    ui::SceneDialogUtils::ShowDialog(UNWRITTEN_TEXT, [] {
+      engine::Director::instance().replaceScene(core::GameStartScene::create());
+    });
+    return;
+  }
+  main.nextPlot(type, index, args);
+}
+
+engine::NodePtr showLossPanel(const std::string& index) {
+  auto panel = engine::make<LossPanel>(index);
+  if (engine::Scene* scene = engine::Director::instance().getRunningScene()) scene->addChild(panel, 1000);
+  return panel;
+}
+
+void installStoryChain() {
+  core::SceneHooks& hooks = core::sceneHooks();
+  hooks.enterStory = enterStory;
+  hooks.plotHandOver = plotHandOver;
+  story::setStoryBattleHooks({battleStarted, battleEnded});
+  campaign::setStoryEntry({startNewStory, [](campaign::GameStartUI& title) {
+                             std::weak_ptr<engine::Node> weak = title.weak_from_this();
+                             openStoryLoad(title, [weak] {
+                               if (auto t = std::static_pointer_cast<campaign::GameStartUI>(weak.lock()))
+                                 t->showTitle();
+                             });
+                           }});
+}
+
+void registerStoryChainStartupStep() {
+  core::registerStartupStep(core::StartupOrder::CampaignTables, "story chain", [] { installStoryChain(); });
+}
+
+}  // namespace scenes

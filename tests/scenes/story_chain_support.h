@@ -1,0 +1,253 @@
+#pragma once
+// The whole game started as the executable starts it (every start-up step
+// on the shipped data), on the headless engine's virtual clock with
+// "QuickDialog" on, and a pilot that plays the story mode the way a patient
+// player would: every choice answered with its first entry, every camp
+// sortied with the list its picker offers, and every battle fought by the
+// computer on the player's side.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ai/AiMgr.h"
+#include "battle/UnitRegistry.h"
+#include "battlemap/MapView.h"
+#include "battlemap/NewTurnView.h"
+#include "core/AppHooks.h"
+#include "core/AudioMgr.h"
+#include "core/Config.h"
+#include "core/ErrorHook.h"
+#include "core/EventConst.h"
+#include "core/EventMgr.h"
+#include "core/GameStartScene.h"
+#include "core/MainScene.h"
+#include "core/Random.h"
+#include "core/ResMgr.h"
+#include "core/SaveText.h"
+#include "core/Startup.h"
+#include "campaign/GameStartUI.h"
+#include "engine/Director.h"
+#include "engine/UserDefault.h"
+#include "rules/DataFile.h"
+#include "rules/GeneralInfo.h"
+#include "rules/RuleData.h"
+#include "scenes/GameStartup.h"
+#include "scenes/LoadUI.h"
+#include "scenes/RPlotRoleInfo.h"
+#include "scenes/RPlotRunner.h"
+#include "scenes/RPlotScript.h"
+#include "scenes/StoryChain.h"
+#include "story/BattleScript.h"
+#include "story/SPlotRunner.h"
+#include "support/HeadlessTest.h"
+#include "ui/ChatDialog.h"
+#include "ui/SceneDialog.h"
+#include "ui/TipUtils.h"
+#include "ui/UIHelper.h"
+#include "world/GameData.h"
+#include "world/GeneralDataMgr.h"
+
+namespace chain_test {
+
+namespace EC = core::EventConst;
+
+inline void resetGame() {
+  world::GameData::shutdown();
+  world::GeneralDataMgr::reset();
+  ai::AiMgr::reset();
+  ui::TipUtils::reset();
+  ui::ChatDialogUtils::reset();
+  ui::SceneDialogUtils::reset();
+  scenes::RPlotRoleInfo::reset();
+  story::setStoryBattleHooks({});
+  story::setScriptDir("");
+  scenes::setRPlotScriptDir("");
+  core::AudioMgr::reset();
+  core::ResMgr::reset();
+  core::EventMgr::reset();
+  core::resetAppHooks();
+  core::clearStartupSteps();
+  core::resetConfig();
+  core::setErrorPanel(nullptr);
+  core::setRandomSource(nullptr);
+  rules::resetRuleData();
+  rules::setDataDir("");
+}
+
+class StoryChainTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    resetGame();
+    core::setRandomSource(std::make_shared<core::ScriptedRandom>(11));
+    core::registerCoreStartupSteps();
+    scenes::registerGameStartupSteps();
+    const core::StartupResult started = core::runStartup();
+    ASSERT_TRUE(started.ok) << started.failedStep << ": " << started.message;
+    engine::UserDefault::instance().setBoolForKey("QuickDialog", true);
+    // Longer frames: the same game time in fewer steps.
+    engine::Director::instance().setAnimationInterval(1.0 / 20);
+    toTitle();
+  }
+  void TearDown() override {
+    engine::Director::instance().replaceScene(engine::Scene::create());
+    advanceFrames(1);
+    engine::Director::instance().setAnimationInterval(1.0 / 60);
+    resetGame();
+    HeadlessTest::TearDown();
+  }
+
+  world::GameData& gd() { return world::gameData(); }
+
+  // A fresh title scene, as at the start of the process.
+  void toTitle() {
+    engine::Director::instance().replaceScene(core::GameStartScene::create());
+    advanceFrames(2);
+  }
+  // A fresh world on the title: nothing of this process's story is left.
+  void freshWorld() {
+    world::GeneralDataMgr::reset();
+    world::GameData::init();
+    toTitle();
+  }
+  campaign::GameStartUI* title() {
+    auto* scene = engine::Director::instance().getRunningScene();
+    return scene ? dynamic_cast<campaign::GameStartUI*>(scene->getChildByName("GameStartUI").get()) : nullptr;
+  }
+  core::MainScene* mainScene() {
+    return dynamic_cast<core::MainScene*>(engine::Director::instance().getRunningScene());
+  }
+  scenes::RPlotRunner* storyScene() {
+    auto* main = mainScene();
+    return main ? dynamic_cast<scenes::RPlotRunner*>(main->plotRunner().get()) : nullptr;
+  }
+  story::SPlotRunner* storyBattle() {
+    auto* main = mainScene();
+    return main ? dynamic_cast<story::SPlotRunner*>(main->plotRunner().get()) : nullptr;
+  }
+  engine::NodePtr onScene(const std::string& name) {
+    auto* scene = engine::Director::instance().getRunningScene();
+    return scene ? scene->getChildByName(name) : nullptr;
+  }
+  // A tap in the middle of a widget found by name under `root`.
+  bool tapNamed(const engine::NodePtr& root, const std::string& name) {
+    auto node = root ? ui::UIHelper::seekNodeByName(root, name) : nullptr;
+    if (!node) return false;
+    const engine::Size s = node->getContentSize();
+    const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+    tap(at.x, at.y);
+    return true;
+  }
+
+  // 剧情模式, then 新的剧情, through the title's own buttons.
+  void startNewStory() {
+    auto* t = title();
+    ASSERT_TRUE(t);
+    t->onStory();
+    ASSERT_TRUE(tapNamed(t->uiNode, "NewStoryButton"));
+    advanceFrames(3);
+  }
+  // 剧情模式, then 读取剧情 and slot `slot` of the story load screen.
+  void loadStory(int slot) {
+    auto* t = title();
+    ASSERT_TRUE(t);
+    t->onStory();
+    t->onLoadStory();
+    auto* scene = engine::Director::instance().getRunningScene();
+    std::shared_ptr<scenes::LoadUI> screen;
+    for (const auto& child : title()->getChildren())
+      if (auto s = std::dynamic_pointer_cast<scenes::LoadUI>(child)) screen = s;
+    ASSERT_TRUE(screen) << "no story load screen on " << (scene ? scene->getName() : "");
+    screen->onSlot(slot);
+    advanceFrames(3);
+  }
+
+  std::string tip() {
+    auto t = ui::TipUtils::lastTipBox();
+    return t && t->getLabel() ? t->getLabel()->getString() : std::string();
+  }
+
+  // ---- the pilot ----------------------------------------------------------------------
+
+  // Answers what waits for the player this frame: a choice, a camp, a
+  // player phase. True when it did something.
+  bool pilotStep() {
+    if (auto d = ui::ChatDialogUtils::lastDialog(); d && d->hasChoices() && d->getParent() && d.get() != chosen_) {
+      // The first entry, tapped once the box has opened.
+      if (d.get() != seen_) {
+        seen_ = d.get();
+        seenSteps_ = 0;
+      }
+      if (++seenSteps_ < 10 || d->getChoiceLabels().empty() || d->getChoiceLabels()[0]->getButtons().empty())
+        return true;
+      chosen_ = d.get();
+      const auto& piece = d->getChoiceLabels()[0]->getButtons()[0];
+      const engine::Vec2 at = piece->convertToWorldSpace(engine::Vec2(3, 6));
+      tap(at.x, at.y);
+      return true;
+    }
+    if (auto picker = onScene("RPlotSortiePicker")) {
+      tapNamed(picker, "OkButton");
+      return true;
+    }
+    if (auto* r = storyScene(); r && r->getIsHookPlot() && r->getUI()->getFightButtonPlot() &&
+                                r->getUI()->buttonsEnabled()) {
+      r->getUI()->onFightButton();
+      return true;
+    }
+    auto view = battlemap::MapView::current();
+    // A battle that ended while the computer played never calls back.
+    if (aiActing_ && aiView_.lock() != view) aiActing_ = false;
+    if (aiActing_) ++aiSteps_;
+    if (view && view->turnView && !aiActing_ && view->turnView->canAct()) {
+      battle::GeneralList units;
+      for (const auto& u : battle::MapUtils::getAllPlayerGeneral_all()) {
+        auto g = battle::asGeneral(u);
+        if (g && g->isVisible() && g->isAlive() && !g->isActionDone()) units.push_back(g);
+      }
+      aiActing_ = true;
+      aiSteps_ = 0;
+      aiView_ = view;
+      std::weak_ptr<battlemap::MapView> weak = view;
+      ai::AiMgr::run(units, "player", [this, weak] {
+        aiActing_ = false;
+        auto v = weak.lock();
+        if (v && v == battlemap::MapView::current() && v->turnView) v->turnView->onEndTurn();
+      });
+      return true;
+    }
+    return false;
+  }
+
+  // Ends the running story battle as won, the way a script's victory does:
+  // BattleOver in a list of the runner, then its end list.
+  void winBattleNow() {
+    auto* r = storyBattle();
+    ASSERT_TRUE(r);
+    core::Value list = core::Value::newTable();
+    list.push(core::Value::record({{"cmd", core::Value("BattleOver")}}));
+    r->runPlot(list, {});
+  }
+
+  // Runs the pilot until `done` holds or `seconds` of game time have passed.
+  bool playUntil(const std::function<bool()>& done, double seconds) {
+    for (double t = 0; t < seconds; t += 0.1) {
+      if (done()) return true;
+      pilotStep();
+      advance(0.1);
+    }
+    return done();
+  }
+
+  const ui::ChatDialog* chosen_ = nullptr;
+  const ui::ChatDialog* seen_ = nullptr;
+  int seenSteps_ = 0;
+  bool aiActing_ = false;
+  std::weak_ptr<battlemap::MapView> aiView_;
+  int aiSteps_ = 0;  // pilot steps since the computer's turn for the player began
+};
+
+}  // namespace chain_test
