@@ -11,22 +11,13 @@
 #include <iostream>
 #include <string>
 
-#include "ai/AiMgr.h"
-#include "battle/BattleServices.h"
-#include "battlemap/MapView.h"
-#include "campaign/CampaignStartup.h"
 #include "core/MyApp.h"
 #include "core/Startup.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioEngine.h"
-#include "homebase/HomeBaseStartup.h"
-#include "rules/RuleData.h"
-#include "scenes/ScenesStartup.h"
-#include "story/StoryStartup.h"
-#include "ui/UIKit.h"
-#include "world/GameData.h"
+#include "scenes/GameStartup.h"
 
 namespace {
 
@@ -41,30 +32,6 @@ bool parseCount(const char* text, int& out) {
   if (end == text || *end != '\0' || v <= 0 || v > 1000000) return false;
   out = static_cast<int>(v);
   return true;
-}
-
-// The start-up steps of the subsystems above the app shell, each at its
-// package's place in the order (the shell's own steps are registered by
-// core::registerCoreStartupSteps()).
-void registerGameStartupSteps() {
-  // The rule tables, the campaign tables among them, with every cross-reference.
-  core::registerStartupStep(core::StartupOrder::RuleData, "rule data", [] { rules::loadRuleData(); });
-  // The tip and dialog handlers, the error panel and the cover transition.
-  ui::registerUIKitStartupStep();
-  // The battle map view, made by the world state when a battle starts.
-  battlemap::registerBattleMapStartupStep();
-  // The battle AI's handlers of battle start and end.
-  ai::registerAiStartupStep();
-  // The formulas behind the general records' rolls and their view of the world.
-  core::registerStartupStep(core::StartupOrder::BattleUnits, "battle units", [] { battle::installBattleServices(); });
-  // The campaign record, its event handlers and the hooks it fills.
-  world::registerWorldStateStartupStep();
-  // The story battles, the campaign and title flow, the home-base screens and
-  // the story scenes: the hooks the app shell and the battle map reach them by.
-  story::registerStoryStartupSteps();
-  campaign::registerCampaignStartupSteps();
-  homebase::registerHomeBaseStartupSteps();
-  scenes::registerScenesStartupSteps();
 }
 
 }  // namespace
@@ -97,7 +64,7 @@ int main(int argc, char** argv) {
     if (!config.headless) engine::setAudioEngine(engine::createAudioEngine());
 
     core::registerCoreStartupSteps();
-    registerGameStartupSteps();
+    scenes::registerGameStartupSteps();
     const core::StartupResult started = core::runStartup();
     if (!started) {
       // Already logged; a player at the window sees it too.
