@@ -103,6 +103,8 @@ class Animation : public engine::Sprite {
   const std::string& getCurAction() const { return curAction_; }
   // The action set last is still playing (a loop always is).
   bool isActionPlaying() const { return looping_ || oneShotRunning_; }
+  // A one-shot action is playing: whoever started it may wait for its end.
+  bool isOneShotPlaying() const { return oneShotRunning_; }
   // The sheet of the current set was added (ids below 160).
   bool holdsSheet() const { return sheetHeld_; }
   // The animation this sprite plays for an action name ("attack_left"), or null.
