@@ -5,6 +5,7 @@
 
 #include "core/EventMgr.h"
 #include "engine/Log.h"
+#include "engine/Texture2D.h"
 #include "engine/sheets/SpriteFrameCache.h"
 
 namespace core::ResMgr {
@@ -183,6 +184,11 @@ void clearAll() {
     }
   }
   cache.removeUnusedSpriteFrames();
+  // The pictures of the frames let go, and every other picture that no
+  // sprite, frame or screen shows any more, leave memory too: without this,
+  // each battle's map picture, unit sheets and effects stayed loaded for the
+  // rest of the process.
+  engine::TextureCache::instance().removeUnusedTextures();
 }
 
 void init() { clearAll(); }
