@@ -400,6 +400,7 @@ class Arena {
     firstError_.clear();
     battleOvers_ = 0;
     overRound_ = 0;
+    overState_.clear();
     now_ = 0;
     lastProgress_ = 0;
     std::string stallReason;
@@ -434,7 +435,7 @@ class Arena {
       }
     }
     r.rounds = battleOvers_ > 0 ? overRound_ : gd.getCurRound();
-    std::string state = battleOvers_ == 0 ? mapState() : std::string();
+    std::string state = battleOvers_ == 0 ? mapState() : overState_;
     if (battleOvers_ == 0) {
       // Whatever froze, the title comes back for the next battle.
       campaign::cmdBattleOver();
@@ -533,6 +534,7 @@ class Arena {
     if (event == EC::BATTLE_OVER) {
       ++battleOvers_;
       overRound_ = world::gameData().getCurRound();
+      if (battleOvers_ == 1) overState_ = mapState();
     }
   }
 
@@ -546,6 +548,7 @@ class Arena {
   std::string firstError_;
   int battleOvers_ = 0;
   int overRound_ = 0;
+  std::string overState_;
   double now_ = 0;
   double lastProgress_ = 0;
 };
