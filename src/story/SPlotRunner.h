@@ -75,6 +75,8 @@ class SPlotRunner : public engine::Node {
   PlotWalkerPtr walker_;
   core::EventTable handlers_;
   bool exited_ = false;
+  // Set by BattleOver: the battle has ended, and no later check is answered.
+  bool ended_ = false;
 };
 
 // The story battle end: sounds unloaded, the first tiger battle's reward,

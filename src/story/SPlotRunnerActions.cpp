@@ -128,6 +128,7 @@ void SPlotRunner::installActions(PlotTable& table) {
   table.setAction("BattleExtraItems",
                   [this](const PlotItem& item, PlotFlow flow) { cmdBattleExtraItems(*this, item, std::move(flow)); });
   table.setAction("BattleOver", [this](const PlotItem&, PlotFlow flow) {
+    ended_ = true;
     storyBattleOver(*walker_);
     flow.next();
   });
