@@ -1,5 +1,9 @@
 #include "core/ResMgr.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <map>
 #include <vector>
 
@@ -189,6 +193,11 @@ void clearAll() {
   // each battle's map picture, unit sheets and effects stayed loaded for the
   // rest of the process.
   engine::TextureCache::instance().removeUnusedTextures();
+#if defined(__GLIBC__)
+  // What the battle freed goes back to the system: the allocator would keep
+  // the pages, and a process that plays battle after battle would grow.
+  malloc_trim(0);
+#endif
 }
 
 void init() { clearAll(); }

@@ -671,7 +671,8 @@ int main(int argc, char** argv) {
       const int rc = runWorker(o, maps, k, o.jobs, fds[1]);
       close(fds[1]);
       SDL_Quit();
-      _exit(rc);
+      // exit, not _exit: the sanitizers' leak check runs at exit.
+      std::exit(rc);
     }
     close(fds[1]);
     workers[k].pid = pid;
