@@ -147,6 +147,8 @@ struct Spec {
   bool gear = false;
   core::Value friends, enemies;
   std::vector<std::string> friendIds, enemyIds;
+  // The protagonist's army type and talent when he fights on a side.
+  std::string heroArmy, heroTalent;
 };
 
 std::vector<std::string> shippedMaps() {
@@ -183,6 +185,8 @@ class LineupDraw {
       if (key == rules::PROTAGONIST_UID) continue;
       (table.at(i).isFamous.value_or(0) == 1 ? named_ : generic_).push_back(key);
     }
+    const auto& armies = rules::ArmyInfo();
+    for (std::size_t i = 0; i < armies.size(); ++i) armies_.push_back(armies.keyAt(i));
     const auto& equips = rules::EquipTypeInfo();
     for (std::size_t i = 0; i < equips.size(); ++i) {
       const auto& row = equips.at(i);
@@ -229,9 +233,17 @@ class LineupDraw {
       const int nf = sideSize(), ne = sideSize();
       for (int i = 0; i < nf; ++i) s.friendIds.push_back(unit());
       for (int i = 0; i < ne; ++i) s.enemyIds.push_back(unit());
+      // Now and then the protagonist fights too, in any army type: the types
+      // no general row carries are his classes only.
+      if (chance(0.15)) {
+        (chance(0.5) ? s.friendIds : s.enemyIds).front() = rules::PROTAGONIST_UID;
+        s.heroArmy = armies_[pick(armies_.size())];
+        static const char* kTalents[] = {"攻击", "防御", "智力", "敏捷", "力量"};
+        s.heroTalent = kTalents[pick(5)];
+      }
     }
-    s.friends = entries(s.friendIds, s.gear, gen);
-    s.enemies = entries(s.enemyIds, s.gear, gen);
+    s.friends = entries(s.friendIds, s.gear, s.heroArmy, gen);
+    s.enemies = entries(s.enemyIds, s.gear, s.heroArmy, gen);
     return s;
   }
 
@@ -243,13 +255,14 @@ class LineupDraw {
     return key;
   }
 
-  core::Value entries(const std::vector<std::string>& ids, bool gear, std::mt19937_64& gen) const {
+  core::Value entries(const std::vector<std::string>& ids, bool gear, const std::string& heroArmy,
+                      std::mt19937_64& gen) const {
     core::Value list = core::Value::newTable();
     for (const std::string& uid : ids) {
       core::Value e = campaign::versusUnitEntry(uid, gear);
       if (gear) {
         const auto* row = rules::GeneralInfo().find(rowKey(uid));
-        const std::string army = row ? row->armyType : std::string();
+        const std::string army = uid == rules::PROTAGONIST_UID ? heroArmy : row ? row->armyType : std::string();
         const std::pair<const char*, const std::vector<const rules::EquipRow*>*> slots[] = {
             {"wuqiId", &wuqi_}, {"fangjuId", &fangju_}, {"shipinId", &shipin_}};
         for (const auto& [key, pool] : slots) {
@@ -265,14 +278,16 @@ class LineupDraw {
     return list;
   }
 
-  std::vector<std::string> named_, generic_;
+  std::vector<std::string> named_, generic_, armies_;
   std::vector<const rules::EquipRow*> wuqi_, fangju_, shipin_;
 };
 
 std::string describe(const Spec& s) {
   std::ostringstream out;
   out << "seed " << s.seed << ", map " << s.map << ", level " << s.level << ", gear " << (s.gear ? "on" : "off")
-      << ", " << s.friendIds.size() << " vs " << s.enemyIds.size() << "\n";
+      << ", " << s.friendIds.size() << " vs " << s.enemyIds.size();
+  if (!s.heroArmy.empty()) out << ", protagonist " << s.heroArmy << " " << s.heroTalent;
+  out << "\n";
   auto side = [&](const char* name, const core::Value& list) {
     out << "  " << name << ":";
     for (std::size_t i = 1; i <= list.length(); ++i) {
@@ -412,6 +427,10 @@ class Arena {
     // What the title's versus button does before the pick lists, then the
     // battle the picks would open, on the chosen map.
     gd.initConstData();
+    if (!spec.heroArmy.empty()) {
+      gd.zhujiao.bingzhong = spec.heroArmy;
+      gd.zhujiao.tianfu = spec.heroTalent;
+    }
     campaign::openVersusBattle(spec.friends, spec.enemies, spec.map, spec.level);
     auto view = battlemap::MapView::current();
     if (!view || !view->turnView) {
