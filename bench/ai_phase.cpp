@@ -203,8 +203,13 @@ void BM_AiPhaseOnTheClock(benchmark::State& state) {
   for (auto _ : state) {
     bool done = false;
     ai::AiMgr::run(p.enemies, "enemy", [&done] { done = true; });
-    for (int i = 0; i < 400 && !done; ++i) engine::Director::instance().advanceFrames(1);
-    if (!done) state.SkipWithError("the phase did not end");
+    // Each unit's action ends 0.2 s after it acts: a few seconds of frames.
+    const int frames = 60 * (2 + p.units);
+    for (int i = 0; i < frames && !done; ++i) engine::Director::instance().advanceFrames(1);
+    if (!done) {
+      state.SkipWithError("the phase did not end");
+      break;
+    }
     state.PauseTiming();
     p.restore();
     state.ResumeTiming();
