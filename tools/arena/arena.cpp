@@ -30,7 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -77,7 +77,13 @@
 namespace {
 
 namespace EC = core::EventConst;
-using Clock = std::chrono::steady_clock;
+// Times are the worker process's CPU time, so that a loaded machine does not
+// inflate them.
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kStallSeconds = 60.0;  // virtual time without any unit acting
@@ -381,11 +387,11 @@ class Arena {
     auto& services = battlemap::phaseServices();
     services.aiRun = [this, run = services.aiRun](const battle::GeneralList& units, const std::string& side,
                                                   std::function<void()> done) {
-      const auto begun = Clock::now();
+      const double begun = cpuMs();
       const int count = static_cast<int>(units.size());
       note("AI phase " + side + " with " + std::to_string(count) + " units");
       run(units, side, [this, begun, count, done = std::move(done)] {
-        phases_.push_back({count, std::chrono::duration<double, std::milli>(Clock::now() - begun).count()});
+        phases_.push_back({count, cpuMs() - begun});
         done();
       });
     };
@@ -422,7 +428,7 @@ class Arena {
 
     auto& director = engine::Director::instance();
     auto& gd = world::gameData();
-    const auto begun = Clock::now();
+    const double begun = cpuMs();
     core::seedRandom(static_cast<std::uint32_t>(spec.seed ^ (spec.seed >> 32)));
     // What the title's versus button does before the pick lists, then the
     // battle the picks would open, on the chosen map.
@@ -465,7 +471,7 @@ class Arena {
       ++errors_;
       note("ERROR the battle ended " + std::to_string(battleOvers_) + " times");
     }
-    r.ms = std::chrono::duration<double, std::milli>(Clock::now() - begun).count();
+    r.ms = cpuMs() - begun;
     r.phases = phases_;
     r.rssKb = currentRssKb();
 
