@@ -1,6 +1,7 @@
-// The AI's decisions for a whole enemy phase: 30 enemy units against 30 of
-// the player's camp on a 40 x 40 battle map with rough and impassable
-// terrain, the shipped rule tables, headless.
+// The AI's decisions for a whole enemy phase: 5 to 30 enemy units against as
+// many of the player's camp on a 40 x 40 battle map with rough and impassable
+// terrain, the shipped rule tables, headless. The argument is the number of
+// units a side.
 //
 // BM_AiPhasePlanning plans every unit in acting order, each seeing the moves
 // of those before it (a unit's move is applied to the grid at once, as the
@@ -41,6 +42,7 @@ struct Phase {
   battle::GeneralList enemies, players;
   std::vector<battle::Cell> startCells;
   core::EventTable handlers;
+  int units = 0;
   bool ok = false;
 
   Phase() {
@@ -82,8 +84,33 @@ struct Phase {
     scene->addChild(bg);
     world::gameData().bg = bg;
 
-    // The player's camp in the top half, the enemies below, the two fronts
-    // a few rows apart so that some units strike and others march.
+    handlers.add(core::EventConst::GENERAL_AI_MOVE, [](const core::EventArgs& a) {
+      if (const auto* g = core::eventArg<battle::GeneralPtr>(a, 0))
+        (*g)->setRowAndColOnly(core::eventArgOr<int>(a, 1, 0), core::eventArgOr<int>(a, 2, 0));
+      if (auto next = core::eventCallback(a, 3)) next();
+    });
+    for (std::string_view e : {core::EventConst::PLOT_CHECK_CONDTION, core::EventConst::PLOT_CHECK_CONDTION2})
+      handlers.add(e, [](const core::EventArgs& a) {
+        if (auto next = core::eventCallback(a, 0)) next();
+      });
+    handlers.registerAll();
+    core::EventMgr::triggerEvent(core::EventConst::BATTLE_START);
+    ok = true;
+  }
+
+  // n units a side, placed the same way for every n: the player's camp in
+  // the top half, the enemies below, the two fronts a few rows apart so that
+  // some units strike and others march.
+  void populate(int n) {
+    if (n == units) return;
+    for (const auto& g : enemies) g->removeFromParent();
+    for (const auto& g : players) g->removeFromParent();
+    enemies.clear();
+    players.clear();
+    startCells.clear();
+    battle::MapUtils::clearGenerals();
+    world::GeneralDataMgr::unregAllGeneralBattleDatas();
+    std::mt19937 gen(11);
     const char* enemyTypes[] = {"步兵", "骑兵", "弓兵", "策士", "步兵", "骑兵", "医士", "弓兵", "步兵", "骑兵"};
     const char* playerTypes[] = {"步兵", "骑兵", "弓兵", "策士", "弩兵"};
     std::uniform_int_distribution<int> col(1, kSize);
@@ -104,34 +131,13 @@ struct Phase {
       battle::MapUtils::addGeneral(g);
       return g;
     };
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < n; ++i)
       players.push_back(place(std::string(playerTypes[i % 5]) + std::to_string(100 + i), "player", 4, 18));
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < n; ++i)
       enemies.push_back(place(std::string(enemyTypes[i % 10]) + std::to_string(200 + i), "enemy", 16, 37));
     for (const auto& g : enemies) startCells.push_back({g->getRow(), g->getCol()});
     for (const auto& g : enemies) g->getMoveRange(true);  // warm the search buffers
-
-    // Everything outside the AI, at once.
-    ai::AiSequences& s = ai::AiMgr::sequences();
-    s.normalAttack = [](const battle::GeneralPtr& a, const battle::GeneralPtr&, const battle::GeneralList&,
-                        std::function<void()> done) { a->makeActionDone(std::move(done)); };
-    s.magicAttack = [](const battle::GeneralPtr& a, const rules::MagicInfoRow&, const battle::GeneralPtr&,
-                       const battle::GeneralList&, std::function<void()> done) { a->makeActionDone(std::move(done)); };
-    s.bigAttack = [](const battle::GeneralPtr& a, int, int, std::function<void()> done) {
-      a->makeActionDone(std::move(done));
-    };
-    handlers.add(core::EventConst::GENERAL_AI_MOVE, [](const core::EventArgs& a) {
-      if (const auto* g = core::eventArg<battle::GeneralPtr>(a, 0))
-        (*g)->setRowAndColOnly(core::eventArgOr<int>(a, 1, 0), core::eventArgOr<int>(a, 2, 0));
-      if (auto next = core::eventCallback(a, 3)) next();
-    });
-    for (std::string_view e : {core::EventConst::PLOT_CHECK_CONDTION, core::EventConst::PLOT_CHECK_CONDTION2})
-      handlers.add(e, [](const core::EventArgs& a) {
-        if (auto next = core::eventCallback(a, 0)) next();
-      });
-    handlers.registerAll();
-    core::EventMgr::triggerEvent(core::EventConst::BATTLE_START);
-    ok = true;
+    units = n;
   }
 
   // Every enemy back on its start cell, ready to act.
@@ -159,6 +165,7 @@ void BM_AiPhasePlanning(benchmark::State& state) {
     state.SkipWithError("the headless engine or the shipped data did not load");
     return;
   }
+  p.populate(static_cast<int>(state.range(0)));
   world::GameData& gd = world::gameData();
   int moves = 0, attacks = 0;
   for (auto _ : state) {
@@ -184,7 +191,7 @@ void BM_AiPhasePlanning(benchmark::State& state) {
   state.counters["moves"] = moves;
   state.counters["actions"] = attacks;
 }
-BENCHMARK(BM_AiPhasePlanning)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AiPhasePlanning)->DenseRange(5, 30, 5)->Unit(benchmark::kMillisecond);
 
 void BM_AiPhaseOnTheClock(benchmark::State& state) {
   Phase& p = phase();
@@ -192,16 +199,22 @@ void BM_AiPhaseOnTheClock(benchmark::State& state) {
     state.SkipWithError("the headless engine or the shipped data did not load");
     return;
   }
+  p.populate(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     bool done = false;
     ai::AiMgr::run(p.enemies, "enemy", [&done] { done = true; });
-    for (int i = 0; i < 400 && !done; ++i) engine::Director::instance().advanceFrames(1);
-    if (!done) state.SkipWithError("the phase did not end");
+    // Each unit's action ends 0.2 s after it acts: a few seconds of frames.
+    const int frames = 60 * (2 + p.units);
+    for (int i = 0; i < frames && !done; ++i) engine::Director::instance().advanceFrames(1);
+    if (!done) {
+      state.SkipWithError("the phase did not end");
+      break;
+    }
     state.PauseTiming();
     p.restore();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_AiPhaseOnTheClock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AiPhaseOnTheClock)->DenseRange(5, 30, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -123,8 +123,15 @@ ActionCmds AiZhuDongChuji::longApproach(const GeneralPtr& general, const General
 
   std::size_t dest = 0;
   if (walk.size() >= m) {
-    dest = m - 1;
-    if (!battle::MapUtils::canPutGeneral(walk[dest].row, walk[dest].col)) dest = 0;
+    // The cell the unit's reach ends on, or, when an ally stands there, the
+    // free cell on the way nearest to it: a column behind its own front
+    // units still closes in instead of waiting for ever.
+    for (std::size_t i = m - 1; i > 0; --i) {
+      if (battle::MapUtils::canPutGeneral(walk[i].row, walk[i].col)) {
+        dest = i;
+        break;
+      }
+    }
   } else {
     // A path shorter than the unit's reach: the free cell nearest its end.
     for (std::size_t i = walk.size() - 1; i > 0; --i) {

@@ -196,6 +196,7 @@ void Animation::playAction(const std::string& action, PlayParams params) {
     });
   } else {
     oneShotRunning_ = true;
+    oneShotAwaited_ = static_cast<bool>(params.callback);
     std::weak_ptr<Node> weak = weak_from_this();
     auto done = [weak, run, cb = std::move(params.callback), remove = params.removeWhenFinished] {
       auto node = weak.lock();

@@ -103,6 +103,8 @@ class Animation : public engine::Sprite {
   const std::string& getCurAction() const { return curAction_; }
   // The action set last is still playing (a loop always is).
   bool isActionPlaying() const { return looping_ || oneShotRunning_; }
+  // A one-shot action that someone waits for (it was given a callback) is playing.
+  bool isOneShotAwaited() const { return oneShotRunning_ && oneShotAwaited_; }
   // The sheet of the current set was added (ids below 160).
   bool holdsSheet() const { return sheetHeld_; }
   // The animation this sprite plays for an action name ("attack_left"), or null.
@@ -124,6 +126,7 @@ class Animation : public engine::Sprite {
   std::string curAction_;
   bool looping_ = false;
   bool oneShotRunning_ = false;
+  bool oneShotAwaited_ = false;
   unsigned playCount_ = 0;  // tells a finished run from one that was replaced
   bool sheetHeld_ = false;
 };

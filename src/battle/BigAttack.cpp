@@ -12,6 +12,7 @@
 #include "core/EventConst.h"
 #include "core/Random.h"
 #include "core/TableUtils.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "world/GameData.h"
 #include "world/GeneralDataConst.h"
@@ -219,20 +220,38 @@ void BigAttack::strike() {
     noteDamaged(target);
     if (attacker->isPlayer()) attacker->addExp(EXP_PER_HIT + (target->getCurrentHp() <= 0 ? EXP_PER_KILL : 0));
 
-    GeneralWeak weak = target;
-    target->scheduleOnce(
-        [weak] {
-          if (auto g = weak.lock()) {
-            GeneralWeak again = g;
-            g->showAnimation("hurt", "", [again] {
-              if (auto h = again.lock()) h->stand();
-            });
-          }
-        },
-        hurtDelay, "bigAttack.hurt");
   }
+  // The targets flinch one after the effect's length. The action ends only
+  // when every flinch is over: a flinch still to come would replace the
+  // animation of the next unit's attack on the same target and lose the
+  // callback that attack waits for.
   auto self = shared_from_this();
-  attacker->makeActionDone([self] { self->finish(); });
+  auto left = std::make_shared<std::size_t>(targets_.size());
+  auto flinched = [self, left] {
+    if (*left == 0 || --*left > 0) return;
+    self->attacker->makeActionDone([self] { self->finish(); });
+  };
+  if (targets_.empty()) {
+    attacker->makeActionDone([self] { self->finish(); });
+    return;
+  }
+  for (const GeneralPtr& target : targets_) {
+    GeneralWeak weak = target;
+    engine::Director::instance().getScheduler().schedule(
+        [weak, flinched] {
+          auto g = weak.lock();
+          if (!g || !g->getParent()) {
+            flinched();
+            return;
+          }
+          GeneralWeak again = g;
+          g->showAnimation("hurt", "", [again, flinched] {
+            if (auto h = again.lock()) h->stand();
+            flinched();
+          });
+        },
+        hurtDelay);
+  }
 }
 
 void BigAttack::finish() {

@@ -252,6 +252,8 @@ void General::onLongClick(const ui::TouchEvent&) {
 
 std::string General::facing() const { return std::string(getDir()); }
 
+bool General::isPlayingOnce() const { return animation && animation->isOneShotAwaited(); }
+
 void General::playOnce(const std::string& action, std::function<void()> callback) {
   Animation::PlayParams params;
   params.callback = std::move(callback);

@@ -426,6 +426,9 @@ class General : public engine::Node, public UnitView, public MapUnit, public wor
   std::optional<int> getScriptIndex() const override;
   void setScriptIndex(std::optional<int> index);
   bool isActionDone() const;
+  // A one-shot action of the unit's sprite that someone waits for (a strike,
+  // a hurt, a cheer) is playing.
+  bool isPlayingOnce() const;
   const std::optional<std::string>& getAiType() const;
   core::Value getAiArgs() const;
   void setAiType(const std::optional<std::string>& aiType, const world::GeneralAiArgs& aiArgs = {});

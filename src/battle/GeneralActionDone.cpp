@@ -1,6 +1,7 @@
 // The end of a unit's action and its return to readiness, and the short
 // status icon shown on the unit.
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "battle/CharViewConst.h"
@@ -8,6 +9,7 @@
 #include "battle/MapConst.h"
 #include "core/EventConst.h"
 #include "engine/Actions.h"
+#include "engine/Log.h"
 #include "rules/StatusInfo.h"
 #include "world/GameData.h"
 #include "world/GeneralWorld.h"
@@ -82,7 +84,15 @@ void General::makeActionDone(std::function<void()> callback) {
 
   const std::string_view event = (!gd.war.story && !gd.temp) ? EC::PLOT_CHECK_CONDTION : EC::PLOT_CHECK_CONDTION2;
   GeneralWeak weak = self();
-  std::function<void()> continuation = [weak, callback = std::move(callback)] {
+  // The continuation works once: a second answer to the check is logged and
+  // ignored, so the next unit or phase is never started twice.
+  auto used = std::make_shared<bool>(false);
+  std::function<void()> continuation = [weak, used, callback = std::move(callback)] {
+    if (*used) {
+      engine::logInfo("行动结束的后续已执行过，忽略");
+      return;
+    }
+    *used = true;
     if (callback) callback();
     auto g = weak.lock();
     if (g && MapUtils::getCurrentGeneral().get() == g.get()) MapUtils::setCurrentGeneral(nullptr);

@@ -230,7 +230,11 @@ void General::subHp(int value, std::function<void()> callback) {
     reborn("down");
     war.reborn = true;
   }
-  stand();
+  // The unit shows its new state, unless it is in the middle of a one-shot
+  // action (its hurt, a counter, a cheer): whoever started that action waits
+  // for its end, and a change of HP beside it (an item used when hurt, a
+  // heal on a result panel) must not cut it off; its end stands the unit.
+  if (!isPlayingOnce()) stand();
   GeneralWeak weak = self();
   auto finish = [weak, callback = std::move(callback)] {
     core::EventMgr::triggerEvent(EC::GENERAL_HP_CHANGE);

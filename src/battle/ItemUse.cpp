@@ -75,7 +75,9 @@ std::shared_ptr<ItemUse> ItemUse::start(const std::string& itemId, GeneralPtr us
 
 void ItemUse::useForTarget(const std::string&, const GeneralPtr& target, std::function<void()> callback) {
   auto self = shared_from_this();
-  target->excitation(0, 0);
+  // An item used when hurt runs beside the attack that hurt the unit: the
+  // cheer would cut off the hurt or counter the attack waits for.
+  if (!target->isPlayingOnce()) target->excitation(0, 0);
   moveIcon(row_, target, kCellCentre + ICON_MOVE, -ICON_MOVE, [self, target, callback = std::move(callback)]() mutable {
     auto effects = [self, target, callback = std::move(callback)]() mutable {
       self->applyEffects(target, std::move(callback));

@@ -25,7 +25,6 @@ constexpr const char* kClassic = "经典战役";
 constexpr const char* kDefaultFriend = "Lathric";
 constexpr const char* kDefaultEnemy = "Ardunel";
 constexpr const char* kClick = "Se9.wav";
-constexpr int kLevel = 50;
 
 // The versus check's registration, kept while a versus battle runs.
 core::EventTable& handlers() {
@@ -33,9 +32,11 @@ core::EventTable& handlers() {
   return table;
 }
 
-core::Value unitEntry(const std::string& uid, bool withGear) {
+}  // namespace
+
+core::Value versusUnitEntry(const std::string& uid, bool withGear) {
   core::Value e = core::Value::record(
-      {{"uid", core::Value(uid)}, {"aiType", core::Value("主动出击")}, {"levelAdd", core::Value(kLevel)}});
+      {{"uid", core::Value(uid)}, {"aiType", core::Value("主动出击")}, {"levelAdd", core::Value(VERSUS_LEVEL)}});
   if (!withGear) return e;
   if (const auto* gear = rules::ZhuangBeiConst().find(uid)) {
     if (gear->wuqi) e.set("wuqiId", core::Value(*gear->wuqi));
@@ -44,8 +45,6 @@ core::Value unitEntry(const std::string& uid, bool withGear) {
   }
   return e;
 }
-
-}  // namespace
 
 const std::vector<ClassicBattle>& classicBattles() {
   static const std::vector<ClassicBattle> list{
@@ -137,8 +136,16 @@ void startVersus(GameStartUI& ui) {
 }
 
 void startVersusBattle(const VersusLineup& lineup, bool withGear) {
+  core::Value friends = core::Value::newTable();
+  for (const auto& uid : lineup.friends) friends.push(versusUnitEntry(uid, withGear));
+  core::Value enemies = core::Value::newTable();
+  for (const auto& uid : lineup.enemies) enemies.push(versusUnitEntry(uid, withGear));
+  openVersusBattle(friends, enemies);
+}
+
+void openVersusBattle(const core::Value& friends, const core::Value& enemies, const std::string& mapId, int level) {
   auto& gd = world::gameData();
-  gd.zhujiao.level = kLevel;
+  gd.zhujiao.level = level;
   auto& table = handlers();
   table.clear();
   table.add(EC::PLOT_CHECK_CONDTION, [](const core::EventArgs& a) { checkConditions(core::eventCallback(a, 0)); });
@@ -146,13 +153,9 @@ void startVersusBattle(const VersusLineup& lineup, bool withGear) {
   core::AudioMgr::playMusic("Track" + std::to_string(core::randomInt(1, 22)), true);
   gd.initWarVariable();
 
-  core::Value friends = core::Value::newTable();
-  for (const auto& uid : lineup.friends) friends.push(unitEntry(uid, withGear));
-  core::Value enemies = core::Value::newTable();
-  for (const auto& uid : lineup.enemies) enemies.push(unitEntry(uid, withGear));
   static const char* kWeathers[] = {"晴", "雨", "风"};
   const std::string weather = kWeathers[core::randomInt(1, 3) - 1];
-  gd.initBattleInfo("1.tmx", 999, "", kLevel, {"晴", "雨", "风"}, {weather}, core::Value::newTable(), friends,
+  gd.initBattleInfo(mapId, 999, "", VERSUS_LEVEL, {"晴", "雨", "风"}, {weather}, core::Value::newTable(), friends,
                     enemies);
   gd.temp = false;
   gd.healSelf = false;
@@ -167,6 +170,12 @@ void checkConditions(std::function<void()> continuation) {
   if (gd.temp) return;
   if (battle::MapUtils::getAllEnemiesGeneral().empty() || battle::MapUtils::getAllFriendsGeneral().empty()) {
     cmdBattleOver();
+    return;
+  }
+  // Nothing will change after so many rounds: a draw, back to the title.
+  if (gd.getCurRound() > VERSUS_ROUND_LIMIT) {
+    cmdBattleOver();
+    ui::TipUtils::showTip(VERSUS_DRAW_TIP);
     return;
   }
   if (continuation && !gd.removed) continuation();

@@ -123,7 +123,17 @@ void unregisterEvent(const EventHandle& handle) {
   if (it != list->end()) list->erase(it);
 }
 
+namespace {
+TraceHook& traceHook() {
+  static TraceHook hook;
+  return hook;
+}
+}  // namespace
+
+void setTraceHook(TraceHook hook) { traceHook() = std::move(hook); }
+
 void triggerEvent(std::string_view eventTypeView, EventArgs args) {
+  if (traceHook()) traceHook()(eventTypeView);
   Bus& b = liveBus();
   // Our own copy: the caller's text may belong to an object a handler destroys.
   const std::string eventType(eventTypeView);
@@ -181,7 +191,10 @@ void clearEvent(std::string_view eventType) {
 
 void clearEvents() { liveBus().events.clear(); }
 
-void reset() { bus() = Bus{}; }
+void reset() {
+  bus() = Bus{};
+  traceHook() = nullptr;
+}
 
 }  // namespace EventMgr
 

@@ -119,6 +119,11 @@ void triggerEvent(std::string_view eventType, A0&& a0, Rest&&... rest) {
   triggerEvent(eventType, std::move(args));
 }
 
+// Called with every event's name as it is triggered, before its handlers
+// (diagnostics: the arena's event trace). None by default; reset() removes it.
+using TraceHook = std::function<void(std::string_view eventType)>;
+void setTraceHook(TraceHook hook);
+
 bool hasRegisterEvent(std::string_view eventType, const EventHandler& callback);
 // Number of registrations of the event (0 for an unknown event).
 std::size_t handlerCount(std::string_view eventType);

@@ -1,10 +1,15 @@
 #include "core/ResMgr.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <map>
 #include <vector>
 
 #include "core/EventMgr.h"
 #include "engine/Log.h"
+#include "engine/Texture2D.h"
 #include "engine/sheets/SpriteFrameCache.h"
 
 namespace core::ResMgr {
@@ -183,6 +188,16 @@ void clearAll() {
     }
   }
   cache.removeUnusedSpriteFrames();
+  // The pictures of the frames let go, and every other picture that no
+  // sprite, frame or screen shows any more, leave memory too: without this,
+  // each battle's map picture, unit sheets and effects stayed loaded for the
+  // rest of the process.
+  engine::TextureCache::instance().removeUnusedTextures();
+#if defined(__GLIBC__)
+  // What the battle freed goes back to the system: the allocator would keep
+  // the pages, and a process that plays battle after battle would grow.
+  malloc_trim(0);
+#endif
 }
 
 void init() { clearAll(); }

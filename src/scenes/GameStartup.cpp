@@ -32,7 +32,7 @@ void registerGameStartupSteps() {
   story::registerStoryStartupSteps();
   campaign::registerCampaignStartupSteps();
   homebase::registerHomeBaseStartupSteps();
-  scenes::registerScenesStartupSteps();
+  registerScenesStartupSteps();
 }
 
 }  // namespace scenes

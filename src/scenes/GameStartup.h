@@ -1,10 +1,14 @@
 #pragma once
-// The start-up steps of every package above the app shell, each at its
-// package's place in the order (the shell's own steps come from
-// core::registerCoreStartupSteps()). The executable registers them, and so
-// do the tests that play the whole game.
+// The start-up steps of every subsystem above the app shell, each at its
+// package's place in the order. The game's executable and the arena (the
+// computer-vs-computer battle runner) start the same game through it.
+
 namespace scenes {
 
+// Registers the steps of the rule data, the UI kit, the battle map, the AI,
+// the battle units, the world state, the story battles, the campaign and
+// title flow, the home base and the story scenes. The app shell's own steps
+// are core::registerCoreStartupSteps().
 void registerGameStartupSteps();
 
 }  // namespace scenes

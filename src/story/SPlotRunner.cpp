@@ -115,8 +115,12 @@ void SPlotRunner::run() {
 }
 
 void SPlotRunner::checkConditions(Next cb) {
-  // A battle that has ended answers no further check: its flow stops there.
-  if (ended_) return;
+  // A unit whose action ended beside the one that lost or won the battle
+  // still raises its check: the battle ends, saves and tips once only.
+  if (ended_) {
+    engine::logInfo("剧情战斗已结束，不再检测");
+    return;
+  }
   walker_->checkConditions({conditonPlot, conditionVarTestPlot}, std::move(cb));
 }
 

@@ -92,6 +92,8 @@ class SPlotRunner : public engine::Node {
   bool exited_ = false;
   bool storyMode_ = false;
   bool restored_ = false;
+  // Set by BattleOver (or a story loss): the battle has ended, and no later
+  // check is answered.
   bool ended_ = false;
   bool won_ = false;
   bool outcomeGiven_ = false;

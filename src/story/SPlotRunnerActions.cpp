@@ -136,6 +136,7 @@ void SPlotRunner::installActions(PlotTable& table) {
       // The story's end happens once; what comes after it in the list still runs.
       endStoryBattle(true);
     } else {
+      ended_ = true;
       storyBattleOver(*walker_);
     }
     flow.next();

@@ -61,7 +61,10 @@ TEST_F(DefaultTest, LongApproachRules) {
   // (5,4), two columns short of striking; the approach path is 3 cells.
   std::vector<std::string> forest(8, "..fff.......");
   const Case cases[] = {
-      {"destination held by an ally", plainMap(12, 12), 1, 5, 8, 5, {{4, 5}}, false, "none", "1,5 2,5 3,5 4,5"},
+      // A column behind its own front unit still closes in.
+      {"destination held by an ally", plainMap(12, 12), 1, 5, 8, 5, {{4, 5}}, false, "move 3,5", "1,5 2,5 3,5"},
+      {"every cell on the way held", plainMap(12, 12), 1, 5, 8, 5, {{2, 5}, {3, 5}, {4, 5}}, false, "none",
+       "1,5 2,5 3,5 4,5"},
       {"a path shorter than the reach ends at its last free cell", forest, 5, 2, 5, 6, {}, false, "move 5,4",
        "5,2 5,3 5,4"},
       {"and walks back from a held end", forest, 5, 2, 5, 6, {{5, 4}}, false, "move 5,3", "5,2 5,3"},

@@ -242,6 +242,23 @@ TEST_F(ItemTest, TheItemUsedWhenHurtNeedsAStockOnlyOnThePlayersSide) {
   EXPECT_EQ(hurtViews.size(), 3u);
 }
 
+TEST_F(ItemTest, TheItemUsedWhenHurtLetsTheUnitsStrikeAndHurtEnd) {
+  // A unit hurt in the middle of its counter, or while its hurt plays: the
+  // item it uses beside the attack (the cheer, the heal on the result panel)
+  // must not cut off what the attack waits for.
+  core::Value pouch = core::Value::record({{"shipinId", "药囊"}});
+  GeneralPtr enemy = addUnit("骑兵1", "enemy", 2, 4, pouch);
+  enemy->showAnimation("attack", "down", [this] { ++calls; });
+  enemy->subHp(5);
+  settle();
+  EXPECT_EQ(calls, 1);
+  enemy->hurt(5, 0, [this] { ++calls; });
+  enemy->subHp(5);
+  settle();
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(enemy->getCurrentHp(), enemy->getMaxHp());
+}
+
 TEST_F(ItemTest, TheItemCommandBlocksInputUntilTheUsersActionEnds) {
   world::gameData().consumeItems["恢复用豆"] = 2;
   GeneralPtr user = addUnit("步兵1", "player", 2, 2);

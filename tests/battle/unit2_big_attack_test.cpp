@@ -123,13 +123,23 @@ TEST_F(BigAttackTest, EveryHitCellButTheAttackersShowsTheEffectAndOnlyOpponentsA
   EXPECT_LT(side->getCurrentHp(), sideHp);
   EXPECT_EQ(ally->getCurrentHp(), allyHp);
   EXPECT_EQ(outside->getCurrentHp(), outsideHp);
-  EXPECT_TRUE(hero->isActionDone());
   advance(3.0);
+  EXPECT_TRUE(hero->isActionDone());
   EXPECT_EQ(calls, 1);
   // The closing step runs first in the action end's continuation.
   EXPECT_EQ(checksAsked, 1);
   EXPECT_EQ(log.lines(),
             (Lines{"remove_nontouch_layer:BigAttack流程End", "remove_nontouch_layer", "general_action_done:主角"}));
+}
+
+TEST_F(BigAttackTest, TheTargetsFlinchBeforeTheActionEndsSoTheNextAttackOnThemIsNotCutOff) {
+  GeneralPtr g = addUnit("狂刃1", "player", 4, 4);
+  GeneralPtr target = addUnit("骑兵1", "enemy", 4, 5, stats(5000, 5000));
+  // What the next unit's attack does first: the target's hurt, waited for.
+  int hurtEnded = 0;
+  BigAttack::start(g, 4, 5, [&] { target->hurt(10, 0, [&] { ++hurtEnded; }); });
+  advance(4.0);
+  EXPECT_EQ(hurtEnded, 1);
 }
 
 TEST_F(BigAttackTest, OneHitIsCappedAt500) {

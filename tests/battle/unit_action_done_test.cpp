@@ -73,6 +73,24 @@ TEST_F(ActionDoneTest, AStoryBattleAsksTheScriptAndAnEndedBattleCallsNothingBack
   EXPECT_EQ(log.lines(), (Lines{"general_smallmap_done:步兵1", "plot_check_condtion2"}));
 }
 
+TEST_F(ActionDoneTest, AContinuationCalledTwiceFinishesTheActionOnce) {
+  // Two owners answering the check (or one answering twice) must not hand
+  // the phase on twice.
+  answerChecks(true);
+  core::EventTable second;
+  second.add(EC::PLOT_CHECK_CONDTION, [](const core::EventArgs& a) {
+    if (auto next = core::eventCallback(a, 0)) next();
+  });
+  second.registerAll();
+  GeneralPtr g = addUnit("步兵1", "player", 3, 3);
+  int calls = 0;
+  g->makeActionDone([&] { ++calls; });
+  advance(0.25);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(log.lines(), (Lines{"general_smallmap_done:步兵1", "plot_check_condtion", "remove_nontouch_layer",
+                                "general_action_done:步兵1"}));
+}
+
 TEST_F(ActionDoneTest, TheAgileProtagonistActsTwiceAPhase) {
   answerChecks(true);
   zhujiao().tianfu = "敏捷";

@@ -113,6 +113,28 @@ TEST_F(VersusTest, AClassicBattleRunsWithComputerSidesAndEndsBackAtTheTitle) {
   EXPECT_EQ(startUi, 1);
 }
 
+TEST_F(VersusTest, NinetyNineRoundsPlayedOutEndAsADrawBackAtTheTitle) {
+  // Two sides that can no longer hurt each other would fight for ever.
+  campaign::startVersusBattle({{"Tavrin"}, {"Kolbrand"}}, false);
+  int startUi = 0;
+  core::EventTable events;
+  events.add(EC::START_UI, [&](const core::EventArgs&) { ++startUi; });
+  events.registerAll();
+  int continued = 0;
+  gd().battleInfo->curRound = campaign::VERSUS_ROUND_LIMIT;
+  core::EventMgr::triggerEvent(EC::PLOT_CHECK_CONDTION, std::function<void()>([&] { ++continued; }));
+  EXPECT_EQ(continued, 1);
+  EXPECT_EQ(startUi, 0);
+
+  // The next round's first check: a draw.
+  gd().battleInfo->curRound = campaign::VERSUS_ROUND_LIMIT + 1;
+  core::EventMgr::triggerEvent(EC::PLOT_CHECK_CONDTION, std::function<void()>([&] { ++continued; }));
+  EXPECT_EQ(continued, 1);
+  EXPECT_EQ(startUi, 1);
+  EXPECT_TRUE(gd().temp);
+  EXPECT_EQ(lastTip(), campaign::VERSUS_DRAW_TIP);
+}
+
 TEST_F(VersusTest, TheSameGeneralOnBothSidesIsRefused) {
   title_->onPk();
   auto first = title_->itemMenuSelect0;

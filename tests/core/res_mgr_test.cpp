@@ -8,6 +8,7 @@
 #include "core/ResMgr.h"
 #include "engine/FileUtils.h"
 #include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "engine/plist/SpriteSheet.h"
 #include "engine/sheets/AnimationCache.h"
 #include "engine/sheets/SpriteFrameCache.h"
@@ -132,6 +133,18 @@ TEST_F(ResMgrTest, ClearAllDropsFramesNoSpriteShows) {
   cache.addSpriteFrames(unit);  // put in by someone who does not count
   ResMgr::clearAll();
   EXPECT_FALSE(hasFrame("353_a.png"));
+}
+
+TEST_F(ResMgrTest, ClearAllReleasesThePicturesNothingShowsAnyMore) {
+  // Without this every battle's pictures stayed loaded for the rest of the process.
+  auto& textures = engine::TextureCache::instance();
+  const std::uint8_t pixel[4] = {255, 0, 0, 255};
+  engine::TexturePtr shown = engine::Texture2D::createWithPixels(pixel, 1, 1);
+  textures.addTexture("shown", shown);
+  textures.addTexture("left", engine::Texture2D::createWithPixels(pixel, 1, 1));
+  ResMgr::clearAll();
+  EXPECT_EQ(textures.getTextureForKey("shown"), shown);
+  EXPECT_EQ(textures.getTextureForKey("left"), nullptr);
 }
 
 TEST_F(ResMgrTest, AnimationsAreCountedTheFirstOneStays) {

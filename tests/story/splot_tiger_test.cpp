@@ -66,6 +66,12 @@ TEST_F(TigerBattleTest, LosingTheFirstGivesNothing) {
   EXPECT_FALSE(gd().menghu);
   EXPECT_FALSE(gd().checkVars({"Var1"}));
   EXPECT_TRUE(gd().mapView.expired());
+
+  // The tiger's own end-of-action check comes 0.2 s after the protagonist's:
+  // the battle is over, so nothing answers it and nothing ends twice.
+  EXPECT_EQ(checkSettled(), 0);
+  EXPECT_EQ(trace.count(EC::BATTLE_OVER), 1u);
+  EXPECT_EQ(trace.count(EC::SAVE_DATA), 1u);
 }
 
 TEST_F(TigerBattleTest, TheSecondIsWonOnlyWhenAllThreeTigersHaveFallen) {
