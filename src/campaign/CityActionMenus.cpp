@@ -12,6 +12,7 @@
 #include "rules/CampaignTables.h"
 #include "ui/TipUtils.h"
 #include "world/GameData.h"
+#include "world/GeneralWorld.h"
 
 namespace campaign {
 
@@ -186,7 +187,7 @@ void ItemMenuDiaoBing::fill(bool marked) {
     // A general without a fatigue entry gets one of 0.
     const int fatigue = pld.try_emplace(uid, 0).first->second;
     moveWJ_[uid] = marked ? 1 : 0;
-    rows.push_back({uid, {uid, std::to_string(fatigue), marked ? "YES" : "NO"}});
+    rows.push_back({uid, {world::shownName(uid), std::to_string(fatigue), marked ? "YES" : "NO"}});
   }
   setRows(std::move(rows));
 }

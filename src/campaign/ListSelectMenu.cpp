@@ -361,6 +361,11 @@ void ListFormMenu::setText1(const std::string& text) {
   result_ = text;
 }
 
+void ListFormMenu::clearChoice() {
+  result_.reset();
+  setHeaderText(1, "");
+}
+
 void ListFormMenu::onRowChosen(const MenuRow& row, std::size_t) { setText1(row.key); }
 
 void ListFormMenu::callCallback() {

@@ -296,6 +296,10 @@ class ListFormMenu : public ListSelectMenu {
   // The name of the last chosen row; none until one is chosen.
   const std::optional<std::string>& result() const { return result_; }
   void setResult(std::optional<std::string> result) { result_ = std::move(result); }
+  // A row is chosen (a result that is not empty).
+  bool hasChoice() const { return result_ && !result_->empty(); }
+  // No row chosen: result unset and header cell 1 blank.
+  void clearChoice();
 
  protected:
   void onRowChosen(const MenuRow& row, std::size_t index) override;

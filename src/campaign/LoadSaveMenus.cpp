@@ -52,7 +52,13 @@ void LoadMenuSelect::initFromList(const std::vector<std::string>& names, const s
   ListFormMenu::initFromList(names, {});
 }
 
+void LoadMenuSelect::show() {
+  clearChoice();
+  ListFormMenu::show();
+}
+
 void LoadMenuSelect::onOk() {
+  if (!hasChoice()) return;
   hide();
   callCallback();
 }
@@ -76,7 +82,13 @@ void SaveMenuSelect::initFromList(const std::vector<std::string>& names, const s
   ListFormMenu::initFromList(names, {});
 }
 
+void SaveMenuSelect::show() {
+  clearChoice();
+  ListFormMenu::show();
+}
+
 void SaveMenuSelect::onOk() {
+  if (!hasChoice()) return;
   hide();
   callCallback();
 }

@@ -13,6 +13,7 @@
 #include "world/GameData.h"
 #include "world/GeneralDataConst.h"
 #include "world/GeneralDataMgr.h"
+#include "world/GeneralWorld.h"
 
 namespace homebase {
 
@@ -39,7 +40,7 @@ std::string statText(const core::Value& v) {
   return std::to_string(d);
 }
 
-std::string plainTitle(const std::string& uid) { return "更换装备【" + uid + "】"; }
+std::string plainTitle(const std::string& uid) { return "更换装备【" + world::shownName(uid) + "】"; }
 
 }  // namespace
 
@@ -214,7 +215,7 @@ std::vector<ListRowPtr> EquipView::makeWjRows(const std::vector<std::string>& ui
     row->name = uid;
     row->parent = weak;
     row->build(W, ItemHeight,
-               {{uid, 0.05f},
+               {{world::shownName(uid), 0.05f},
                 {statText(getProp(uid, C::PROP_ATTACK)), 0.45f},
                 {statText(getProp(uid, C::PROP_DEFENSE)), 0.65f},
                 {statText(getProp(uid, C::PROP_MENTALITY)), 0.85f}},
@@ -303,7 +304,7 @@ void EquipView::generalSelected(const std::string& generalId) {
 void EquipView::equipChosen(const std::string& name, int itemIndex) {
   wantEquip = name;
   wantEquipIndex = itemIndex;
-  titleLabel->setString("【" + selectedGeneralId + "】更换装备【" + name + "】");
+  titleLabel->setString("【" + world::shownName(selectedGeneralId) + "】更换装备【" + name + "】");
 }
 
 void EquipView::okPressed() {

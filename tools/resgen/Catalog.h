@@ -47,7 +47,7 @@ enum class IconKind { Equipment, Consumable, Strategy, Status, Range };
 struct Icon {
   IconKind kind = IconKind::Equipment;
   std::string name;     // file name without extension ("36", "du", "range_rect_8")
-  std::string label;    // the row it was first named by
+  std::string label;    // what the rows naming it share (the name, when one row does)
   std::string flavour;  // item type, strategy element, "bad"/"good" for statuses
   // Range icons: the shape and its numbers.
   std::string rangeType;
