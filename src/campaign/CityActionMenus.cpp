@@ -45,10 +45,15 @@ std::string moneyText() {
   return money ? "银两" + std::to_string(*money) : std::string("银两");
 }
 
+// Wider than the city menus, so that the longest general names keep inside
+// their column, with "全部" in the middle between OK and Cancel.
 ListSelectStyle transferStyle() {
-  ListSelectStyle s = ListSelectStyle::cityTemplate();
+  ListSelectStyle s;
+  s.cellsWide = 7;
   s.hasTopLabel = false;
-  s.withButton(ItemMenuDiaoBing::MENU_ALL, "全部", engine::Vec2(s.viewWidth() / 3 - 10, 10), engine::Vec2(0, 0));
+  s.rowLabelX = {0.05f, 0.625f, 0.9f};
+  s.withOkCancel();
+  s.withButton(ItemMenuDiaoBing::MENU_ALL, "全部", engine::Vec2(s.viewWidth() / 2, 10), engine::Vec2(0.5f, 0));
   return s;
 }
 

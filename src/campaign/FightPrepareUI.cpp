@@ -28,7 +28,7 @@ namespace {
 using engine::Vec2;
 namespace GDM = world::GeneralDataMgr;
 
-constexpr float PANEL_WIDTH = 480;
+constexpr float PANEL_WIDTH = 520;
 constexpr float PANEL_HEIGHT = 384;
 constexpr float TITLE_HEIGHT = 24;
 constexpr const char* MAIN_BG = "quelt/general/info_view/main_bg.png";

@@ -62,8 +62,9 @@ ListSelectStyle practiceStyle() {
   ListSelectStyle s;
   s.cellsWide = 11;
   s.hasTopLabel = false;
-  s.headWidths = {0.2f, 0.6f, 0.2f};
-  s.headTextX = {0.1f, 0.5f, 0.9f};
+  // Header cell 1 holds the running count ("+大喝1 剩余点数：2").
+  s.headWidths = {0.4f, 0.4f, 0.2f};
+  s.headTextX = {0.2f, 0.6f, 0.9f};
   s.rowLabelX = {0.02f, 0.5f, 0.9f};
   s.rowLines = {0.2f, 0.8f};
   s.withCancelOk();

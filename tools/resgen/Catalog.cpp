@@ -477,6 +477,8 @@ class Reader {
 
     addPortrait("302", "主角", true);
     addPortrait("316", "主角", true);
+    for (auto& p : cat_.portraits)
+      if (p.id == "302" || p.id == "316") p.captioned = false;
     addPortrait("0", "", false);
 
     // The story command's special animation.

@@ -40,6 +40,7 @@ struct Portrait {
   std::string id;       // "302"
   std::string name;     // caption ("主角", a general's name; "" for generic units)
   std::string glyph;    // the big character on the card
+  bool captioned = true;  // the name under it; the protagonist's carry none (the player names him)
 };
 
 enum class IconKind { Equipment, Consumable, Strategy, Status, Range };

@@ -111,11 +111,13 @@ Canvas drawPortrait(const Portrait& p) {
   c.strokeRect(6, 6, W - 12, H - 12, 1, withAlpha(kWhite, 140));
   const std::string glyph = p.glyph.empty() ? "兵" : p.glyph;
   c.text(glyph, {W / 2.0, 42}, 44, kWhite, 2, darker(card, 0.7));
-  std::string caption = p.name.empty() ? "士兵" : p.name;
-  double size = 13;
-  while (size > 8 && Canvas::textWidth(caption, size) > W - 14) size -= 1;
-  c.fillRect(6, H - 26, W - 12, 18, withAlpha(kInk, 150));
-  c.text(caption, {W / 2.0, H - 17.0}, size, kWhite);
+  if (p.captioned) {
+    std::string caption = p.name.empty() ? "士兵" : p.name;
+    double size = 13;
+    while (size > 8 && Canvas::textWidth(caption, size) > W - 14) size -= 1;
+    c.fillRect(6, H - 26, W - 12, 18, withAlpha(kInk, 150));
+    c.text(caption, {W / 2.0, H - 17.0}, size, kWhite);
+  }
   c.text(p.id, {W - 14.0, 13}, 8, withAlpha(kWhite, 200));
   return c;
 }

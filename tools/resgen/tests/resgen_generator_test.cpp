@@ -134,6 +134,16 @@ TEST_F(GeneratorTest, AnIconSharedByRowsCarriesOnlyWhatTheyShare) {
   EXPECT_EQ(labels["8"], "火");
 }
 
+// The player names the protagonist: his portraits carry no name of their own.
+TEST_F(GeneratorTest, OnlyTheProtagonistsPortraitsGoWithoutAName) {
+  write("general.json", R"({"主角": {"head": "302", "isFamous": 1}, "Talvek": {"head": "77", "isFamous": 1}})");
+  std::map<std::string, bool> captioned;
+  for (const auto& p : catalog().portraits) captioned[p.id] = p.captioned;
+  EXPECT_FALSE(captioned.at("302"));
+  EXPECT_FALSE(captioned.at("316"));
+  EXPECT_TRUE(captioned.at("77"));
+}
+
 TEST_F(GeneratorTest, SideColoursFollowTheSidesThatNameASprite) {
   write("general_action.json", kActions);
   write("profession.json", R"({
