@@ -25,6 +25,8 @@
 #include "campaign/GameStartUI.h"
 #include "campaign/HomeMenus.h"
 #include "campaign/LoadSaveMenus.h"
+#include "campaign/NeiZhengUI.h"
+#include "story/BattleWinUI.h"
 #include "campaign/SortieMenus.h"
 #include "campaign/TitleMenus.h"
 #include "campaign/Versus.h"
@@ -405,6 +407,22 @@ const std::vector<Screen>& screens() {
          auto view = scenes::ShopUI::create();
          t.stage().addChild(view, 1);
          return view;
+       }},
+      {"homeBar", [](TextFitTest& t) {
+         auto bar = NeiZhengUI::create();
+         t.stage().addChild(bar, 1);
+         return bar;
+       }},
+      {"victoryReward", [](TextFitTest& t) {
+         std::vector<std::string> names;
+         for (const auto& row : rules::EquipTypeInfo()) names.push_back(row.name);
+         world::BattleInfo info;
+         info.rewardMoney = 999999;
+         for (const auto& name : widest(names, 3)) info.rewardItems.push_back({name, 10});
+         t.gd().battleInfo = info;
+         auto panel = story::BattleWinUI::create([] {});
+         t.stage().addChild(panel, 1);
+         return panel;
        }},
       {"info1", [](TextFitTest& t) { return infoTab(t, 1); }},
       {"info2", [](TextFitTest& t) { return infoTab(t, 2); }},
