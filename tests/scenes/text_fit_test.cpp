@@ -151,6 +151,8 @@ class TextFitTest : public HeadlessTest {
     scene().addChild(field);
     gd().bg = field;
     gd().mapView = field;
+    // The widest experience a bar shows short of the next level.
+    world::GeneralDataMgr::getOrRegGeneralData("主角")->addExp(99);
     auto data = world::GeneralDataMgr::regGeneralBattleData(
         "主角", "player", core::Value::record({{"row", core::Value(3)}, {"col", core::Value(3)}}));
     battle::GeneralPtr g = battle::General::create("主角", "player", data);
