@@ -18,6 +18,9 @@
 #include "battle/General.h"
 #include "battle/MapUtils.h"
 #include "battlemap/GeneralInfoView.h"
+#include "battlemap/GeneralMenu.h"
+#include "battlemap/GeneralView.h"
+#include "battlemap/HurtView.h"
 #include "battlemap/ItemListView.h"
 #include "battlemap/MagicListView.h"
 #include "campaign/CityActionMenus.h"
@@ -175,6 +178,9 @@ class TextFitTest : public HeadlessTest {
 struct Screen {
   const char* name;
   std::function<engine::NodePtr(TextFitTest&)> open;
+  // How long the screen runs before it is looked at (the result panels
+  // close by themselves once their figures have run).
+  double settle = 1;
 };
 
 // Opens a list-select menu filled by its own rows and shows it.
@@ -426,6 +432,34 @@ const std::vector<Screen>& screens() {
          t.stage().addChild(panel, 1);
          return panel;
        }},
+      {"statusPanel", [](TextFitTest& t) {
+         auto g = t.unit();
+         auto panel = battlemap::GeneralTileView::create();
+         t.stage().addChild(panel, 1);
+         panel->initFromGeneral(g);
+         return panel;
+       }},
+      {"resultPanel", [](TextFitTest& t) {
+         auto g = t.unit();
+         auto panel = battlemap::PlayerHurtView::create();
+         t.stage().addChild(panel, 1);
+         panel->initFromGeneral(g, 999, 99, 99, 99, 99, {});
+         return panel;
+       }, 0.3},
+      {"enemyResultPanel", [](TextFitTest& t) {
+         auto g = t.unit();
+         auto panel = battlemap::GeneralHurtView::create();
+         t.stage().addChild(panel, 1);
+         panel->initFromGeneral(g, 999, 99, {});
+         return panel;
+       }, 0.3},
+      {"commandMenu", [](TextFitTest& t) {
+         t.unit();
+         auto menu = battlemap::GeneralMenu::create();
+         t.stage().addChild(menu, 1);
+         menu->pos(200, 100);
+         return menu;
+       }},
       {"info1", [](TextFitTest& t) { return infoTab(t, 1); }},
       {"info2", [](TextFitTest& t) { return infoTab(t, 2); }},
       {"info3", [](TextFitTest& t) { return infoTab(t, 3); }},
@@ -442,7 +476,7 @@ TEST_P(TextFitCase, EveryTextFitsItsBoxAndNoButtonsOverlap) {
   SCOPED_TRACE(screen.name);
   engine::NodePtr root = screen.open(*this);
   ASSERT_TRUE(root);
-  advance(1);
+  advance(screen.settle);
   // A picture of the screen for a look by eye.
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
