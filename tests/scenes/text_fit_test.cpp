@@ -337,7 +337,23 @@ const std::vector<Screen>& screens() {
       {"equipment", [](TextFitTest& t) {
          auto view = t.place(homebase::EquipView::create([] {}));
          view->show();
-         view->generalSelected("主角");
+         // The general whose list holds the widest texts (each army type
+         // lists only the gear it may wear).
+         std::string best = "主角";
+         float bestWidth = -1;
+         for (const auto& uid : t.gd().chengchi_wujiang[t.home]) {
+           view->generalSelected(uid);
+           float w = 0;
+           for (const auto& item : view->equipListView->getItems())
+             for (const auto& child : item->getChildren())
+               if (auto row = std::dynamic_pointer_cast<homebase::ListRow>(child))
+                 for (const auto& label : row->getColumnLabels()) w += widthOf(label->getString());
+           if (w > bestWidth) {
+             bestWidth = w;
+             best = uid;
+           }
+         }
+         view->generalSelected(best);
          return view;
        }},
       {"shop", [](TextFitTest& t) {
