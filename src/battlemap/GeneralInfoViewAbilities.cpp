@@ -121,7 +121,7 @@ GeneralInfoView::SlotRow GeneralInfoView::buildSlotRow(float bottom) {
   iconLines->setName("iconLines");
   row.node->addChild(iconLines);
   row.lvLabel = detail::addLabel(*row.node, "", kSmallerFont, Vec2(0, 1), Vec2());
-  Progress exp = addProgress(std::string(), 0, EXP_FG, kBarWidth, kBarHeight);
+  Progress exp = addProgress(std::string(), 0, EXP_FG, kBarWidth, kBarHeight + 2);
   row.expProgress = exp.bar;
   row.expLabel = exp.label;
   row.node->addChild(row.expProgress);

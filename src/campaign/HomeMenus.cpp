@@ -35,8 +35,10 @@ core::Value equipSpawn(const std::string& wuqi, const std::string& fangju, const
 
 ListSelectStyle bishaStyle() {
   ListSelectStyle s;
+  s.cellsWide = 6;
   s.hasTopLabel = false;
   s.headWidths = {0.4f, 0.3f, 0.3f};
+  s.headTextX = {0.22f, 0.545f, 0.825f};
   s.headTexts = {"附带效果", "需点数", ""};
   s.rowLabelX = {0.05f, 0.55f, 0.85f};
   s.rowLines = {0.4f, 0.7f};
@@ -73,7 +75,7 @@ ListSelectStyle practiceStyle() {
 
 ListSelectStyle zhuanzhiStyle() {
   ListSelectStyle s;
-  s.cellsWide = 10;
+  s.cellsWide = 11;
   s.hasTopLabel = false;
   s.headWidths = {0.2f, 0.5f, 0.3f};
   s.headTextX = {0.1f, 0.45f, 0.85f};

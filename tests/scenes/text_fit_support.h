@@ -2,8 +2,8 @@
 // What a player sees of a screen's texts, measured on the node tree: every
 // shown label's drawn picture (its inked pixels, not its layout box) must
 // lie inside its box (the nearest enclosing node with a size: the row, the
-// cell, the bar, the button), inside its own wrap box when it has one, cross
-// no line drawn in that box, overlap no other label of the same box, and be
+// cell, the bar, the button), inside its own wrap box when it has one, keep
+// clear of every line drawn in that box, overlap no other label of the same box, and be
 // drawn at 12 px or more; no two shown buttons may overlap.
 #include <cmath>
 #include <sstream>
@@ -126,8 +126,9 @@ inline std::vector<std::string> faultsOf(const engine::NodePtr& root) {
     const engine::Rect boxRect = contentRect(*box);
     if (!inside(ink, boxRect))
       faults.push_back(quoted(*label) + " " + rectText(ink) + " leaves its box " + rectText(boxRect));
-    // Lines drawn in the same box (column lines, cell frames) must not run through it.
-    const engine::Rect core = shrunk(ink, 1);
+    // Lines drawn in the same box (column lines, cell frames) must neither
+    // run through it nor touch it: a pixel of clearance across the line.
+    // (A frame line may end where a caption in its gap begins.)
     for (const auto& child : box->getChildren()) {
       auto lines = std::dynamic_pointer_cast<engine::DrawNode>(child);
       if (!lines || !lines->isVisible()) continue;
@@ -136,13 +137,13 @@ inline std::vector<std::string> faultsOf(const engine::NodePtr& root) {
         const engine::Vec2 p = t.apply(a), q = t.apply(b);
         const engine::Rect seg(std::min(p.x, q.x), std::min(p.y, q.y), std::abs(q.x - p.x), std::abs(q.y - p.y));
         const bool vertical = seg.size.width < 0.01f, horizontal = seg.size.height < 0.01f;
-        const bool crosses =
-            (vertical && seg.getMinX() > core.getMinX() && seg.getMinX() < core.getMaxX() &&
-             seg.getMaxY() > core.getMinY() && seg.getMinY() < core.getMaxY()) ||
-            (horizontal && seg.getMinY() > core.getMinY() && seg.getMinY() < core.getMaxY() &&
-             seg.getMaxX() > core.getMinX() && seg.getMinX() < core.getMaxX());
-        if (crosses) {
-          faults.push_back(quoted(*label) + " " + rectText(ink) + " crosses a line " + rectText(seg));
+        const bool touches =
+            (vertical && seg.getMinX() > ink.getMinX() - 1 && seg.getMinX() < ink.getMaxX() + 1 &&
+             seg.getMaxY() > ink.getMinY() && seg.getMinY() < ink.getMaxY()) ||
+            (horizontal && seg.getMinY() > ink.getMinY() - 1 && seg.getMinY() < ink.getMaxY() + 1 &&
+             seg.getMaxX() > ink.getMinX() && seg.getMinX() < ink.getMaxX());
+        if (touches) {
+          faults.push_back(quoted(*label) + " " + rectText(ink) + " touches a line " + rectText(seg));
           break;
         }
       }

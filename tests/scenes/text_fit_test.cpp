@@ -1,6 +1,6 @@
 // Every screen and list of the game, opened with the longest texts of the
 // shipped data (general, item and strategy names, effects, descriptions,
-// prices, slot names): no drawn text leaves its box, crosses a line of its
+// prices, slot names): no drawn text leaves its box, touches a line of its
 // box, runs into another text or is drawn under 12 px, and no two buttons
 // overlap. One case per screen; a failure names the screen and the text.
 #include <gtest/gtest.h>
