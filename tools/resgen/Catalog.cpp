@@ -243,7 +243,14 @@ class Reader {
     if (!plain(id, "portrait")) return;
     for (auto& p : cat_.portraits)
       if (p.id == id) {
-        if (p.name.empty() && named) p.name = name, p.glyph = firstChar(name);
+        if (p.name.empty() && named) {
+          p.name = name, p.glyph = firstChar(name);
+        } else if (named && p.name != name) {
+          // A face two generals share names neither of them.
+          p.captioned = false;
+          const std::string common = sharedChars(p.name, name);
+          p.glyph = common.empty() ? "将" : firstChar(common);
+        }
         return;
       }
     Portrait p;

@@ -134,14 +134,23 @@ TEST_F(GeneratorTest, AnIconSharedByRowsCarriesOnlyWhatTheyShare) {
   EXPECT_EQ(labels["8"], "火");
 }
 
-// The player names the protagonist: his portraits carry no name of their own.
-TEST_F(GeneratorTest, OnlyTheProtagonistsPortraitsGoWithoutAName) {
-  write("general.json", R"({"主角": {"head": "302", "isFamous": 1}, "Talvek": {"head": "77", "isFamous": 1}})");
+// The player names the protagonist: his portraits carry no name of their
+// own; nor does a face two generals share.
+TEST_F(GeneratorTest, OnlyAPortraitOfOneKnownGeneralBearsAName) {
+  write("general.json", R"({"主角": {"head": "302", "isFamous": 1}, "Talvek": {"head": "77", "isFamous": 1},
+                            "Brannoc": {"head": "78", "isFamous": 1}, "Orrin": {"head": "78", "isFamous": 1}})");
   std::map<std::string, bool> captioned;
-  for (const auto& p : catalog().portraits) captioned[p.id] = p.captioned;
+  std::map<std::string, std::string> glyph;
+  for (const auto& p : catalog().portraits) {
+    captioned[p.id] = p.captioned;
+    glyph[p.id] = p.glyph;
+  }
   EXPECT_FALSE(captioned.at("302"));
   EXPECT_FALSE(captioned.at("316"));
   EXPECT_TRUE(captioned.at("77"));
+  EXPECT_EQ(glyph.at("77"), "T");
+  EXPECT_FALSE(captioned.at("78"));
+  EXPECT_EQ(glyph.at("78"), "r");
 }
 
 TEST_F(GeneratorTest, SideColoursFollowTheSidesThatNameASprite) {
