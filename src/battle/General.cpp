@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "rules/StatusInfo.h"
 #include "ui/TipUtils.h"
+#include "world/GeneralWorld.h"
 
 namespace battle {
 
@@ -205,11 +206,11 @@ void General::onClick(const ui::TouchEvent&) {
     return;
   }
   if (isActionDone()) {
-    ui::TipUtils::showTip(getName() + "回合结束，已经无法再行动。");
+    ui::TipUtils::showTip(world::shownName(getName()) + "回合结束，已经无法再行动。");
     return;
   }
   if (isHunLuan()) {
-    ui::TipUtils::showTip(getName() + "处于混乱状态，已经无法再行动。");
+    ui::TipUtils::showTip(world::shownName(getName()) + "处于混乱状态，已经无法再行动。");
     return;
   }
   GeneralPtr current = asGeneral(MapUtils::getCurrentGeneral());

@@ -22,6 +22,7 @@
 #include "ui/TipUtils2.h"
 #include "ui/UIConst.h"
 #include "world/GameData.h"
+#include "world/GeneralWorld.h"
 
 namespace battle {
 
@@ -329,7 +330,7 @@ void General::armyUp(std::function<void()> callback) {
 
 void General::armyUpEvent(const std::string& uid, const std::vector<std::string>& newMagics) {
   if (uid != getId()) return;
-  const std::string name = getName();
+  const std::string name = world::shownName(getName());
   ui::TipUtils2::showTip(name + "兵种升级为" + getProfessionName());
   for (const std::string& magic : newMagics) ui::TipUtils2::showTip(name + "学会了[" + magic + "]计策");
 }

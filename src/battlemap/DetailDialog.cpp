@@ -185,12 +185,16 @@ bool ItemInfoView::init() {
   const rules::EquipRow* equip = row.asEquip();
   if (equip && equip->armyLimits && !equip->armyLimits->empty()) {
     if (const auto* types = rules::getArmyMapping(equip->armyLimits->front())) {
+      // One line per army type, closer together when the longest lists
+      // would run past the group's frame.
       float y = armyHeight - 30;
+      const float room = armyHeight - 30 - 12;
+      const float step = types->size() > 1 ? std::min(16.f, room / static_cast<float>(types->size() - 1)) : 16.f;
       for (const std::string& type : *types) {
         const rules::ArmyRow* army = rules::InfoUtil::getArmyConfig(type);
         armyLabels.push_back(addLabel(*armies, army ? army->name : type, ui::FontSmallSize - 2, Vec2(0.5f, 0.5f),
                                       Vec2((rightWidth - 4) / 2, y)));
-        y -= 16;
+        y -= step;
       }
     }
   }

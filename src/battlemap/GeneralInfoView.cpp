@@ -213,7 +213,8 @@ void GeneralInfoView::initLeft() {
   addGroupRect("部队属性", *army);
   armyNameLabel = detail::addLabel(*army, "", ui::FontSmallSize, Vec2(0, 1), Vec2(10, armyHeight - 22));
   lvLabel = detail::addLabel(*army, "", ui::FontSmallSize, Vec2(0, 1), Vec2(10, armyHeight - 44));
-  Progress exp = addProgress(std::string(), 0, EXP_FG, 40, 12);
+  // Wide enough for "100/100" and "Max/100".
+  Progress exp = addProgress(std::string(), 0, EXP_FG, 56, 16);
   expProgress = exp.bar;
   expLabel = exp.label;
   army->addChild(expProgress);
@@ -227,13 +228,13 @@ void GeneralInfoView::initLeft() {
   addGroupRect("状态", *status);
   const float barWidth = 0.6f * COLUMN_WIDTH;
   auto hpCaption = detail::addLabel(*status, "HP", ui::FontSmallSize, Vec2(0, 1), Vec2(10, statusHeight - 22));
-  Progress hp = addProgress(std::string(), 0, HP_FG, barWidth, 12);
+  Progress hp = addProgress(std::string(), 0, HP_FG, barWidth, 16);
   hpProgress = hp.bar;
   hpLabel = hp.label;
   status->addChild(hpProgress);
   placeBeside(hpProgress, hpCaption, 5);
   auto mpCaption = detail::addLabel(*status, "MP", ui::FontSmallSize, Vec2(0, 1), Vec2(10, statusHeight - 44));
-  Progress mp = addProgress(std::string(), 0, MP_FG, barWidth, 12);
+  Progress mp = addProgress(std::string(), 0, MP_FG, barWidth, 16);
   mpProgress = mp.bar;
   mpLabel = mp.label;
   status->addChild(mpProgress);
@@ -492,7 +493,7 @@ GeneralInfoView::Progress GeneralInfoView::addProgress(const std::optional<std::
   out.bar->setContentSize(engine::Size(width, height));
   out.bar->setAnchorPoint(Vec2(0, 0.5f));
   if (text)
-    out.label = detail::addLabel(*out.bar, *text, height - 1, Vec2(0.5f, 0.5f), Vec2(width / 2, height / 2));
+    out.label = detail::addLabel(*out.bar, *text, ui::FontSmallSize - 2, Vec2(0.5f, 0.5f), Vec2(width / 2, height / 2));
   LineArgs lines;
   lines.left = lines.top = true;
   addLines(*out.bar, lines);
@@ -507,7 +508,7 @@ engine::LabelPtr GeneralInfoView::addTextArea(const std::string& text, float x, 
   node->setPosition(x, y);
   parent.addChild(node);
   auto label = engine::Label::create(text, ui::FontName, ui::FontSmallSize - 2,
-                                     engine::Size(1.05f * width, 0.8f * height));
+                                     engine::Size(width - 4, 0.8f * height));
   label->setTextColor(engine::Color4B(ui::FontColor));
   label->setAnchorPoint(Vec2(0, 1));
   label->setPosition(2, height - 2);

@@ -26,9 +26,9 @@ namespace GDC = world::GeneralDataConst;
 
 namespace {
 
-constexpr float kSmallerFont = 0.8f * ui::FontSmallSize;  // 11.2
+constexpr float kSmallerFont = 12;
 constexpr float kListFont = 12;
-constexpr float kBarWidth = 80, kBarHeight = 12;
+constexpr float kBarWidth = 80, kBarHeight = 14;
 
 // The five abilities of tab 3, top to bottom, and the caption of each group.
 struct Ability {
@@ -121,7 +121,7 @@ GeneralInfoView::SlotRow GeneralInfoView::buildSlotRow(float bottom) {
   iconLines->setName("iconLines");
   row.node->addChild(iconLines);
   row.lvLabel = detail::addLabel(*row.node, "", kSmallerFont, Vec2(0, 1), Vec2());
-  Progress exp = addProgress(std::string(), 0, EXP_FG, kBarWidth, kBarHeight);
+  Progress exp = addProgress(std::string(), 0, EXP_FG, kBarWidth, kBarHeight + 2);
   row.expProgress = exp.bar;
   row.expLabel = exp.label;
   row.node->addChild(row.expProgress);
@@ -250,7 +250,9 @@ void GeneralInfoView::buildMagicTab() {
   tab.node->addChild(box);
   box->addChild(engine::TiledSprite::create(LISTVIEW_BG, engine::Size(bw, bh)));
 
-  // The header: "策略" over the left 60 %, "MP" over the right 40 %.
+  // The header: "策略" over the whole list (each row names its MP under
+  // its strategy: the tab is too narrow for the longest names beside a
+  // column of their own).
   const float hh = 0.1f * bh;
   auto header = engine::Scale9Sprite::create(BUTTON);
   header->setContentSize(engine::Size(bw, hh));
@@ -258,11 +260,9 @@ void GeneralInfoView::buildMagicTab() {
   header->setPosition(0, bh - hh);
   box->addChild(header);
   auto frame = engine::DrawNode::create();
-  frame->drawRect(Vec2(0, 0), Vec2(0.6f * bw, hh), ui::GrayColor, LINE_WIDTH);
-  frame->drawRect(Vec2(0.6f * bw, 0), Vec2(bw, hh), ui::GrayColor, LINE_WIDTH);
+  frame->drawRect(Vec2(0, 0), Vec2(bw, hh), ui::GrayColor, LINE_WIDTH);
   header->addChild(frame);
-  detail::addLabel(*header, "策略", ui::FontSmallSize, Vec2(0.5f, 0.5f), Vec2(0.3f * bw, hh / 2));
-  detail::addLabel(*header, "MP", ui::FontSmallSize, Vec2(0.5f, 0.5f), Vec2(0.8f * bw, hh / 2));
+  detail::addLabel(*header, "策略", ui::FontSmallSize, Vec2(0.5f, 0.5f), Vec2(0.5f * bw, hh / 2));
 
   tab.listview = engine::widgets::ListView::create();
   tab.listview->setContentSize(engine::Size(bw, bh - hh));
@@ -285,7 +285,7 @@ void GeneralInfoView::fillMagicTab() {
     row->setContentSize(engine::Size(list.width, rowHeight));
     row->setTouchEnabled(true);
     auto line = engine::DrawNode::create();
-    line->drawLine(Vec2(0.6f * list.width, 0), Vec2(0.6f * list.width, rowHeight), ui::GrayColor, LINE_WIDTH);
+    line->drawLine(Vec2(0, 0), Vec2(list.width, 0), ui::GrayColor, LINE_WIDTH);
     row->addChild(line);
     row->addClickEventListener([weak](engine::widgets::Widget* sender) {
       auto view = std::static_pointer_cast<GeneralInfoView>(weak.lock());
@@ -311,10 +311,10 @@ void GeneralInfoView::fillMagicTab() {
       row->addChild(icon);
       textX = side + 2;
     }
-    detail::addLabel(*row, config->name, kListFont, Vec2(0, 0.5f), Vec2(textX, rowHeight / 2));
+    detail::addLabel(*row, config->name, kListFont, Vec2(0, 0.5f), Vec2(textX, 0.7f * rowHeight));
     // The MP a cast by this unit would take, as the strategy list shows it.
-    detail::addLabel(*row, std::to_string(battle::MagicAttack::getMpCost(unit, *config)), kListFont,
-                     Vec2(0.5f, 0.5f), Vec2(0.75f * list.width, rowHeight / 2));
+    detail::addLabel(*row, "MP " + std::to_string(battle::MagicAttack::getMpCost(unit, *config)), kListFont,
+                     Vec2(0, 0.5f), Vec2(textX, 0.3f * rowHeight));
     ++rows;
   }
   for (; rows < 5; ++rows) newRow(nullptr);

@@ -8,6 +8,7 @@
 #include "engine/Platform.h"
 #include "engine/Sprite.h"
 #include "ui/UIConst.h"
+#include "world/GeneralWorld.h"
 
 namespace battlemap {
 
@@ -141,7 +142,7 @@ float GeneralViewBasic::percentOf(double value, double maxValue) {
 }
 
 void GeneralViewBasic::fillBasic(const battle::General& general) {
-  setNameString(general.getName(), general.getSide());
+  setNameString(world::shownName(general.getName()), general.getSide());
   char line[128];
   std::snprintf(line, sizeof line, "%s Lv %d", general.getProfessionName().c_str(), general.getLevel());
   armyTypeLabel->setString(line);

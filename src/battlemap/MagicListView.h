@@ -3,7 +3,7 @@
 // item list (BattleListMenu).
 //
 // Both lists are touch layers as large as the battle map, so the field does
-// not react while one is open. On them a panel of 5 x 6 cells sits in the
+// not react while one is open. On them a panel of 7 x 6 cells sits in the
 // middle of the screen: a name label of the chosen row on top (the strategy
 // list adds the unit's MP bar under it), three header cells, a list of rows
 // of which five show at a time, and the buttons "取消" (bottom left) and
@@ -41,16 +41,17 @@ namespace battlemap {
 class BattleListMenu : public ui::TouchLayer {
  public:
   static constexpr float CELL = 48;
-  static constexpr float PANEL_WIDTH = 5 * CELL;
+  static constexpr float PANEL_WIDTH = 7 * CELL;
   static constexpr float PANEL_HEIGHT = 6 * CELL;
-  static constexpr float LIST_WIDTH = 220;
+  static constexpr float LIST_WIDTH = 316;
   static constexpr float LIST_HEIGHT = 192;
   static constexpr int VISIBLE_ROWS = 5;
   static constexpr float ROW_HEIGHT = LIST_HEIGHT / VISIBLE_ROWS;
   static constexpr float BUTTON_WIDTH = 1.5f * CELL;
   static constexpr float BUTTON_HEIGHT = 24;
-  // The columns of a row (icon, name, effect, figure), left edges in px.
-  static constexpr std::array<float, 4> COLUMN_X{0, 40, 104, 176};
+  // The columns of a row (icon, name, effect, figure), left edges in px: wide
+  // enough for the longest strategy and item names and effects.
+  static constexpr std::array<float, 4> COLUMN_X{0, 36, 124, 252};
 
   static constexpr const char* MENU_BG = "quelt/magic/menu/menu_bg.png";
   static constexpr const char* LISTVIEW_BG = "quelt/magic/menu/listview_bg.png";

@@ -31,6 +31,7 @@
 #include "ui/TipUtils.h"
 #include "ui/TipUtils2.h"
 #include "ui/UIConst.h"
+#include "world/GeneralWorld.h"
 
 namespace battlemap {
 
@@ -215,7 +216,7 @@ void speak(MapView& view, const GeneralPtr& g, const std::string& content, Callb
   const bool isBottom = at.y + 24 < screen.height / 2;
   const int anchorRow = isBottom ? g->getRow() - 1 : g->getRow() + 2;
   const engine::Vec2 anchor = MU::getTouchPosByRowAndCol(anchorRow, g->getCol() + 1, *view.bg);
-  ui::ChatDialogUtils::showSPlotDialog({g->getName(), g->getHeadIcon()}, isLeft, content, std::move(next), anchor,
+  ui::ChatDialogUtils::showSPlotDialog({world::shownName(g->getName()), g->getHeadIcon()}, isLeft, content, std::move(next), anchor,
                                        ui::ChatDialog::AUTO_CLOSE_TIME);
 }
 
@@ -240,7 +241,7 @@ void MapView::plotShowDialog(const core::EventArgs& args) {
     uidText = std::to_string(*n);
   }
   if (!g || !bg) {
-    ui::TipUtils::showTip3(uidText + ":" + content, std::nullopt, next);
+    ui::TipUtils::showTip3(world::shownName(uidText) + ":" + content, std::nullopt, next);
     return;
   }
   speak(*this, g, content, next);
@@ -259,7 +260,7 @@ void MapView::plotShowChoices(const core::EventArgs& args) {
   std::string head, name;
   if (g) {
     head = g->getHeadIcon();
-    name = g->getName();
+    name = world::shownName(g->getName());
   } else {
     // The script's branch must still be chosen: the box comes without a face.
     engine::logError("目标不存在，无法进行选择框", uid);

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "ui/FadeLabel.h"
+#include "world/GeneralWorld.h"
 
 namespace battlemap {
 
@@ -366,7 +367,7 @@ void PkView::prepare(const std::string& generalId1, const std::string& generalId
   leftHead_->setAnchorPoint(engine::Vec2(0, 1));
   leftHead_->setPosition(0.05f * w, 0.9f * h);
   bg_->addChild(leftHead_, 1);
-  auto leftName = nameLabel(leftGeneral_->getName(), 14, kBlue);
+  auto leftName = nameLabel(world::shownName(leftGeneral_->getName()), 14, kBlue);
   leftName->setAnchorPoint(engine::Vec2(0.5f, 1));
   leftName->setPosition(0.05f * w + leftHead_->getContentSize().width / 2,
                         0.9f * h - leftHead_->getContentSize().height);
@@ -376,7 +377,7 @@ void PkView::prepare(const std::string& generalId1, const std::string& generalId
   rightHead_->setAnchorPoint(engine::Vec2(1, 0));
   rightHead_->setPosition(0.95f * w, 0.1f * h);
   bg_->addChild(rightHead_, 1);
-  auto rightName = nameLabel(rightGeneral_->getName(), 14, kRed);
+  auto rightName = nameLabel(world::shownName(rightGeneral_->getName()), 14, kRed);
   rightName->setAnchorPoint(engine::Vec2(0.5f, 0));
   rightName->setPosition(0.95f * w - rightHead_->getContentSize().width / 2,
                          0.1f * h + rightHead_->getContentSize().height);
@@ -388,7 +389,7 @@ void PkView::prepare(const std::string& generalId1, const std::string& generalId
   bigLeftHead->setAnchorPoint(engine::Vec2(0, 1));
   bigLeftHead->setPosition(0.05f * vw, 0.9f * vh);
   fg_->addChild(bigLeftHead);
-  auto bigLeftName = nameLabel(leftGeneral_->getName(), 48, kBlue);
+  auto bigLeftName = nameLabel(world::shownName(leftGeneral_->getName()), 48, kBlue);
   bigLeftName->setAnchorPoint(engine::Vec2(0, 1));
   bigLeftName->setPosition(0.05f * vw + bigLeftHead->getContentSize().width + 10, 0.85f * vh);
   fg_->addChild(bigLeftName);
@@ -399,7 +400,7 @@ void PkView::prepare(const std::string& generalId1, const std::string& generalId
   bigRightHead->setAnchorPoint(engine::Vec2(1, 0));
   bigRightHead->setPosition(0.95f * vw, 0.1f * vh);
   rightIntro_->addChild(bigRightHead);
-  auto bigRightName = nameLabel(rightGeneral_->getName(), 48, kRed);
+  auto bigRightName = nameLabel(world::shownName(rightGeneral_->getName()), 48, kRed);
   bigRightName->setAnchorPoint(engine::Vec2(1, 0));
   bigRightName->setPosition(0.95f * vw - bigRightHead->getContentSize().width - 10, 0.15f * vh);
   rightIntro_->addChild(bigRightName);

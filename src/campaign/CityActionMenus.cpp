@@ -12,6 +12,7 @@
 #include "rules/CampaignTables.h"
 #include "ui/TipUtils.h"
 #include "world/GameData.h"
+#include "world/GeneralWorld.h"
 
 namespace campaign {
 
@@ -44,10 +45,15 @@ std::string moneyText() {
   return money ? "银两" + std::to_string(*money) : std::string("银两");
 }
 
+// Wider than the city menus, so that the longest general names keep inside
+// their column, with "全部" in the middle between OK and Cancel.
 ListSelectStyle transferStyle() {
-  ListSelectStyle s = ListSelectStyle::cityTemplate();
+  ListSelectStyle s;
+  s.cellsWide = 7;
   s.hasTopLabel = false;
-  s.withButton(ItemMenuDiaoBing::MENU_ALL, "全部", engine::Vec2(s.viewWidth() / 3 - 10, 10), engine::Vec2(0, 0));
+  s.rowLabelX = {0.05f, 0.625f, 0.9f};
+  s.withOkCancel();
+  s.withButton(ItemMenuDiaoBing::MENU_ALL, "全部", engine::Vec2(s.viewWidth() / 2, 10), engine::Vec2(0.5f, 0));
   return s;
 }
 
@@ -186,7 +192,7 @@ void ItemMenuDiaoBing::fill(bool marked) {
     // A general without a fatigue entry gets one of 0.
     const int fatigue = pld.try_emplace(uid, 0).first->second;
     moveWJ_[uid] = marked ? 1 : 0;
-    rows.push_back({uid, {uid, std::to_string(fatigue), marked ? "YES" : "NO"}});
+    rows.push_back({uid, {world::shownName(uid), std::to_string(fatigue), marked ? "YES" : "NO"}});
   }
   setRows(std::move(rows));
 }

@@ -12,12 +12,12 @@
 #include "ui/UIHelper.h"
 #include "world/GeneralDataConst.h"
 #include "world/GeneralDataMgr.h"
+#include "world/GeneralWorld.h"
 
 namespace campaign {
 
 namespace {
 
-constexpr const char* HERO_UID = "主角";
 constexpr int STRIP_ID_FROM = 160;  // sprite ids from here on are drawn from strips
 constexpr float ICON_SIZE = 48;
 const engine::Color3B SELECTED_TINT{100, 100, 100};
@@ -59,7 +59,7 @@ core::ResMgr::Holder holderOf(const engine::Node& node) {
 }  // namespace
 
 std::optional<GeneralIconSource> generalIconSource(const std::string& uid, bool fallbackToHero) {
-  if (uid == HERO_UID) return stripCorner(std::to_string(STRIP_ID_FROM));
+  // The protagonist's sprite follows his army type like everyone else's.
   std::string id = spriteIdOf(uid);
   if (id.empty() && fallbackToHero) return stripCorner(std::to_string(STRIP_ID_FROM));
   if (id.empty()) return std::nullopt;
@@ -113,7 +113,7 @@ bool OpitionalGeneralButton::init() {
     return false;
   }
 
-  nameLabel_->setString(uid_);
+  nameLabel_->setString(world::shownName(uid_));
   const core::Value level = world::GeneralDataMgr::getProp(uid_, world::GeneralDataConst::PROP_LEVEL);
   const std::int64_t lv = level.integer().value_or(world::GeneralDataMgr::getKestrinLevel());
   levelLabel_->setString("Lv. " + std::to_string(lv));

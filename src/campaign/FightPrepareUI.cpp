@@ -19,6 +19,7 @@
 #include "world/GameData.h"
 #include "world/GeneralDataConst.h"
 #include "world/GeneralDataMgr.h"
+#include "world/GeneralWorld.h"
 
 namespace campaign {
 
@@ -27,7 +28,7 @@ namespace {
 using engine::Vec2;
 namespace GDM = world::GeneralDataMgr;
 
-constexpr float PANEL_WIDTH = 480;
+constexpr float PANEL_WIDTH = 520;
 constexpr float PANEL_HEIGHT = 384;
 constexpr float TITLE_HEIGHT = 24;
 constexpr const char* MAIN_BG = "quelt/general/info_view/main_bg.png";
@@ -336,7 +337,7 @@ void FightPrepareUI::refreshGeneralInfoPanel(const std::string& uid) {
   if (isHero(uid) && (gd.zhujiao.bingzhong == "女兵" || gd.zhujiao.bingzhong == "女神"))
     head = std::to_string(FEMALE_HERO_HEAD);
   if (headIcon) headIcon->loadTexture(rules::InfoUtil::getPath(head, "head").value_or(""));
-  if (nameLabel) nameLabel->setString(uid);
+  if (nameLabel) nameLabel->setString(world::shownName(uid));
   if (armyLabel) armyLabel->setString(GDM::getProp(uid, world::GeneralDataConst::PROP_ARMYNAME).string().value_or(""));
 
   if (hpLabel) hpLabel->setString(numText(GDM::getPropNumber(uid, world::GeneralDataConst::PROP_HPMAX)));

@@ -35,8 +35,10 @@ core::Value equipSpawn(const std::string& wuqi, const std::string& fangju, const
 
 ListSelectStyle bishaStyle() {
   ListSelectStyle s;
+  s.cellsWide = 6;
   s.hasTopLabel = false;
   s.headWidths = {0.4f, 0.3f, 0.3f};
+  s.headTextX = {0.22f, 0.545f, 0.825f};
   s.headTexts = {"附带效果", "需点数", ""};
   s.rowLabelX = {0.05f, 0.55f, 0.85f};
   s.rowLines = {0.4f, 0.7f};
@@ -62,8 +64,9 @@ ListSelectStyle practiceStyle() {
   ListSelectStyle s;
   s.cellsWide = 11;
   s.hasTopLabel = false;
-  s.headWidths = {0.2f, 0.6f, 0.2f};
-  s.headTextX = {0.1f, 0.5f, 0.9f};
+  // Header cell 1 holds the running count ("+大喝1 剩余点数：2").
+  s.headWidths = {0.4f, 0.4f, 0.2f};
+  s.headTextX = {0.2f, 0.6f, 0.9f};
   s.rowLabelX = {0.02f, 0.5f, 0.9f};
   s.rowLines = {0.2f, 0.8f};
   s.withCancelOk();
@@ -72,7 +75,7 @@ ListSelectStyle practiceStyle() {
 
 ListSelectStyle zhuanzhiStyle() {
   ListSelectStyle s;
-  s.cellsWide = 10;
+  s.cellsWide = 11;
   s.hasTopLabel = false;
   s.headWidths = {0.2f, 0.5f, 0.3f};
   s.headTextX = {0.1f, 0.45f, 0.85f};

@@ -150,12 +150,13 @@ void ListSelectMenu::buildPanel() {
     panel_->addChild(topLabel_, 10);
   }
 
-  // Header cells: outlined rectangles side by side from x = 10.
+  // Header cells: outlined rectangles side by side from x = 10, on the top
+  // of the list, with room round their texts.
   const float lw = listViewWidth();
   auto cells = engine::DrawNode::create();
   float x = 10;
   const float cellBottom = h - 48;
-  const float cellHeight = ui::FontSize + 2;
+  const float cellHeight = ui::FontSize + 4;
   for (float part : style_.headWidths) {
     const float cw = part * lw;
     cells->drawRect(engine::Vec2(x, cellBottom), engine::Vec2(x + cw, cellBottom + cellHeight), ui::BlackColor, 0.5f);
@@ -164,7 +165,7 @@ void ListSelectMenu::buildPanel() {
   panel_->addChild(cells);
   for (int i = 0; i < 3; ++i) {
     auto label = menuLabel(style_.headTexts[i], ui::FontSize);
-    label->setPosition(style_.headTextX[i] * w, h - 40);
+    label->setPosition(style_.headTextX[i] * w, cellBottom + cellHeight / 2);
     panel_->addChild(label);
     headLabels_[i] = label;
   }
@@ -359,6 +360,11 @@ void ListFormMenu::initFromList(const std::vector<std::string>& names, const std
 void ListFormMenu::setText1(const std::string& text) {
   setHeaderText(1, text);
   result_ = text;
+}
+
+void ListFormMenu::clearChoice() {
+  result_.reset();
+  setHeaderText(1, "");
 }
 
 void ListFormMenu::onRowChosen(const MenuRow& row, std::size_t) { setText1(row.key); }

@@ -91,7 +91,7 @@ struct ListSelectStyle {
   float cellsWide = 5;  // panel width in map cells (48 px)
   float cellsHigh = 6;  // panel height in map cells; the list is two cells lower
   std::array<float, 3> headWidths{0.45f, 0.35f, 0.2f};  // of the list width, from x = 10
-  std::array<float, 3> headTextX{0.25f, 0.55f, 0.85f};  // of the panel width
+  std::array<float, 3> headTextX{0.25f, 0.615f, 0.87f};  // of the panel width: the default cells' middles
   std::array<std::string, 3> headTexts;                 // what the header cells show at first
   std::vector<float> rowLabelX{0.2f, 0.65f, 0.9f};      // of the row width
   std::array<float, 2> rowLines{0.45f, 0.8f};           // inner separators, of the row width
@@ -296,6 +296,10 @@ class ListFormMenu : public ListSelectMenu {
   // The name of the last chosen row; none until one is chosen.
   const std::optional<std::string>& result() const { return result_; }
   void setResult(std::optional<std::string> result) { result_ = std::move(result); }
+  // A row is chosen (a result that is not empty).
+  bool hasChoice() const { return result_ && !result_->empty(); }
+  // No row chosen: result unset and header cell 1 blank.
+  void clearChoice();
 
  protected:
   void onRowChosen(const MenuRow& row, std::size_t index) override;

@@ -42,7 +42,23 @@ std::vector<std::string> manualSaveRows() { return {slotRowText(11), slotRowText
 
 // ---- Load menu ----------------------------------------------------------------------
 
-LoadMenuSelect::LoadMenuSelect(const std::any&) : ListFormMenu(ListSelectStyle::listTemplate().withCancelOk()) {
+namespace {
+
+// The list form with the name column widened for the longest slot name
+// ("大地图自动存档"), in the row and in header cell 1.
+ListSelectStyle slotStyle() {
+  ListSelectStyle s = ListSelectStyle::listTemplate();
+  s.headWidths = {0.6f, 0.25f, 0.15f};
+  s.headTextX = {0.32f, 0.7f, 0.89f};
+  s.rowLabelX = {0.05f, 0.8f};
+  s.rowLines = {0.6f, 0.85f};
+  s.withCancelOk();
+  return s;
+}
+
+}  // namespace
+
+LoadMenuSelect::LoadMenuSelect(const std::any&) : ListFormMenu(slotStyle()) {
   setName("LoadMenuSelect");
   setButtonHandler(MENU_OK, [this] { onOk(); });
   setButtonHandler(MENU_CANCEL, [this] { onCancel(); });
@@ -52,7 +68,13 @@ void LoadMenuSelect::initFromList(const std::vector<std::string>& names, const s
   ListFormMenu::initFromList(names, {});
 }
 
+void LoadMenuSelect::show() {
+  clearChoice();
+  ListFormMenu::show();
+}
+
 void LoadMenuSelect::onOk() {
+  if (!hasChoice()) return;
   hide();
   callCallback();
 }
@@ -66,7 +88,7 @@ void LoadMenuSelect::onCancel() {
 
 // ---- Save menu ----------------------------------------------------------------------
 
-SaveMenuSelect::SaveMenuSelect() : ListFormMenu(ListSelectStyle::listTemplate().withCancelOk()) {
+SaveMenuSelect::SaveMenuSelect() : ListFormMenu(slotStyle()) {
   setName("SaveMenuSelect");
   setButtonHandler(MENU_OK, [this] { onOk(); });
   setButtonHandler(MENU_CANCEL, [this] { onCancel(); });
@@ -76,7 +98,13 @@ void SaveMenuSelect::initFromList(const std::vector<std::string>& names, const s
   ListFormMenu::initFromList(names, {});
 }
 
+void SaveMenuSelect::show() {
+  clearChoice();
+  ListFormMenu::show();
+}
+
 void SaveMenuSelect::onOk() {
+  if (!hasChoice()) return;
   hide();
   callCallback();
 }

@@ -11,10 +11,12 @@
 //   });
 //
 // Both: Cancel at the bottom left, OK at the bottom right, no top label, the
-// chosen slot text in header cell 1. OK hides the menu, then calls the
-// callback. Cancel of the load menu clears result (to "") and header cell 1,
-// calls the callback, then hides; Cancel of the save menu only hides, so the
-// save menu remembers its last choice.
+// chosen slot text in header cell 1. Every opening (show) starts with no slot
+// chosen, so a choice of an earlier opening never overwrites or loads a slot
+// by itself. OK without a choice does nothing; with one it hides the menu,
+// then calls the callback. Cancel of the load menu clears result (to "") and
+// header cell 1, calls the callback, then hides; Cancel of the save menu only
+// hides.
 #include <any>
 #include <optional>
 #include <string>
@@ -48,6 +50,8 @@ class LoadMenuSelect : public ListFormMenu {
   explicit LoadMenuSelect(const std::any& unused = {});
   // Rows named by slot texts; the values stay blank.
   void initFromList(const std::vector<std::string>& names, const std::vector<std::string>& values = {}) override;
+  // Shows the menu with no slot chosen.
+  void show();
 
   void onOk();
   void onCancel();
@@ -57,6 +61,8 @@ class SaveMenuSelect : public ListFormMenu {
  public:
   SaveMenuSelect();
   void initFromList(const std::vector<std::string>& names, const std::vector<std::string>& values = {}) override;
+  // Shows the menu with no slot chosen.
+  void show();
 
   void onOk();
   void onCancel();

@@ -57,6 +57,13 @@ void DrawNode::drawSolidPoly(const std::vector<Vec2>& points, const Color4F& fil
   if (borderWidth > 0) drawPoly(points, true, borderColor, borderWidth);
 }
 
+std::vector<std::pair<Vec2, Vec2>> DrawNode::lineSegments() const {
+  std::vector<std::pair<Vec2, Vec2>> out;
+  for (const auto& s : shapes_)
+    if (s.kind == Shape::Line) out.emplace_back(s.from, s.to);
+  return out;
+}
+
 void DrawNode::draw(RenderQueue& queue, const DrawContext& ctx) {
   for (const auto& s : shapes_) {
     switch (s.kind) {

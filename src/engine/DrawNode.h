@@ -2,6 +2,7 @@
 // Vector drawing in node space: filled and outlined rectangles, lines,
 // polylines and filled convex polygons, with widths and colours with alpha.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/Node.h"
@@ -27,6 +28,9 @@ class DrawNode : public Node {
                      const Color4F& borderColor = Color4F(0, 0, 0, 0));
   void clear() { shapes_.clear(); }
   bool empty() const { return shapes_.empty(); }
+  // The end points of every line drawn so far (rectangle outlines and
+  // polylines included), in node space.
+  std::vector<std::pair<Vec2, Vec2>> lineSegments() const;
 
   void draw(RenderQueue& queue, const DrawContext& ctx) override;
 

@@ -13,6 +13,7 @@
 #include "world/GameData.h"
 #include "world/GeneralDataConst.h"
 #include "world/GeneralDataMgr.h"
+#include "world/GeneralWorld.h"
 
 namespace homebase {
 
@@ -39,7 +40,7 @@ std::string statText(const core::Value& v) {
   return std::to_string(d);
 }
 
-std::string plainTitle(const std::string& uid) { return "更换装备【" + uid + "】"; }
+std::string plainTitle(const std::string& uid) { return "更换装备【" + world::shownName(uid) + "】"; }
 
 }  // namespace
 
@@ -214,11 +215,11 @@ std::vector<ListRowPtr> EquipView::makeWjRows(const std::vector<std::string>& ui
     row->name = uid;
     row->parent = weak;
     row->build(W, ItemHeight,
-               {{uid, 0.05f},
-                {statText(getProp(uid, C::PROP_ATTACK)), 0.45f},
-                {statText(getProp(uid, C::PROP_DEFENSE)), 0.65f},
-                {statText(getProp(uid, C::PROP_MENTALITY)), 0.85f}},
-               {2, 2 + 0.35f * W, 2 + 0.55f * W, 2 + 0.75f * W, W - 2});
+               {{world::shownName(uid), 0.04f},
+                {statText(getProp(uid, C::PROP_ATTACK)), 0.515f},
+                {statText(getProp(uid, C::PROP_DEFENSE)), 0.71f},
+                {statText(getProp(uid, C::PROP_MENTALITY)), 0.9f}},
+               {2, 2 + 0.41f * W, 2 + 0.61f * W, 2 + 0.8f * W, W - 2});
     rows.push_back(row);
   }
   return rows;
@@ -249,8 +250,8 @@ void EquipView::refreshLeft(const std::string& generalId) {
     row->itemIndex = entry.itemIndex;
     row->parent = weak;
     row->build(W, ItemHeight,
-               {{config->name, 0.02f}, {powerText(config->name), 0.35f}, {config->effectDesc.value_or(""), 0.7f}},
-               {2, 2 + 0.3f * W, 2 + 0.4f * W, W - 2});
+               {{config->name, 0.02f}, {powerText(config->name), 0.54f}, {config->effectDesc.value_or(""), 0.805f}},
+               {2, 2 + 0.46f * W, 2 + 0.61f * W, W - 2});
     rows.push_back(row);
   }
   fillList(*equipListView, rows);
@@ -303,7 +304,7 @@ void EquipView::generalSelected(const std::string& generalId) {
 void EquipView::equipChosen(const std::string& name, int itemIndex) {
   wantEquip = name;
   wantEquipIndex = itemIndex;
-  titleLabel->setString("【" + selectedGeneralId + "】更换装备【" + name + "】");
+  titleLabel->setString("【" + world::shownName(selectedGeneralId) + "】更换装备【" + name + "】");
 }
 
 void EquipView::okPressed() {

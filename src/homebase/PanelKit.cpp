@@ -27,37 +27,29 @@ engine::LabelPtr makeLabel(const std::string& text) {
 // ---------------------------------------------------------------- rows
 
 void ListRow::build(float width, float height, const std::vector<Column>& columns, const std::vector<float>& lineXs) {
-  setContentSize(engine::Size(width, height));
   labels_.clear();
+  // A text wider than its column runs into no other column: it wraps inside
+  // the column, and the row grows to hold its lines. Text keeps its size.
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const float x = columns[i].fraction * width;
     auto label = PanelKit::makeLabel(columns[i].text);
     label->setAnchorPoint(i == 0 ? Vec2(0, 0.5f) : Vec2(0.5f, 0.5f));
-    label->setPosition(x, height / 2);
-    // A text wider than its column runs into no other column: a long text
-    // (an effect) wraps inside a wide column and shrinks when two lines do
-    // not hold it; a number in a narrow column shrinks.
     float left = 0, right = width;
     for (float line : lineXs) {
       if (line <= x) left = std::max(left, line);
       if (line > x) right = std::min(right, line);
     }
-    const float room = (i == 0 ? right - x : 2 * std::min(x - left, right - x)) - 2;
-    const float wide = label->getContentSize().width;
-    if (room > 0 && wide > room) {
-      if (room >= 3 * ui::FontSmallSize) {
-        label->setDimensions(room, 0);
-        label->setHorizontalAlignment(i == 0 ? engine::TextHAlignment::Left : engine::TextHAlignment::Center);
-        const float tall = label->getContentSize().height;
-        const float fit = height - 2 * PanelKit::lineOffset;
-        if (tall > fit) label->setScale(fit / tall);
-      } else {
-        label->setScale(room / wide);
-      }
+    const float room = (i == 0 ? right - x : 2 * std::min(x - left, right - x)) - 2 * PanelKit::lineOffset;
+    if (room > 0 && label->getContentSize().width > room) {
+      label->setDimensions(room, 0);
+      label->setHorizontalAlignment(i == 0 ? engine::TextHAlignment::Left : engine::TextHAlignment::Center);
     }
+    height = std::max(height, label->getContentSize().height + 4 * PanelKit::lineOffset);
     addChild(label);
     labels_.push_back(label);
   }
+  setContentSize(engine::Size(width, height));
+  for (std::size_t i = 0; i < labels_.size(); ++i) labels_[i]->setPosition(columns[i].fraction * width, height / 2);
   lineXs_ = lineXs;
   if (!lineXs.empty()) {
     auto lines = engine::DrawNode::create();

@@ -75,7 +75,9 @@ class ListRow : public ui::TouchNode {
   };
 
   // Lays the row out: the first column left-anchored, the others centred, and
-  // a line at x for each entry of `lineXs`.
+  // a line at x for each entry of `lineXs`. A text wider than the room its
+  // lines leave it wraps there at its own size, and the row grows taller than
+  // `height` to hold it.
   void build(float width, float height, const std::vector<Column>& columns, const std::vector<float>& lineXs);
 
   // The column labels, left to right.

@@ -135,8 +135,8 @@ void ShopView::refreshLeft() {
     row->value = *config->cost;
     row->parent = weak;
     row->build(W, ItemHeight,
-               {{config->name, 0.02f}, {std::to_string(*config->cost), 0.30f}, {config->effectDesc.value_or(""), 0.60f}},
-               {2 + 0.23f * W, 2 + 0.35f * W});
+               {{config->name, 0.01f}, {std::to_string(*config->cost), 0.38f}, {config->effectDesc.value_or(""), 0.727f}},
+               {2 + 0.3f * W, 2 + 0.45f * W});
     rows.push_back(row);
   }
   fillList(*equipListView, rows);
@@ -156,8 +156,8 @@ void ShopView::refreshMid() {
     if (entry.equip) row->itemIndex = entry.equip->itemIndex;
     row->parent = weak;
     row->build(W, ItemHeight,
-               {{config->name, 0.02f}, {std::to_string(row->value), 0.30f}, {config->effectDesc.value_or(""), 0.60f}},
-               {2 + 0.25f * W, 2 + 0.35f * W});
+               {{config->name, 0.01f}, {std::to_string(row->value), 0.38f}, {config->effectDesc.value_or(""), 0.727f}},
+               {2 + 0.3f * W, 2 + 0.45f * W});
     rows.push_back(row);
   }
   fillList(*kufangListView, rows);

@@ -77,4 +77,11 @@ void setGeneralWorld(std::shared_ptr<GeneralWorld> world);
 // Shorthands for the installed world's protagonist.
 inline ProtagonistRecord& zhujiao() { return generalWorld().zhujiao(); }
 
+// The name the player sees for a general uid: the protagonist's chosen name
+// for his roster uid "主角" (while he has one), any other uid as it is.
+inline std::string shownName(const std::string& uid) {
+  if (uid == "主角" && !zhujiao().name.empty()) return zhujiao().name;
+  return uid;
+}
+
 }  // namespace world

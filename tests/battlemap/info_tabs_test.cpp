@@ -297,10 +297,10 @@ TEST_F(InfoTabs, StrategiesInIdOrderWithTheirMpFilledToFiveRows) {
   // Own strategies by byte order of their ids; the rest of the five rows empty.
   const auto rows = rowTexts(*info);
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"放火", "2"}));
-  EXPECT_EQ(rows[1], (std::vector<std::string>{"火计", "6"}));
-  EXPECT_EQ(rows[2], (std::vector<std::string>{"火阵", "10"}));
-  EXPECT_EQ(rows[3], (std::vector<std::string>{"神兵策", "1"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"放火", "MP 2"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"火计", "MP 6"}));
+  EXPECT_EQ(rows[2], (std::vector<std::string>{"火阵", "MP 10"}));
+  EXPECT_EQ(rows[3], (std::vector<std::string>{"神兵策", "MP 1"}));
   EXPECT_TRUE(rows[4].empty());
   // Five rows fill the list exactly.
   const auto& items = info->node5View->listview->getItems();
@@ -316,7 +316,7 @@ TEST_F(InfoTabs, StrategiesInIdOrderWithTheirMpFilledToFiveRows) {
   info->general = unitById("骑兵6");
   info->showRight();
   std::vector<std::vector<std::string>> one(5);
-  one[0] = {"放火", "2"};
+  one[0] = {"放火", "MP 2"};
   EXPECT_EQ(rowTexts(*info), one);
 }
 

@@ -148,7 +148,8 @@ TEST_F(StoryDialogs, AChoiceRunsItsActionThenTheScriptGoesOnEvenWithoutItsUnit) 
     auto dialog = ui::ChatDialogUtils::lastDialog();
     ASSERT_TRUE(dialog);
     ASSERT_EQ(dialog->getChoiceLabels().size(), 2u);
-    EXPECT_EQ(dialog->getNameLabel()->getString(), uid == "主角" ? unitById("主角")->getName() : "");
+    // The protagonist's box bears his chosen name.
+    EXPECT_EQ(dialog->getNameLabel()->getString(), uid == "主角" ? "凌霄" : "");
     advance(2);
     EXPECT_TRUE(order->empty());  // a choice box waits for its tap
     const auto& piece = dialog->getChoiceLabels()[1]->getButtons()[0];

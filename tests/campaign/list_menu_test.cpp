@@ -100,11 +100,12 @@ TEST_F(ListMenu, FrameIsCentredWithTheTemplateGeometry) {
     EXPECT_EQ(label->getString(), c.text) << c.column;
   }
 
-  // Header texts at 60, 132, 204 and y 248; the top label's top-left at (12, 278).
+  // Header texts in the middles of their cells (60, 147.6, 208.8) at y 250;
+  // the top label's top-left at (12, 278).
   for (int cell = 1; cell <= 3; ++cell) {
-    const float xs[] = {60, 132, 204};
+    const float xs[] = {60, 147.6f, 208.8f};
     EXPECT_NEAR(menu->headerLabel(cell)->getPosition().x, xs[cell - 1], 0.01);
-    EXPECT_FLOAT_EQ(menu->headerLabel(cell)->getPosition().y, 248);
+    EXPECT_FLOAT_EQ(menu->headerLabel(cell)->getPosition().y, 250);
   }
   ASSERT_TRUE(menu->topLabel());
   EXPECT_EQ(menu->topLabel()->getPosition(), engine::Vec2(12, 278));

@@ -1,6 +1,6 @@
 // The load and save menus on real slot files in the temporary writable
-// folder: the rows of the slots that exist, the save menu remembering its
-// last choice, the load menu's Cancel, and loads of a good, a missing and a
+// folder: the rows of the slots that exist, every opening starting with no
+// slot chosen (OK without a choice does nothing), the load menu's Cancel, and loads of a good, a missing and a
 // damaged slot through the world state.
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST_F(LoadSaveMenus, SlotTextsAndTheRowsOfExistingSlots) {
             (std::vector<std::string>{"大地图自动存档", "大地图存档3"}));
 }
 
-TEST_F(LoadSaveMenus, SaveMenuRemembersItsChoiceAndWritesTheSlot) {
+TEST_F(LoadSaveMenus, SaveMenuWritesTheSlotChosenInThisOpeningOnly) {
   startCampaign();
   auto menu = addMenu<SaveMenuSelect>();
   int completions = 0;
@@ -70,18 +70,11 @@ TEST_F(LoadSaveMenus, SaveMenuRemembersItsChoiceAndWritesTheSlot) {
   menu->show();
   ASSERT_EQ(menu->rowCount(), 3u);
   EXPECT_EQ(menu->rowNode(1)->label(1)->getString(), "");
-  choose(*menu, 1);
-  EXPECT_EQ(menu->headerText(1), "大地图存档2");
-
-  // Cancel only hides: nothing is called, nothing written, the choice kept.
-  tapButton(*menu, campaign::MENU_CANCEL);
-  EXPECT_FALSE(menu->isShown());
+  // OK before any choice does nothing: the menu stays, nothing is written.
+  tapButton(*menu, campaign::MENU_OK);
+  EXPECT_TRUE(menu->isShown());
   EXPECT_EQ(completions, 0);
-  EXPECT_FALSE(slotExists(12));
-
-  // Reopened with the rows handed over again, OK saves to the same slot.
-  menu->initFromList(campaign::manualSaveRows());
-  menu->show();
+  choose(*menu, 1);
   EXPECT_EQ(menu->headerText(1), "大地图存档2");
   gd().money = 4321;
   tapButton(*menu, campaign::MENU_OK);
@@ -89,8 +82,21 @@ TEST_F(LoadSaveMenus, SaveMenuRemembersItsChoiceAndWritesTheSlot) {
   EXPECT_EQ(completions, 1);
   EXPECT_TRUE(gd().lastSaveOk);
   ASSERT_TRUE(slotExists(12));
+
+  // Reopened, the last choice is gone: OK at once overwrites nothing, and a
+  // Cancel after a choice writes nothing either.
+  for (bool chooseFirst : {false, true}) {
+    menu->initFromList(campaign::manualSaveRows());
+    menu->show();
+    EXPECT_EQ(menu->headerText(1), "");
+    EXPECT_FALSE(menu->result());
+    if (chooseFirst) choose(*menu, 0);
+    tapButton(*menu, chooseFirst ? campaign::MENU_CANCEL : campaign::MENU_OK);
+    EXPECT_EQ(menu->isShown(), !chooseFirst);
+    menu->hide();
+  }
+  EXPECT_EQ(completions, 1);
   EXPECT_FALSE(slotExists(11));
-  EXPECT_FALSE(slotExists(13));
 
   // A second choice replaces the first.
   menu->show();
@@ -106,7 +112,7 @@ TEST_F(LoadSaveMenus, SaveMenuRemembersItsChoiceAndWritesTheSlot) {
   EXPECT_EQ(gd().getMoney(), 4321);
 }
 
-TEST_F(LoadSaveMenus, LoadMenuCancelClearsTheChoiceAndLoadsNothing) {
+TEST_F(LoadSaveMenus, LoadMenuStartsEveryOpeningWithNoSlotChosen) {
   startCampaign();
   ASSERT_TRUE(gd().save(false, 11));
   auto menu = addMenu<LoadMenuSelect>();
@@ -115,15 +121,27 @@ TEST_F(LoadSaveMenus, LoadMenuCancelClearsTheChoiceAndLoadsNothing) {
   menu->initFromList(campaign::existingSlotRows({1, 2, 11, 12, 13}));
   ASSERT_EQ(menu->rowCount(), 1u);
 
-  // OK with no row ever chosen completes with no result.
+  // OK with no row chosen does nothing.
   menu->show();
+  tapButton(*menu, campaign::MENU_OK);
+  EXPECT_TRUE(menu->isShown());
+  EXPECT_TRUE(results.empty());
+
+  // Choose, OK: the completion sees the slot.
+  choose(*menu, 0);
   tapButton(*menu, campaign::MENU_OK);
   EXPECT_FALSE(menu->isShown());
   ASSERT_EQ(results.size(), 1u);
-  EXPECT_FALSE(results[0]);
+  EXPECT_EQ(results[0], "大地图存档1");
+
+  // Reopened: no choice is left from last time, OK does nothing.
+  menu->show();
+  EXPECT_EQ(menu->headerText(1), "");
+  tapButton(*menu, campaign::MENU_OK);
+  EXPECT_TRUE(menu->isShown());
+  EXPECT_EQ(results.size(), 1u);
 
   // Choose, Cancel: the completion sees "", the header is empty.
-  menu->show();
   choose(*menu, 0);
   EXPECT_EQ(menu->headerText(1), "大地图存档1");
   tapButton(*menu, campaign::MENU_CANCEL);
@@ -131,13 +149,6 @@ TEST_F(LoadSaveMenus, LoadMenuCancelClearsTheChoiceAndLoadsNothing) {
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[1], "");
   EXPECT_EQ(menu->headerText(1), "");
-
-  // Reopened, OK without a new choice: still "", which names no slot.
-  menu->show();
-  tapButton(*menu, campaign::MENU_OK);
-  ASSERT_EQ(results.size(), 3u);
-  EXPECT_EQ(results[2], "");
-  EXPECT_FALSE(campaign::slotForRowText(*results[2]));
 }
 
 TEST_F(LoadSaveMenus, LoadingAGoodMissingOrDamagedSlot) {

@@ -314,7 +314,8 @@ TEST_F(SortieScreenTest, ProtagonistPortraitByArmyType) {
     s->refreshGeneralInfoPanel(c.uid);
     EXPECT_EQ(s->headIcon->getImageName(), c.portrait) << c.army << " " << c.uid;
   }
-  EXPECT_EQ(s->nameLabel->getString(), "主角");
+  // Under his chosen name, whichever uid stands for him.
+  EXPECT_EQ(s->nameLabel->getString(), "凌霄");
 }
 
 TEST_F(SortieScreenTest, UnitIconOfEachKindOfGeneral) {
@@ -323,8 +324,9 @@ TEST_F(SortieScreenTest, UnitIconOfEachKindOfGeneral) {
     bool fallback;
     campaign::GeneralIconSource icon;
   } cases[] = {
-      {"主角", true, {"", "", "quelt/char/160_2.png"}},
-      {"主角", false, {"", "", "quelt/char/160_2.png"}},
+      // The protagonist's icon is the sprite of his army type (here infantry).
+      {"主角", true, {"quelt/char/101", "101_stand_down_0.png", ""}},
+      {"主角", false, {"quelt/char/101", "101_stand_down_0.png", ""}},
       {"步兵3", true, {"quelt/char/101", "101_stand_down_0.png", ""}},
       {"骑兵3", false, {"", "", "quelt/char/201_2.png"}},
   };
@@ -333,14 +335,15 @@ TEST_F(SortieScreenTest, UnitIconOfEachKindOfGeneral) {
     ASSERT_TRUE(got) << c.uid;
     EXPECT_EQ(*got, c.icon) << c.uid;
   }
-  // Whatever the protagonist's army type, his icons show sprite 160's strip.
+  // A cavalry protagonist shows the cavalry sprite on his card and his slot,
+  // and his card bears his chosen name.
   gd().zhujiao.bingzhong = "骑兵";
   setRoster({"主角", "步兵3"});
   auto s = open();
-  EXPECT_EQ(icon(*s, "主角")->getIconSource()->image, "quelt/char/160_2.png");
-  EXPECT_EQ(icon(*s, "主角")->getIconSprite()->getTextureRect().size, (engine::Size(48, 48)));
+  EXPECT_EQ(icon(*s, "主角")->getIconSource()->image, "quelt/char/201_2.png");
+  EXPECT_EQ(icon(*s, "主角")->getNameLabel()->getString(), "凌霄");
   tapIcon(*s, "主角");
-  EXPECT_EQ(s->selectedGenerals.front()->getIconSource()->image, "quelt/char/160_2.png");
+  EXPECT_EQ(s->selectedGenerals.front()->getIconSource()->image, "quelt/char/201_2.png");
   // A candidate below 160 holds his unit sheet; both icons hold the icon sheet while shown.
   EXPECT_EQ(core::ResMgr::spriteFramesCount("quelt/char/101"), 1);
   EXPECT_EQ(core::ResMgr::spriteFramesCount(campaign::GENERAL_ICONS_RES), 3);

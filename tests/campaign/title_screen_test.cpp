@@ -273,17 +273,20 @@ TEST_F(TitleScreen, GiftsAndEndgameStageByPlaythrough) {
 
 TEST_F(TitleScreen, LoadWithoutSlotsComesBackToTheTitleAndStartStillWorks) {
   auto ui = titleFor(0);
-  for (const char* button : {campaign::MENU_OK, campaign::MENU_CANCEL}) {
+  for (int round = 0; round < 2; ++round) {
     tapNode(ui->loadButton);
     EXPECT_FALSE(ui->rootNode->isVisible());
     EXPECT_TRUE(ui->loadMenuSelect->isShown());
     EXPECT_EQ(ui->loadMenuSelect->rowCount(), 0u);
     EXPECT_TRUE(gd().noClearPlot);
-    tapButton(*ui->loadMenuSelect, button);
-    EXPECT_FALSE(ui->loadMenuSelect->isShown()) << button;
-    EXPECT_TRUE(ui->rootNode->isVisible()) << button;
-    EXPECT_TRUE(ui->uiNode->isVisible()) << button;
-    EXPECT_FALSE(gd().noClearPlot) << button;
+    // Nothing to choose: OK does nothing, Cancel goes back.
+    tapButton(*ui->loadMenuSelect, campaign::MENU_OK);
+    EXPECT_TRUE(ui->loadMenuSelect->isShown());
+    tapButton(*ui->loadMenuSelect, campaign::MENU_CANCEL);
+    EXPECT_FALSE(ui->loadMenuSelect->isShown());
+    EXPECT_TRUE(ui->rootNode->isVisible());
+    EXPECT_TRUE(ui->uiNode->isVisible());
+    EXPECT_FALSE(gd().noClearPlot);
   }
   tapNode(ui->startButton);
   EXPECT_TRUE(ui->bingzhongMenu->isShown());

@@ -3,6 +3,7 @@
 // power, and putting pieces into and taking them out of the three slots with
 // the inventory and the stats kept exact.
 #include "homebase_support.h"
+#include "world/GeneralWorld.h"
 
 #include "core/EventConst.h"
 #include "world/GeneralDataConst.h"
@@ -56,16 +57,17 @@ TEST_F(EquipViewTest, BuiltForTheFirstGeneralWithEveryGeneralAndHisStats) {
   ASSERT_GE(uids.size(), 2u);
   auto view = place(EquipView::create([] {}));
   EXPECT_EQ(view->selectedGeneralId, uids.front());
-  EXPECT_EQ(view->titleLabel->getString(), "更换装备【" + uids.front() + "】");
+  EXPECT_EQ(view->titleLabel->getString(), "更换装备【" + world::shownName(uids.front()) + "】");
   EXPECT_EQ(namesOf<WjItem>(*view->wjListView), uids);
   for (const auto& row : rowsOf<WjItem>(*view->wjListView)) {
     const auto text = columns(*row);
     ASSERT_EQ(text.size(), 4u);
-    EXPECT_EQ(text[0], row->name);
+    // The protagonist under his chosen name, everyone else under his uid.
+    EXPECT_EQ(text[0], row->name == "主角" ? "苍衡" : row->name);
     EXPECT_EQ(text[1], std::to_string(static_cast<int>(stat(row->name, C::PROP_ATTACK))));
     EXPECT_EQ(text[2], std::to_string(static_cast<int>(stat(row->name, C::PROP_DEFENSE))));
     EXPECT_EQ(text[3], std::to_string(static_cast<int>(stat(row->name, C::PROP_MENTALITY))));
-    EXPECT_EQ(row->getLineXs(), (std::vector<float>{2, 79, 123, 167, 218}));
+    EXPECT_EQ(row->getLineXs(), (std::vector<float>{2, 2 + 0.41f * 220, 2 + 0.61f * 220, 2 + 0.8f * 220, 218}));
   }
   // The protagonist's row reads as the rosters hold him.
   EXPECT_NE(std::find(uids.begin(), uids.end(), "主角"), uids.end());
@@ -101,7 +103,7 @@ TEST_F(EquipViewTest, TheEquipmentListHoldsWhatTheGeneralMayWearWithItsPower) {
   EXPECT_EQ(namesOf<EquipItem>(*view->equipListView), (std::vector<std::string>{"铁剑", "铁甲", "铁盔", "铁剑"}));
   const auto first = rowsOf<EquipItem>(*view->equipListView).front();
   EXPECT_EQ(columns(*first), (std::vector<std::string>{"铁剑", "25", "无"}));
-  EXPECT_EQ(first->getLineXs(), (std::vector<float>{2, 68, 90, 218}));
+  EXPECT_EQ(first->getLineXs(), (std::vector<float>{2, 2 + 0.46f * 220, 2 + 0.61f * 220, 218}));
   select("策士1");  // a tactician wears the sword of tacticians and the unrestricted pieces only
   EXPECT_EQ(namesOf<EquipItem>(*view->equipListView), (std::vector<std::string>{"七星剑", "铁甲", "铁盔"}));
   EXPECT_EQ(view->titleLabel->getString(), "更换装备【策士1】");
@@ -143,14 +145,14 @@ TEST_F(EquipViewTest, PuttingOnAndTakingOffTheWeaponKeepsEveryPieceOnce) {
 
   tapEquipRow(*view, 2);
   EXPECT_EQ(*view->wantEquip, "铁剑");
-  EXPECT_EQ(view->titleLabel->getString(), "【主角】更换装备【铁剑】");
+  EXPECT_EQ(view->titleLabel->getString(), "【苍衡】更换装备【铁剑】");
   pressButton(*view, "确定");
   EXPECT_EQ(worn("主角", C::EQUIP_WUQI), "铁剑");
   EXPECT_EQ(stat("主角", C::PROP_ATTACK), attack - defaultPower + 25);
   // Exactly the chosen piece left; the default weapon did not come in.
   EXPECT_EQ(inventory(), (std::vector<std::string>{"铁剑", "铁甲"}));
   EXPECT_EQ(gd().findEquipItem(chosenIndex), nullptr);
-  EXPECT_EQ(view->titleLabel->getString(), "更换装备【主角】");
+  EXPECT_EQ(view->titleLabel->getString(), "更换装备【苍衡】");
   EXPECT_EQ(view->nameLabel1->getString(), "铁剑");
   EXPECT_EQ(namesOf<EquipItem>(*view->equipListView), inventory());
   EXPECT_EQ(tradeSounds(), 1);

@@ -134,7 +134,7 @@ TEST_F(HomeScreensTest, PictureOfTheEquipmentScreen) {
   const auto file = shotsFolder() / "equip_view.png";
   ASSERT_TRUE(saveFrame(file.string())) << file;
   expectPanelDrawn(*view);
-  EXPECT_EQ(view->titleLabel->getString(), "【主角】更换装备【双板斧】");
+  EXPECT_EQ(view->titleLabel->getString(), "【苍衡】更换装备【双板斧】");
 }
 
 TEST_F(HomeScreensTest, PictureOfTheShopScreen) {

@@ -47,7 +47,7 @@ TEST_F(ShopViewTest, GoodsOfTheHeldCitiesThenTheFixedGoodsWithPriceAndEffect) {
   const auto rows = rowsOf<BuyItem>(*view->equipListView);
   EXPECT_EQ(columns(*rows[8]), (std::vector<std::string>{"铁盔", "1500", "HP上限+100"}));
   EXPECT_EQ(rows[8]->value, 1500);
-  EXPECT_EQ(rows[8]->getLineXs(), (std::vector<float>{2 + 0.23f * 330, 2 + 0.35f * 330}));
+  EXPECT_EQ(rows[8]->getLineXs(), (std::vector<float>{2 + 0.3f * 330, 2 + 0.45f * 330}));
   EXPECT_EQ(view->title->getString(), "银两1000");
 
   // The two late goods: on the handheld platforms from the 50th rest turn on.

@@ -99,6 +99,26 @@ std::optional<std::string> column(const Json& row, const char* key) {
   return t;
 }
 
+// The first UTF-8 character of a text.
+std::string firstChar(const std::string& s) {
+  if (s.empty()) return {};
+  const auto c = static_cast<unsigned char>(s[0]);
+  std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  return s.substr(0, std::min(n, s.size()));
+}
+
+// The characters of `a`, in order, that `b` holds too ("大补给", "小补给" ->
+// "补给").
+std::string sharedChars(const std::string& a, const std::string& b) {
+  std::string out;
+  for (std::size_t i = 0; i < a.size();) {
+    const std::string c = firstChar(a.substr(i));
+    if (b.find(c) != std::string::npos) out += c;
+    i += c.size();
+  }
+  return out;
+}
+
 class Reader {
  public:
   explicit Reader(std::string dir) : dir_(std::move(dir)) {}
@@ -242,8 +262,14 @@ class Reader {
 
   void addIcon(IconKind kind, const std::string& name, const std::string& label, const std::string& flavour) {
     if (!plain(name, "icon of " + label)) return;
-    for (const auto& i : cat_.icons)
-      if (i.kind == kind && i.name == name) return;
+    for (auto& i : cat_.icons) {
+      if (i.kind == kind && i.name == name) {
+        // A picture several rows share carries only what they have in common,
+        // so that no row shows the mark of another.
+        i.label = sharedChars(i.label, label);
+        return;
+      }
+    }
     Icon icon;
     icon.kind = kind;
     icon.name = name;

@@ -122,6 +122,18 @@ TEST_F(GeneratorTest, RowsTheDataGainsAreGeneratedAtTheGamesPaths) {
   EXPECT_NE(sheet("quelt/effect/1.plist").find("bg002.png"), nullptr);
 }
 
+// A picture several rows name is marked only with what they share, never
+// with the first row's own character.
+TEST_F(GeneratorTest, AnIconSharedByRowsCarriesOnlyWhatTheyShare) {
+  write("magic.json", R"({"大补给": {"icon": "5"}, "小补给": {"icon": "5"}, "援军": {"icon": "5"}, "火计": {"icon": "7"},
+                          "小火": {"icon": "8"}, "大火": {"icon": "8"}})");
+  std::map<std::string, std::string> labels;
+  for (const auto& icon : catalog().icons) labels[icon.name] = icon.label;
+  EXPECT_EQ(labels["5"], "");
+  EXPECT_EQ(labels["7"], "火计");
+  EXPECT_EQ(labels["8"], "火");
+}
+
 TEST_F(GeneratorTest, SideColoursFollowTheSidesThatNameASprite) {
   write("general_action.json", kActions);
   write("profession.json", R"({
