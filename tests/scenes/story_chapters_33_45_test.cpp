@@ -721,7 +721,9 @@ TEST_F(RPlotTest, EachScriptHoldsItsFixedStepsInOrder) {
     const std::vector<std::string> want = splitLines(f.steps);
     ASSERT_GE(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) ASSERT_EQ(got[i], want[i]) << "step line " << i + 1;
-    if (f.whole) EXPECT_EQ(got.size(), want.size()) << "the script goes on past its end";
+    if (f.whole) {
+      EXPECT_EQ(got.size(), want.size()) << "the script goes on past its end";
+    }
     // Every script has a scene after the first.
     EXPECT_GT(std::count(got.begin(), got.end(), "scene"), 1);
   }
