@@ -70,18 +70,25 @@ SpritePtr RenderTexture::getSprite() {
   return sprite_;
 }
 
+float captureScale() {
+  Renderer* r = Director::instance().getRenderer();
+  const float s = r ? r->viewport().scale : 1;
+  return s > 0 ? s : 1;
+}
+
 TexturePtr captureScreen() {
   Director& d = Director::instance();
   const Size s = d.getVisibleSize();
   const int w = static_cast<int>(std::lround(s.width));
   const int h = static_cast<int>(std::lround(s.height));
   Scene* scene = d.getRunningScene();
+  const float scale = captureScale();
   if (!scene) {
-    auto rt = RenderTexture::create(w, h);
+    auto rt = RenderTexture::create(static_cast<int>(std::lround(w * scale)), static_cast<int>(std::lround(h * scale)));
     rt->clear(Color4F(0, 0, 0, 1));
     return rt->getTexture();
   }
-  return activeRenderer().renderToTexture(*scene, w, h, Color4B(0, 0, 0, 255));
+  return activeRenderer().renderToTexture(*scene, w, h, Color4B(0, 0, 0, 255), scale);
 }
 
 }  // namespace engine

@@ -40,6 +40,11 @@ class RenderTexture {
 // cleared to opaque black. Upright, so a sprite shows any part of it with a
 // plain texture rectangle (top-left origin). An empty black picture when no
 // scene runs.
+//
+// The picture has the screen's pixel density (`captureScale()` pixels per
+// design unit: the scale the window last drew at), so it stays as sharp as
+// the screen when shown at design size.
 TexturePtr captureScreen();
+float captureScale();
 
 }  // namespace engine

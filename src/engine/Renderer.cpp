@@ -517,32 +517,36 @@ std::size_t Renderer::queueTree(Node& root) {
   return n;
 }
 
-TexturePtr Renderer::renderToTexture(Node& root, int width, int height, const Color4B& clear) {
-  if (!renderer_ || width <= 0 || height <= 0) return Texture2D::createWithPixels(nullptr, width, height);
-  SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+TexturePtr Renderer::renderToTexture(Node& root, int width, int height, const Color4B& clear, float scale) {
+  if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+  const int pw = static_cast<int>(std::lround(static_cast<float>(width) * scale));
+  const int ph = static_cast<int>(std::lround(static_cast<float>(height) * scale));
+  if (!renderer_ || pw <= 0 || ph <= 0) return Texture2D::createWithPixels(nullptr, std::max(pw, 0), std::max(ph, 0));
+  SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pw, ph);
   if (!target) {
     logError("render target: ", SDL_GetError());
-    return Texture2D::createWithPixels(nullptr, width, height);
+    return Texture2D::createWithPixels(nullptr, pw, ph);
   }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, target);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
-  queue_.setPixelScale(1);
+  queue_.setPixelScale(scale);
   collect(root);
   Viewport vp;
-  vp.width = static_cast<float>(width);
-  vp.height = static_cast<float>(height);
-  vp.outputWidth = width;
-  vp.outputHeight = height;
+  vp.scale = scale;
+  vp.width = static_cast<float>(pw);
+  vp.height = static_cast<float>(ph);
+  vp.outputWidth = pw;
+  vp.outputHeight = ph;
   play(static_cast<float>(height), vp);
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pw) * ph * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), pw * 4) != 0) {
     logError("reading the render target: ", SDL_GetError());
   }
   SDL_SetRenderTarget(renderer_, previous);
   SDL_DestroyTexture(target);
-  return Texture2D::createWithPixels(pixels.data(), width, height);
+  return Texture2D::createWithPixels(pixels.data(), pw, ph);
 }
 
 }  // namespace engine

@@ -118,10 +118,11 @@ class Renderer {
   void renderTree(Node& root, const Size& design, const Color4B& clear);
   // The viewport of the last renderTree.
   const Viewport& viewport() const { return viewport_; }
-  // Draws `root` into a new texture of width x height pixels (one pixel per
-  // design unit, the world's bottom-left at the image's bottom-left) first
-  // cleared to `clear`, and reads it back: the texture is upright.
-  TexturePtr renderToTexture(Node& root, int width, int height, const Color4B& clear);
+  // Draws the width x height world units at the origin of `root` into a new
+  // texture (`scale` pixels per unit, the world's bottom-left at the image's
+  // bottom-left) first cleared to `clear`, and reads it back: the texture is
+  // upright.
+  TexturePtr renderToTexture(Node& root, int width, int height, const Color4B& clear, float scale = 1);
 
   // Walks `root` into the draw list and drops it without drawing: the CPU
   // cost of a frame before rasterising (benchmarks). Returns the count.
