@@ -59,6 +59,8 @@ class Application {
   Color4B pixelAt(int x, int y);
 
   bool isHeadless() const { return config_.headless; }
+  // The window (null headless).
+  SDL_Window* window() const { return window_; }
   Renderer* renderer() const { return renderer_.get(); }
   // Whether the window back end runs on the software renderer.
   bool isSoftwareRenderer() const { return software_; }

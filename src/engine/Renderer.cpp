@@ -434,6 +434,15 @@ void Renderer::play(float designHeight, const Viewport& vp) {
         // lands on whole pixels, so filtering does not soften it.
         dst.x = std::round(dst.x);
         dst.y = std::round(dst.y);
+      } else if (scale != 1) {
+        // Scaled rectangles end on whole pixels: pieces that meet in the
+        // world (the nine parts of a frame, tiles) then meet on the screen
+        // with neither a gap nor an overlap between them.
+        const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+        dst.w = std::round(dst.x + dst.w) - x0;
+        dst.h = std::round(dst.y + dst.h) - y0;
+        dst.x = x0;
+        dst.y = y0;
       }
       if (!c.texture) {
         SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
