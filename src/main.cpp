@@ -1,10 +1,8 @@
 // The quelt executable: starts the game in its window and runs until the
-// window is closed or the game ends itself.
+// window is closed or the game ends itself. `quelt --help` lists the options.
 //
-//   quelt                                   the window, until closed
-//   quelt --frames N [--screenshot out.png] the window for N frames
-//   quelt --headless-frames N [--screenshot out.png]
-//                                           N frames without a window (smoke runs)
+// The window keeps its size and fullscreen state (F11) between runs in the
+// writable folder.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -15,14 +13,32 @@
 #include "core/Startup.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/WindowSettings.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioEngine.h"
 #include "scenes/GameStartup.h"
 
 namespace {
 
+#ifndef QUELT_VERSION
+#define QUELT_VERSION "unknown"
+#endif
+
+constexpr const char* kHelp =
+    "usage: quelt [options]\n"
+    "\n"
+    "Starts the game in a window that can be resized, maximised and put in\n"
+    "fullscreen with F11; the window keeps its size and state between runs.\n"
+    "\n"
+    "options:\n"
+    "  --frames N             run the window for N frames, then quit\n"
+    "  --headless-frames N    run N frames without a window\n"
+    "  --screenshot PATH.png  after the frames, save the last one as PNG\n"
+    "  --help                 show this help and quit\n"
+    "  --version              show the version and quit\n";
+
 int usage() {
-  std::cerr << "usage: quelt [--frames N | --headless-frames N] [--screenshot path.png]\n";
+  std::cerr << kHelp;
   return 2;
 }
 
@@ -42,6 +58,14 @@ int main(int argc, char** argv) {
   std::string screenshot;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kHelp;
+      return 0;
+    }
+    if (arg == "--version") {
+      std::cout << "quelt " << QUELT_VERSION << "\n";
+      return 0;
+    }
     if ((arg == "--frames" || arg == "--headless-frames") && i + 1 < argc) {
       if (!parseCount(argv[++i], frames)) return usage();
       config.headless = arg == "--headless-frames";
@@ -54,6 +78,15 @@ int main(int argc, char** argv) {
   if (config.headless && frames == 0) return usage();
 
   core::prepareEntryPoint();
+
+  const std::string windowFile = engine::WindowSettings::defaultPath();
+  if (!config.headless) {
+    const engine::WindowSettings kept = engine::WindowSettings::load(windowFile);
+    config.outputWidth = kept.width;
+    config.outputHeight = kept.height;
+    config.maximized = kept.maximized;
+    config.fullscreen = kept.fullscreen;
+  }
 
   int rc = 0;
   {
@@ -77,6 +110,8 @@ int main(int argc, char** argv) {
       core::MyApp app;
       app.run();
       rc = backend.run(frames);
+      // Only a player's run is kept, not a timed one.
+      if (!config.headless && frames == 0) backend.windowState().save(windowFile);
       if (!screenshot.empty() && !backend.saveFrame(screenshot)) rc = 1;
     }
     // The scenes leave while every service is still there.

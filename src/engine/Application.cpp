@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -41,8 +42,10 @@ Application::~Application() {
 bool Application::init() {
   initImageLoaders();
   Director& d = Director::instance();
+  const int outW = config_.outputWidth > 0 ? config_.outputWidth : config_.width;
+  const int outH = config_.outputHeight > 0 ? config_.outputHeight : config_.height;
   if (config_.headless) {
-    frame_ = SDL_CreateRGBSurfaceWithFormat(0, config_.width, config_.height, 32, SDL_PIXELFORMAT_RGBA32);
+    frame_ = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_RGBA32);
     if (!frame_) {
       logError("headless surface: ", SDL_GetError());
       return false;
@@ -60,12 +63,24 @@ bool Application::init() {
       return false;
     }
     sdlVideo_ = true;
-    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
-                               config_.height, SDL_WINDOW_SHOWN);
+    // A size kept from a larger screen is cut to this one.
+    int w = outW, h = outH;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+      w = std::min(w, usable.w);
+      h = std::min(h, usable.h);
+    }
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config_.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+    if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
       logError("window: ", SDL_GetError());
       return false;
     }
+    normalWidth_ = w;
+    normalHeight_ = h;
+    SDL_SetWindowMinimumSize(window_, WindowSettings::kMinWidth, WindowSettings::kMinHeight);
     SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!r) {
       r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -84,13 +99,64 @@ bool Application::init() {
   return true;
 }
 
+Vec2 Application::toOutput(int windowX, int windowY) const {
+  if (!window_ || !renderer_) return {static_cast<float>(windowX), static_cast<float>(windowY)};
+  // On a high-density screen the output has more pixels than the window
+  // has points.
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_->sdl(), &ow, &oh);
+  const float sx = ww > 0 && ow > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1;
+  const float sy = wh > 0 && oh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1;
+  return {static_cast<float>(windowX) * sx, static_cast<float>(windowY) * sy};
+}
+
 Vec2 Application::toWorld(int windowX, int windowY) const {
-  int w = config_.width, h = config_.height;
-  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  const Vec2 p = toOutput(windowX, windowY);
+  return viewport().toWorld(p.x, p.y, Director::instance().getVisibleSize());
+}
+
+Viewport Application::viewport() const {
   const Size design = Director::instance().getVisibleSize();
-  const float x = static_cast<float>(windowX) * design.width / static_cast<float>(w > 0 ? w : 1);
-  const float y = design.height - static_cast<float>(windowY) * design.height / static_cast<float>(h > 0 ? h : 1);
-  return {x, y};
+  int ow = static_cast<int>(design.width), oh = static_cast<int>(design.height);
+  if (renderer_) SDL_GetRendererOutputSize(renderer_->sdl(), &ow, &oh);
+  return Viewport::fit(ow, oh, design);
+}
+
+void Application::setFullscreen(bool on) {
+  if (!window_ || on == isFullscreen()) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    logError("fullscreen: ", SDL_GetError());
+  }
+}
+
+bool Application::isFullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void Application::noteWindowSize() {
+  if (!window_) return;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)) {
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w > 0 && h > 0) {
+    normalWidth_ = w;
+    normalHeight_ = h;
+  }
+}
+
+WindowSettings Application::windowState() const {
+  WindowSettings s;
+  if (!window_) return s;
+  s.width = std::clamp(normalWidth_, WindowSettings::kMinWidth, WindowSettings::kMaxSide);
+  s.height = std::clamp(normalHeight_, WindowSettings::kMinHeight, WindowSettings::kMaxSide);
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  s.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  s.fullscreen = isFullscreen();
+  return s;
 }
 
 void Application::syncTextInput() {
@@ -114,6 +180,9 @@ void Application::handleEvents(bool& quit) {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {
+          // A press on the bars beside the frame touches nothing.
+          const Vec2 out = toOutput(e.button.x, e.button.y);
+          if (!viewport().contains(out.x, out.y)) break;
           mouseDown_ = true;
           const Vec2 p = toWorld(e.button.x, e.button.y);
           d.dispatchTouchBegan(p.x, p.y);
@@ -142,6 +211,8 @@ void Application::handleEvents(bool& quit) {
           d.dispatchTouchCancelled(p.x, p.y);
         } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
           quit = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          noteWindowSize();
         }
         break;
       case SDL_TEXTINPUT:
@@ -151,6 +222,10 @@ void Application::handleEvents(bool& quit) {
         d.dispatchTextComposition(e.edit.text);
         break;
       case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
+          setFullscreen(!isFullscreen());
+          break;
+        }
         if (d.isTextInputActive()) {
           if (e.key.keysym.sym == SDLK_BACKSPACE) d.dispatchTextBackspace();
           if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) d.dispatchTextReturn();
@@ -264,12 +339,14 @@ Color4B Application::pixelAt(int x, int y) {
   captureWindowFrame();
   if (!frame_) return Color4B::transparent();
   const Size design = Director::instance().getVisibleSize();
-  // Design units to frame pixels, y flipped.
-  const float sx = static_cast<float>(frame_->w) / design.width;
-  const float sy = static_cast<float>(frame_->h) / design.height;
-  const int px = static_cast<int>(static_cast<float>(x) * sx);
-  const int py = static_cast<int>((design.height - 1 - static_cast<float>(y)) * sy);
-  if (px < 0 || py < 0 || px >= frame_->w || py >= frame_->h) return Color4B::transparent();
+  // The middle of the design unit, in frame pixels (y flipped).
+  const Viewport vp = Viewport::fit(frame_->w, frame_->h, design);
+  const float fx = vp.x + (static_cast<float>(x) + 0.5f) * vp.scale;
+  const float fy = vp.y + (design.height - static_cast<float>(y) - 0.5f) * vp.scale;
+  if (!(fx >= 0 && fy >= 0)) return Color4B::transparent();
+  const int px = static_cast<int>(fx);
+  const int py = static_cast<int>(fy);
+  if (px >= frame_->w || py >= frame_->h || !vp.contains(fx, fy)) return Color4B::transparent();
   const auto* p = static_cast<const std::uint8_t*>(frame_->pixels) + py * frame_->pitch + px * 4;
   return Color4B(p[0], p[1], p[2], p[3]);
 }

@@ -7,19 +7,27 @@
 #include <memory>
 #include <string>
 
+#include "engine/Renderer.h"
 #include "engine/Types.h"
+#include "engine/WindowSettings.h"
 
 struct SDL_Window;
 struct SDL_Surface;
 
 namespace engine {
 
-class Renderer;
-
 struct AppConfig {
   bool headless = false;
-  int width = 800;   // window (or surface) pixels
+  // The design frame the scenes are laid out in.
+  int width = 800;
   int height = 533;
+  // The window's size in screen points (headless: the surface's pixels);
+  // 0 means the design size.
+  int outputWidth = 0;
+  int outputHeight = 0;
+  // The window's state at start (ignored headless).
+  bool maximized = false;
+  bool fullscreen = false;
   std::string title = "quelt";
 };
 
@@ -51,16 +59,31 @@ class Application {
   Color4B pixelAt(int x, int y);
 
   bool isHeadless() const { return config_.headless; }
+  // The window (null headless).
+  SDL_Window* window() const { return window_; }
   Renderer* renderer() const { return renderer_.get(); }
   // Whether the window back end runs on the software renderer.
   bool isSoftwareRenderer() const { return software_; }
+
+  // Where the design frame sits in the output as it is now.
+  Viewport viewport() const;
+  // Fullscreen on the desktop's resolution, or back to the window.
+  void setFullscreen(bool on);
+  bool isFullscreen() const;
+  // The window's size (when neither maximised nor fullscreen) and state, to
+  // keep for the next run.
+  WindowSettings windowState() const;
 
  private:
   void handleEvents(bool& quit);
   void syncTextInput();
   // Reads the window's frame into frame_ (headless frames live there already).
   void captureWindowFrame();
+  // Window coordinates (screen points) to output pixels, and on to the world.
+  Vec2 toOutput(int windowX, int windowY) const;
   Vec2 toWorld(int windowX, int windowY) const;
+  // Keeps the window's size while it is neither maximised nor fullscreen.
+  void noteWindowSize();
 
   AppConfig config_;
   bool sdlVideo_ = false;
@@ -71,6 +94,8 @@ class Application {
   bool drawn_ = false;
   bool mouseDown_ = false;
   bool textInputOn_ = false;
+  int normalWidth_ = 0;  // the window's last size as a plain window
+  int normalHeight_ = 0;
 };
 
 }  // namespace engine

@@ -64,13 +64,14 @@ class Director {
 
   // --- screen ---------------------------------------------------------------
   // Fixed-width design resolution: 800 wide, the height following the
-  // window's aspect ratio.
+  // given frame's aspect ratio. The back ends give the design frame itself
+  // and scale it uniformly to fit the window when they draw (see Viewport).
   static constexpr float kDesignWidth = 800;
   void setFrameSize(float windowWidth, float windowHeight);
   Size getVisibleSize() const { return designSize_; }
   Size getWinSize() const { return designSize_; }
   Vec2 getVisibleOrigin() const { return {0, 0}; }
-  // Window pixels per design unit.
+  // Frame units per design unit (1 for the frame the back ends give).
   float getContentScale() const { return contentScale_; }
 
   // The renderer of the back end in use (null without one).

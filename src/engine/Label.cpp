@@ -96,12 +96,14 @@ void Label::setLineSpacing(float spacing) {
   relayout();
 }
 
-TexturePtr Label::getTexture() {
-  if (textureDirty_) {
+TexturePtr Label::getTexture(float scale) {
+  if (!(scale > 0)) scale = 1;
+  if (textureDirty_ || scale != textureScale_) {
     textureDirty_ = false;
+    textureScale_ = scale;
     texture_.reset();
     if (!layout_.glyphs.empty()) {
-      const text::TextBitmap bmp = text::renderLayout(layout_, toText(textColor_), toText(outlineColor_));
+      const text::TextBitmap bmp = text::renderLayout(layout_, toText(textColor_), toText(outlineColor_), scale);
       if (bmp.width > 0 && bmp.height > 0) {
         texture_ = Texture2D::createWithPixels(bmp.pixels.data(), bmp.width, bmp.height);
       }
@@ -111,13 +113,15 @@ TexturePtr Label::getTexture() {
 }
 
 void Label::draw(RenderQueue& queue, const DrawContext& ctx) {
-  TexturePtr tex = getTexture();
+  const float scale = queue.pixelScale();
+  TexturePtr tex = getTexture(scale);
   if (!tex) return;
-  // The picture's top-left is the content box's top-left.
+  // The picture's top-left is the content box's top-left; a picture drawn
+  // for a larger screen covers the same box.
   const float w = static_cast<float>(tex->getPixelsWide());
   const float h = static_cast<float>(tex->getPixelsHigh());
   const float top = getContentSize().height;
-  queue.addTexture(tex, Rect(0, 0, w, h), Rect(0, top - h, w, h), ctx);
+  queue.addTexture(tex, Rect(0, 0, w, h), Rect(0, top - h / scale, w / scale, h / scale), ctx);
 }
 
 }  // namespace engine

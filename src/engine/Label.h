@@ -73,8 +73,11 @@ class Label : public Node {
   std::size_t getLineCount() const { return layout_.lines.size(); }
   // The layout behind the label (glyph positions, lines).
   const text::TextLayout& getLayout() const { return layout_; }
-  // The rendered picture (drawn now if it is out of date).
-  TexturePtr getTexture();
+  // The rendered picture (drawn now if it is out of date), rasterised for a
+  // screen of `scale` pixels per unit: the texture is the content size times
+  // `scale`, drawn into the unscaled content box. The label keeps the picture
+  // of the scale it was last drawn at and redraws it when the scale changes.
+  TexturePtr getTexture(float scale = 1);
 
   void draw(RenderQueue& queue, const DrawContext& ctx) override;
 
@@ -87,6 +90,7 @@ class Label : public Node {
   Color4B textColor_ = Color4B::white();
   Color4B outlineColor_ = Color4B::black();
   TexturePtr texture_;
+  float textureScale_ = 1;
   bool textureDirty_ = true;
 };
 

@@ -70,18 +70,27 @@ SpritePtr RenderTexture::getSprite() {
   return sprite_;
 }
 
+float captureScale() {
+  Renderer* r = Director::instance().getRenderer();
+  const float s = r ? r->viewport().scale : 1;
+  return s > 0 ? s : 1;
+}
+
 TexturePtr captureScreen() {
   Director& d = Director::instance();
   const Size s = d.getVisibleSize();
   const int w = static_cast<int>(std::lround(s.width));
   const int h = static_cast<int>(std::lround(s.height));
   Scene* scene = d.getRunningScene();
+  const float scale = captureScale();
   if (!scene) {
-    auto rt = RenderTexture::create(w, h);
+    auto rt = RenderTexture::create(static_cast<int>(std::lround(w * scale)), static_cast<int>(std::lround(h * scale)));
     rt->clear(Color4F(0, 0, 0, 1));
     return rt->getTexture();
   }
-  return Renderer::offscreen().renderToTexture(*scene, w, h, Color4B(0, 0, 0, 255));
+  // Drawn by the software renderer of off-screen work, so that the picture
+  // never depends on the window's back end being able to read pixels back.
+  return Renderer::offscreen().renderToTexture(*scene, w, h, Color4B(0, 0, 0, 255), scale);
 }
 
 }  // namespace engine

@@ -42,6 +42,11 @@ class RenderTexture {
 // scene runs. The picture is drawn by the software renderer of off-screen
 // work, so it never depends on the window's back end being able to read
 // pixels back (the pictures keep their pixels on the CPU).
+//
+// The picture has the screen's pixel density (`captureScale()` pixels per
+// design unit: the scale the window last drew at), so it stays as sharp as
+// the screen when shown at design size.
 TexturePtr captureScreen();
+float captureScale();
 
 }  // namespace engine

@@ -311,6 +311,39 @@ void RenderQueue::addLine(const Vec2& from, const Vec2& to, float width, const C
   addTriangles({a, b, c, a, c, e}, color, ctx);
 }
 
+// --- viewport -------------------------------------------------------------------------
+
+Viewport Viewport::fit(int outputWidth, int outputHeight, const Size& design) {
+  Viewport v;
+  v.outputWidth = std::max(outputWidth, 0);
+  v.outputHeight = std::max(outputHeight, 0);
+  if (design.width <= 0 || design.height <= 0 || outputWidth <= 0 || outputHeight <= 0) {
+    v.width = static_cast<float>(v.outputWidth);
+    v.height = static_cast<float>(v.outputHeight);
+    return v;
+  }
+  v.scale = std::min(static_cast<float>(outputWidth) / design.width, static_cast<float>(outputHeight) / design.height);
+  v.width = design.width * v.scale;
+  v.height = design.height * v.scale;
+  // Whole-pixel bars, so the frame starts on a pixel edge.
+  v.x = std::floor((static_cast<float>(outputWidth) - v.width) / 2);
+  v.y = std::floor((static_cast<float>(outputHeight) - v.height) / 2);
+  return v;
+}
+
+bool Viewport::contains(float px, float py) const {
+  return px >= x && py >= y && px < x + width && py < y + height;
+}
+
+bool Viewport::letterboxed() const { return x >= 1 || y >= 1; }
+
+Vec2 Viewport::toWorld(float px, float py, const Size& design) const {
+  const float s = scale > 0 ? scale : 1;
+  const float wx = std::clamp((px - x) / s, 0.0f, design.width);
+  const float wy = std::clamp(design.height - (py - y) / s, 0.0f, design.height);
+  return {wx, wy};
+}
+
 // --- renderer -------------------------------------------------------------------------
 
 Renderer::Renderer(SDL_Renderer* renderer, bool owns) : renderer_(renderer), owns_(owns), id_(nextRendererId()) {
@@ -345,27 +378,46 @@ void Renderer::collect(Node& root) {
   }
 }
 
-void Renderer::play(float designHeight, float scale) {
+void Renderer::play(float designHeight, const Viewport& vp) {
   SDL_Renderer* r = renderer_;
   int currentClip = -2;
   bool clipShowsNothing = false;
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(r, &ow, &oh);
+  const float scale = vp.scale, ox = vp.x, oy = vp.y;
+  // Pictures are filtered when the frame is scaled; at one pixel per unit
+  // they are copied as they are.
+  const SDL_ScaleMode scaleMode = scale == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  // Nothing draws on the bars: everything is cut to the frame (no cut at all
+  // when the frame fills the output).
+  const double fx0 = std::clamp(std::floor(double(vp.x)), 0.0, double(ow));
+  const double fy0 = std::clamp(std::floor(double(vp.y)), 0.0, double(oh));
+  const double fx1 = std::clamp(std::ceil(double(vp.x) + vp.width), 0.0, double(ow));
+  const double fy1 = std::clamp(std::ceil(double(vp.y) + vp.height), 0.0, double(oh));
+  const bool frameFillsOutput = fx0 <= 0 && fy0 <= 0 && fx1 >= ow && fy1 >= oh;
+  const SDL_Rect frame{static_cast<int>(fx0), static_cast<int>(fy0), static_cast<int>(fx1 - fx0),
+                       static_cast<int>(fy1 - fy0)};
   std::vector<SDL_Vertex> verts;
   for (const auto& c : queue_.commands_) {
     if (c.clip != currentClip) {
       currentClip = c.clip;
       clipShowsNothing = false;
       if (c.clip < 0) {
-        SDL_RenderSetClipRect(r, nullptr);
+        SDL_RenderSetClipRect(r, frameFillsOutput ? nullptr : &frame);
       } else {
         // In output pixels, cut to the output first: a clip far larger than
         // the screen must not overflow the integer rectangle.
         const Rect& w = queue_.clips_[c.clip];
-        const double x0 = std::clamp(std::floor(double(w.getMinX()) * scale), -1.0, ow + 1.0);
-        const double x1 = std::clamp(std::ceil(double(w.getMaxX()) * scale), -1.0, ow + 1.0);
-        const double y0 = std::clamp(std::floor((double(designHeight) - w.getMaxY()) * scale), -1.0, oh + 1.0);
-        const double y1 = std::clamp(std::ceil((double(designHeight) - w.getMinY()) * scale), -1.0, oh + 1.0);
+        double x0 = std::clamp(std::floor(ox + double(w.getMinX()) * scale), -1.0, ow + 1.0);
+        double x1 = std::clamp(std::ceil(ox + double(w.getMaxX()) * scale), -1.0, ow + 1.0);
+        double y0 = std::clamp(std::floor(oy + (double(designHeight) - w.getMaxY()) * scale), -1.0, oh + 1.0);
+        double y1 = std::clamp(std::ceil(oy + (double(designHeight) - w.getMinY()) * scale), -1.0, oh + 1.0);
+        if (!frameFillsOutput) {
+          x0 = std::max(x0, fx0);
+          y0 = std::max(y0, fy0);
+          x1 = std::min(x1, fx1);
+          y1 = std::min(y1, fy1);
+        }
         SDL_Rect clip{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
                       static_cast<int>(y1 - y0)};
         clipShowsNothing = w.size.width <= 0 || w.size.height <= 0 || clip.w <= 0 || clip.h <= 0;
@@ -374,8 +426,24 @@ void Renderer::play(float designHeight, float scale) {
     }
     if (clipShowsNothing) continue;
     if (c.axisAligned) {
-      SDL_FRect dst{c.worldRect.getMinX() * scale, (designHeight - c.worldRect.getMaxY()) * scale,
+      SDL_FRect dst{ox + c.worldRect.getMinX() * scale, oy + (designHeight - c.worldRect.getMaxY()) * scale,
                     c.worldRect.size.width * scale, c.worldRect.size.height * scale};
+      if (scale != 1 && c.texture && std::fabs(dst.w - c.src.size.width) < 0.01f &&
+          std::fabs(dst.h - c.src.size.height) < 0.01f) {
+        // A picture drawn pixel for pixel (text rasterised for this scale)
+        // lands on whole pixels, so filtering does not soften it.
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+      } else if (scale != 1) {
+        // Scaled rectangles end on whole pixels: pieces that meet in the
+        // world (the nine parts of a frame, tiles) then meet on the screen
+        // with neither a gap nor an overlap between them.
+        const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+        dst.w = std::round(dst.x + dst.w) - x0;
+        dst.h = std::round(dst.y + dst.h) - y0;
+        dst.x = x0;
+        dst.y = y0;
+      }
       if (!c.texture) {
         SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
         SDL_RenderFillRectF(r, &dst);
@@ -385,6 +453,7 @@ void Renderer::play(float designHeight, float scale) {
       if (!tex) continue;
       SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
       SDL_SetTextureAlphaMod(tex, c.color.a);
+      SDL_SetTextureScaleMode(tex, scaleMode);
       // Opaque pictures drawn opaque are copied without blending.
       SDL_SetTextureBlendMode(tex, c.color.a == 255 && c.texture->isOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_Rect src{static_cast<int>(std::lround(c.src.getMinX())), static_cast<int>(std::lround(c.src.getMinY())),
@@ -404,11 +473,12 @@ void Renderer::play(float designHeight, float scale) {
       SDL_SetTextureColorMod(tex, 255, 255, 255);
       SDL_SetTextureAlphaMod(tex, 255);
       SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(tex, scaleMode);
     }
     verts.resize(c.vertexCount);
     for (std::uint32_t i = 0; i < c.vertexCount; ++i) {
       const auto& v = queue_.vertices_[c.firstVertex + i];
-      verts[i].position = SDL_FPoint{v.x * scale, (designHeight - v.y) * scale};
+      verts[i].position = SDL_FPoint{ox + v.x * scale, oy + (designHeight - v.y) * scale};
       verts[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
       verts[i].tex_coord = SDL_FPoint{v.u, v.v};
     }
@@ -430,41 +500,62 @@ void Renderer::renderTree(Node& root, const Size& design, const Color4B& clear) 
   if (!renderer_) return;
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  const float scale = design.width > 0 ? static_cast<float>(ow) / design.width : 1;
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(renderer_);
+  viewport_ = Viewport::fit(ow, oh, design);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (viewport_.letterboxed()) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_FRect frame{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderFillRectF(renderer_, &frame);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+  }
+  queue_.setPixelScale(viewport_.scale);
   collect(root);
-  play(design.height, scale);
+  play(design.height, viewport_);
   SDL_RenderFlush(renderer_);
 }
 
 std::size_t Renderer::queueTree(Node& root) {
+  queue_.setPixelScale(1);
   collect(root);
   const std::size_t n = queue_.size();
   queue_.clear();
   return n;
 }
 
-TexturePtr Renderer::renderToTexture(Node& root, int width, int height, const Color4B& clear) {
-  if (!renderer_ || width <= 0 || height <= 0) return Texture2D::createWithPixels(nullptr, width, height);
-  SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+TexturePtr Renderer::renderToTexture(Node& root, int width, int height, const Color4B& clear, float scale) {
+  if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+  const int pw = static_cast<int>(std::lround(static_cast<float>(width) * scale));
+  const int ph = static_cast<int>(std::lround(static_cast<float>(height) * scale));
+  if (!renderer_ || pw <= 0 || ph <= 0) return Texture2D::createWithPixels(nullptr, std::max(pw, 0), std::max(ph, 0));
+  SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pw, ph);
   if (!target) {
     logError("render target: ", SDL_GetError());
-    return Texture2D::createWithPixels(nullptr, width, height);
+    return Texture2D::createWithPixels(nullptr, pw, ph);
   }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, target);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
+  queue_.setPixelScale(scale);
   collect(root);
-  play(static_cast<float>(height), 1);
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0) {
+  Viewport vp;
+  vp.scale = scale;
+  vp.width = static_cast<float>(pw);
+  vp.height = static_cast<float>(ph);
+  vp.outputWidth = pw;
+  vp.outputHeight = ph;
+  play(static_cast<float>(height), vp);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pw) * ph * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), pw * 4) != 0) {
     logError("reading the render target: ", SDL_GetError());
   }
   SDL_SetRenderTarget(renderer_, previous);
   SDL_DestroyTexture(target);
-  return Texture2D::createWithPixels(pixels.data(), width, height);
+  return Texture2D::createWithPixels(pixels.data(), pw, ph);
 }
 
 }  // namespace engine

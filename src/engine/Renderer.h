@@ -20,6 +20,25 @@ namespace engine {
 
 class Node;
 
+// Where the design frame sits in an output of some pixel size: scaled
+// uniformly to fit, centred, with black bars on the two sides (or above and
+// below) where the output's shape differs from the design's.
+struct Viewport {
+  float scale = 1;              // output pixels per design unit
+  float x = 0, y = 0;           // the frame's top-left corner, output pixels
+  float width = 0, height = 0;  // the frame's size, output pixels
+  int outputWidth = 0, outputHeight = 0;
+
+  static Viewport fit(int outputWidth, int outputHeight, const Size& design);
+  // Whether the output pixel position (top-left origin) is on the frame.
+  bool contains(float px, float py) const;
+  // An output pixel position to world coordinates (bottom-left origin);
+  // positions on a bar give the nearest point of the frame's edge.
+  Vec2 toWorld(float px, float py, const Size& design) const;
+  // Whether the frame leaves bars of at least a pixel.
+  bool letterboxed() const;
+};
+
 // What a node needs to draw itself: its node-to-world transform and its
 // displayed colour (tint) and opacity.
 struct DrawContext {
@@ -49,6 +68,11 @@ class RenderQueue {
   std::size_t size() const { return commands_.size(); }
   void clear();
 
+  // Output pixels per world unit of the frame being queued (1 off screen):
+  // text is rasterised at this scale so it stays sharp in a larger window.
+  float pixelScale() const { return pixelScale_; }
+  void setPixelScale(float scale) { pixelScale_ = scale > 0 ? scale : 1; }
+
  private:
   friend class Renderer;
   struct Vertex {
@@ -72,6 +96,7 @@ class RenderQueue {
   std::vector<Rect> clips_;
   std::vector<int> clipStack_;
   bool anyGlobalZ_ = false;
+  float pixelScale_ = 1;
 };
 
 class Renderer {
@@ -86,13 +111,18 @@ class Renderer {
   std::uint64_t id() const { return id_; }
   static bool isAlive(std::uint64_t id);
 
-  // Clears the current target to `clear`, then draws `root` with the design
-  // size `design` mapped onto the whole output.
+  // Draws `root` with the design size `design` fitted into the output (see
+  // Viewport): the frame is cleared to `clear`, the bars to black, and
+  // nothing draws on the bars. At one pixel per unit the output is exactly
+  // the design frame.
   void renderTree(Node& root, const Size& design, const Color4B& clear);
-  // Draws `root` into a new texture of width x height pixels (one pixel per
-  // design unit, the world's bottom-left at the image's bottom-left) first
-  // cleared to `clear`, and reads it back: the texture is upright.
-  TexturePtr renderToTexture(Node& root, int width, int height, const Color4B& clear);
+  // The viewport of the last renderTree.
+  const Viewport& viewport() const { return viewport_; }
+  // Draws the width x height world units at the origin of `root` into a new
+  // texture (`scale` pixels per unit, the world's bottom-left at the image's
+  // bottom-left) first cleared to `clear`, and reads it back: the texture is
+  // upright.
+  TexturePtr renderToTexture(Node& root, int width, int height, const Color4B& clear, float scale = 1);
 
   // Walks `root` into the draw list and drops it without drawing: the CPU
   // cost of a frame before rasterising (benchmarks). Returns the count.
@@ -106,13 +136,14 @@ class Renderer {
 
  private:
   void collect(Node& root);
-  void play(float designHeight, float scale);
+  void play(float designHeight, const Viewport& vp);
 
   SDL_Renderer* renderer_;
   bool owns_;
   std::uint64_t id_;
   RenderQueue queue_;
   std::size_t lastCount_ = 0;
+  Viewport viewport_;
 };
 
 // Walks `node` and its subtree in drawing order into `queue`.

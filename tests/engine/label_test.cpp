@@ -2,9 +2,11 @@
 // line feeds, tabs, outline) and what they draw.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/Label.h"
+#include "engine/Texture2D.h"
 #include "engine/text/TextLayout.h"
 #include "support/HeadlessTest.h"
 
@@ -139,3 +141,77 @@ TEST_F(LabelTest, TextColourAndOutlineColourShow) {
 }
 
 }  // namespace
+
+// --- a larger screen ------------------------------------------------------------
+
+namespace {
+
+// How soft the edges of light text on a dark ground are in a frame saved
+// as `png`: along every row inside `box` (frame pixels, top-left origin),
+// each run of partly lit pixels that leads from an unlit pixel to a fully lit
+// one (or back) is an edge; its length is the edge's width. Returns the mean
+// width, and the fully lit pixels in `ink`.
+double meanEdgeWidth(const std::string& png, int x0, int y0, int w, int h, int& ink) {
+  const TexturePtr t = Texture2D::loadFile(png);
+  ink = 0;
+  if (!t) return -1;
+  auto level = [&](int x, int y) {
+    const Color4B c = t->getPixel(x, y);
+    return (c.r + c.g + c.b) / 3;
+  };
+  constexpr int kDark = 40, kLit = 215;
+  long edges = 0, width = 0;
+  for (int y = y0; y < y0 + h; ++y) {
+    int lastSolid = -1, lastSolidLevel = 0;
+    for (int x = x0; x < x0 + w; ++x) {
+      const int v = level(x, y);
+      if (v >= kLit) ++ink;
+      if (v > kDark && v < kLit) continue;
+      if (lastSolid >= 0 && x - lastSolid > 1 && (v >= kLit) != (lastSolidLevel >= kLit)) {
+        ++edges;
+        width += x - lastSolid - 1;
+      }
+      lastSolid = x;
+      lastSolidLevel = v;
+    }
+  }
+  return edges > 0 ? static_cast<double>(width) / static_cast<double>(edges) : -1;
+}
+
+}  // namespace
+
+TEST_F(LabelTest, TextDrawnForATwiceLargerScreenIsAsSharpAsAtDesignSize) {
+  auto label = Label::create("霁屿率军南下 HP 100", "隶书", 24);
+  label->setAnchorPoint(Vec2(0, 0));
+  label->setPosition(100, 300);
+  scene().addChild(label);
+  const Size s = label->getContentSize();
+  const int w = static_cast<int>(std::ceil(s.width)), h = static_cast<int>(std::ceil(s.height));
+  const int top = 533 - 300 - h;
+
+  const std::string one = writablePath() + "one.png", two = writablePath() + "two.png";
+  ASSERT_TRUE(saveFrame(one));
+  int inkOne = 0, inkTwo = 0;
+  const double edgeOne = meanEdgeWidth(one, 100, top, w, h, inkOne);
+
+  // The same scene on a headless screen of twice the pixels.
+  AppConfig config;
+  config.headless = true;
+  config.outputWidth = 1600;
+  config.outputHeight = 1066;
+  Application twice(config);
+  ASSERT_TRUE(twice.init());
+  twice.renderFrame();
+  ASSERT_TRUE(twice.saveFrame(two));
+  const double edgeTwo = meanEdgeWidth(two, 200, 2 * top, 2 * w, 2 * h, inkTwo);
+
+  ASSERT_GT(edgeOne, 0);
+  ASSERT_GT(edgeTwo, 0);
+  // Stretching the design-size frame more than doubles the edges (1.4 pixels
+  // become 3.8 on this text); text rasterised for the screen keeps them.
+  EXPECT_LE(edgeTwo, edgeOne * 1.15) << "1x: " << edgeOne << " px, 2x: " << edgeTwo << " px";
+  // The same text at the same place: about four times the fully lit area
+  // (more, as thin strokes that are only partly lit at 1x are solid at 2x).
+  EXPECT_GT(inkTwo, 3 * inkOne);
+  EXPECT_LT(inkTwo, 6 * inkOne);
+}

@@ -394,3 +394,80 @@ TEST_F(Render, SpriteFrameNamesGoThroughTheInstalledLookup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Render, AWideScreenShowsTheWholeFrameScaledBetweenBlackBarsAndNothingOnThem) {
+  place(makeImage(800, 533, [](int, int) { return kRed; }), 0, 0);
+  // Two pictures reaching past the frame's left and right edges.
+  place(makeImage(200, 50, [](int, int) { return kBlue; }), -100, 0);
+  place(makeImage(200, 50, [](int, int) { return kGreen; }), 700, 0);
+
+  AppConfig config;
+  config.headless = true;
+  config.outputWidth = 1600;
+  config.outputHeight = 600;
+  Application wide(config);
+  ASSERT_TRUE(wide.init());
+  wide.renderFrame();
+  const std::string out = writablePath() + "wide.png";
+  ASSERT_TRUE(wide.saveFrame(out));
+  const TexturePtr frame = Texture2D::loadFile(out);
+  ASSERT_TRUE(frame);
+  // 600 / 533 pixels per unit: the frame is 900 pixels wide, centred.
+  const int left = (1600 - 900) / 2, right = left + 900;
+  struct Probe {
+    int x, y;
+    Color4B want;
+  };
+  for (const Probe& p : {Probe{5, 300, kBlack}, Probe{left - 5, 590, kBlack}, Probe{left + 5, 590, kBlue},
+                         Probe{left + 5, 300, kRed}, Probe{800, 5, kRed}, Probe{right - 5, 590, kGreen},
+                         Probe{right + 5, 590, kBlack}, Probe{1595, 300, kBlack}}) {
+    EXPECT_EQ(frame->getPixel(p.x, p.y), p.want) << p.x << "," << p.y;
+  }
+  // Design coordinates still reach the frame's pixels.
+  EXPECT_EQ(wide.pixelAt(2, 2), kBlue);
+  EXPECT_EQ(wide.pixelAt(797, 2), kGreen);
+  EXPECT_EQ(wide.pixelAt(400, 530), kRed);
+
+  // A capture of the screen has the screen's pixels, not the design's.
+  const TexturePtr shot = captureScreen();
+  EXPECT_NEAR(shot->getPixelsWide(), 900, 1);
+  EXPECT_EQ(shot->getPixelsHigh(), 600);
+  EXPECT_EQ(shot->getPixel(5, 595), kBlue);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Render, PiecesThatMeetInTheWorldMeetOnAScaledScreenWithoutASeam) {
+  // Three pictures side by side and three stacked, at a scale that puts
+  // their shared edges between pixels.
+  const TexturePtr red = makeImage(33, 17, [](int, int) { return kRed; });
+  for (int i = 0; i < 3; ++i) {
+    place(red, 100 + 33.0f * i, 300);
+    place(red, 400, 100 + 17.0f * i);
+  }
+  AppConfig config;
+  config.headless = true;
+  config.outputWidth = 1024;  // 1.28 pixels per unit
+  config.outputHeight = 683;
+  Application scaled(config);
+  ASSERT_TRUE(scaled.init());
+  const std::string out = writablePath() + "seams.png";
+  ASSERT_TRUE(scaled.saveFrame(out));
+  const TexturePtr frame = Texture2D::loadFile(out);
+  ASSERT_TRUE(frame);
+  const float s = 1.28f;
+  const int row = static_cast<int>((533 - 308) * s);
+  for (int x = static_cast<int>(101 * s); x < static_cast<int>(198 * s); ++x) {
+    ASSERT_EQ(frame->getPixel(x, row), kRed) << "column " << x;
+  }
+  const int column = static_cast<int>(416 * s);
+  for (int y = static_cast<int>((533 - 150) * s); y < static_cast<int>((533 - 101) * s); ++y) {
+    ASSERT_EQ(frame->getPixel(column, y), kRed) << "row " << y;
+  }
+}
+
+}  // namespace

@@ -87,6 +87,7 @@ class FontSet {
   const std::string& name() const { return name_; }
   int pixelSize() const { return pixelSize_; }
   bool empty() const { return faces_.empty(); }
+  std::size_t faceCount() const { return faces_.size(); }
   // Metrics of the first face of the chain (0 when no face could be opened).
   int ascent() const { return faces_.empty() ? 0 : faces_[0]->ascent(); }
   int lineHeight() const { return faces_.empty() ? 0 : faces_[0]->lineHeight(); }

@@ -43,29 +43,44 @@ void drawGlyph(TextBitmap& out, const Glyph& g, int penX, int baseline, Color4B 
   }
 }
 
-void drawPass(TextBitmap& out, const TextLayout& layout, FontSet& fonts, int outline, Color4B color) {
+void drawPass(TextBitmap& out, const TextLayout& layout, FontSet& fonts, int outline, Color4B color, float scale) {
   if (color.a == 0) return;
   for (const PlacedGlyph& pg : layout.glyphs) {
-    if (pg.codepoint == U' ') continue;
+    if (pg.codepoint == U' ' || pg.face >= fonts.faceCount()) continue;
     Face* face = outline > 0 ? fonts.outlineFace(pg.face, outline) : &fonts.face(pg.face);
     if (!face) continue;
     const Glyph& g = face->renderedGlyph(pg.codepoint);
-    drawGlyph(out, g, static_cast<int>(std::lround(pg.x)), static_cast<int>(std::lround(pg.baseline)), color);
+    drawGlyph(out, g, static_cast<int>(std::lround(pg.x * scale)), static_cast<int>(std::lround(pg.baseline * scale)),
+              color);
   }
 }
 
 }  // namespace
 
-TextBitmap renderLayout(const TextLayout& layout, Color4B textColor, Color4B outlineColor) {
+TextBitmap renderLayout(const TextLayout& layout, Color4B textColor, Color4B outlineColor, float scale) {
+  if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+  // Far beyond any screen; keeps a bad scale from asking for a huge bitmap.
+  scale = std::min(scale, 16.0f);
   TextBitmap out;
-  out.width = std::max(0, static_cast<int>(std::ceil(layout.contentSize.width)));
-  out.height = std::max(0, static_cast<int>(std::ceil(layout.contentSize.height)));
+  // A scaled size within float noise of a whole pixel is that pixel.
+  const float slack = scale == 1 ? 0.0f : 1e-3f;
+  out.width = std::max(0, static_cast<int>(std::ceil(layout.contentSize.width * scale - slack)));
+  out.height = std::max(0, static_cast<int>(std::ceil(layout.contentSize.height * scale - slack)));
   out.pixels.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
   if (out.pixels.empty() || !layout.fonts || layout.fonts->empty()) return out;
 
-  FontSet& fonts = *layout.fonts;
-  if (layout.style.outline > 0) drawPass(out, layout, fonts, layout.style.outline, outlineColor);
-  drawPass(out, layout, fonts, 0, textColor);
+  std::shared_ptr<FontSet> scaled;
+  int outline = layout.style.outline;
+  if (scale != 1) {
+    // The same fallback chain at the scaled size, the outline scaled with it
+    // (never thinner than the one pixel it was).
+    scaled = fontSet(layout.fonts->name(), static_cast<float>(layout.fonts->pixelSize()) * scale);
+    if (!scaled || scaled->empty()) return out;
+    if (outline > 0) outline = std::max(1, static_cast<int>(std::lround(static_cast<float>(outline) * scale)));
+  }
+  FontSet& fonts = scaled ? *scaled : *layout.fonts;
+  if (outline > 0) drawPass(out, layout, fonts, outline, outlineColor, scale);
+  drawPass(out, layout, fonts, 0, textColor, scale);
   return out;
 }
 

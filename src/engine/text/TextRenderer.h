@@ -29,6 +29,13 @@ struct TextBitmap {
 // Draws the layout: with an outline, the outline of every glyph first in
 // `outlineColor`, then the glyphs in `textColor` over it. The colours' alpha
 // scales the coverage. Glyph ink that falls outside the content box is cut off.
-TextBitmap renderLayout(const TextLayout& layout, Color4B textColor, Color4B outlineColor = Color4B{0, 0, 0, 255});
+//
+// `scale` above or below 1 draws the same layout for a screen with that many
+// pixels per layout pixel: the bitmap is the content size times `scale`
+// (rounded up) and every glyph is rasterised from the font at the scaled
+// size, where the layout put it, so line breaks and alignment stay those of
+// the layout while the edges stay as crisp as at 1.
+TextBitmap renderLayout(const TextLayout& layout, Color4B textColor, Color4B outlineColor = Color4B{0, 0, 0, 255},
+                        float scale = 1);
 
 }  // namespace engine::text
