@@ -379,7 +379,7 @@ TEST_F(PlotCatalogue, EveryBattleOpensAndEnds) {
     eachItem(s.battleStartPlot, [&](const core::Value& item) {
       if (story::itemName(item) == "BattleWinCondition") condition = item.get("args").stringOr(1, "");
     });
-    const int limit = (index == "00" || index == "04") ? 20 : row.rounds;
+    const int limit = row.rounds;
     EXPECT_EQ(condition.rfind("胜利条件\n", 0), 0u) << condition;
     EXPECT_NE(condition.find("\n\n失败条件\n"), std::string::npos) << condition;
     const std::string end = "回合数超过" + std::to_string(limit) + "。";
