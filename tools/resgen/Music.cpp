@@ -47,7 +47,7 @@ struct Mix {
   std::size_t size() const { return l.size(); }
   // Adds at sample `i` (wrapping), panned -1 (left) .. 1 (right).
   void add(std::size_t i, double x, double gl, double gr) {
-    i %= l.size();
+    while (i >= l.size()) i -= l.size();
     l[i] += static_cast<float>(x * gl);
     r[i] += static_cast<float>(x * gr);
   }
@@ -56,6 +56,22 @@ struct Mix {
 struct Pan {
   double l, r;
   explicit Pan(double p) : l(std::cos((p + 1) * kPi / 4)), r(std::sin((p + 1) * kPi / 4)) {}
+};
+
+// A sine of fixed frequency by rotation (a sine call per sample and partial
+// would dominate the composing time).
+struct Osc {
+  double c = 1, s = 0, cr, sr;
+  explicit Osc(double freq, double phase = 0)
+      : c(std::cos(phase)), s(std::sin(phase)), cr(std::cos(2 * kPi * freq / kRate)), sr(std::sin(2 * kPi * freq / kRate)) {}
+  // The sine at the current sample; advances by one.
+  double next() {
+    const double out = s;
+    const double c2 = c * cr - s * sr;
+    s = s * cr + c * sr;
+    c = c2;
+    return out;
+  }
 };
 
 std::size_t at(double seconds) { return static_cast<std::size_t>(std::max(0.0, seconds) * kRate); }
@@ -104,15 +120,14 @@ void pluck(Mix& m, Rng& rnd, const PluckNote& n) {
   const std::size_t tremStep = n.tremolo > 0 ? std::max<std::size_t>(at(n.tremolo), 1) : 0;
   std::size_t w = 0;
   excite(w, 1.0);
-  double prev = 0, dcIn = 0, dcOut = 0, vib = 0;
-  const double vibStep = 2 * kPi * 5.2 / kRate;
+  double prev = 0, dcIn = 0, dcOut = 0;
+  Osc vib(5.2);
   for (std::size_t i = 0; i < total; ++i) {
     if (tremStep && i > 0 && i < noteEnd && i % tremStep == 0) excite(w, 0.55);
     double d = period - 0.5;
     if (n.bend > 0) {
-      vib += vibStep;
       const double ramp = std::min(1.0, i / (0.3 * kRate));
-      d /= 1 + n.bend * ramp * std::sin(vib);
+      d /= 1 + n.bend * ramp * vib.next();
     }
     const double rp = static_cast<double>(w + size) - d;
     const auto ri = static_cast<std::size_t>(rp);
@@ -159,14 +174,17 @@ void bow(Mix& m, Rng& rnd, const BowNote& n) {
   }
   const Pan pan(n.pan);
   const double vibRate = 5.3 + rnd.uni() * 0.8;
-  double phase = 0, vib = rnd.uni() * 6, lp = 0;
+  Osc vib(vibRate, rnd.uni() * 6);
+  // The swell: half a sine over the note's time (at least 0.2 s).
+  const double swellTime = std::max(0.2, n.length);
+  Osc swell(0.5 / swellTime);
+  double phase = 0, lp = 0;
   for (std::size_t i = 0; i < total; ++i) {
     const double t = i / kRate;
     double f = n.freq;
     if (n.fromFreq > 0 && t < 0.07) f = n.fromFreq * std::pow(n.freq / n.fromFreq, t / 0.07);
-    vib += 2 * kPi * vibRate / kRate;
     const double depth = 0.007 * std::clamp((t - 0.2) / 0.4, 0.0, 1.0);
-    f *= 1 + depth * std::sin(vib);
+    f *= 1 + depth * vib.next();
     phase += 2 * kPi * f / kRate;
     if (phase > 2 * kPi) phase -= 2 * kPi;
     // sin(k x) by the recurrence sin((k+1)x) = 2 cos x sin(kx) - sin((k-1)x).
@@ -182,7 +200,8 @@ void bow(Mix& m, Rng& rnd, const BowNote& n) {
     env = env * env * (3 - 2 * env);
     if (t > n.length) env *= std::exp(-(t - n.length) / (release / 4));
     // The bow's swell through a long note.
-    env *= 0.85 + 0.15 * std::sin(kPi * std::min(1.0, t / std::max(0.2, n.length)));
+    const double sw = swell.next();
+    env *= 0.85 + (t < swellTime ? 0.15 * sw : 0.0);
     lp += 0.3 * (rnd.noise() - lp);
     m.add(s0 + i, (sum / norm + lp * 0.05) * env * n.amp, pan.l, pan.r);
   }
@@ -200,16 +219,17 @@ void flute(Mix& m, Rng& rnd, const FluteNote& n) {
   const std::size_t total = at(n.length + release);
   const std::size_t s0 = at(n.start);
   const Pan pan(n.pan);
-  double phase = 0, vib = rnd.uni() * 6, n1 = 0, n2 = 0;
+  Osc vib(5.8, rnd.uni() * 6);
+  double phase = 0, n1 = 0, n2 = 0;
   for (std::size_t i = 0; i < total; ++i) {
     const double t = i / kRate;
     double f = (n.graceFreq > 0 && t < 0.045) ? n.graceFreq : n.freq;
-    vib += 2 * kPi * 5.8 / kRate;
-    f *= 1 + 0.005 * std::clamp((t - 0.15) / 0.3, 0.0, 1.0) * std::sin(vib);
+    f *= 1 + 0.005 * std::clamp((t - 0.15) / 0.3, 0.0, 1.0) * vib.next();
     phase += 2 * kPi * f / kRate;
     if (phase > 2 * kPi) phase -= 2 * kPi;
-    const double tone = std::sin(phase) + 0.22 * std::sin(2 * phase) + 0.09 * std::sin(3 * phase) +
-                        0.04 * std::sin(5 * phase);
+    // sin 2x, 3x and 5x from sin x and cos x.
+    const double s = std::sin(phase), c = std::cos(phase), s2 = s * s;
+    const double tone = s + 0.22 * 2 * s * c + 0.09 * s * (3 - 4 * s2) + 0.04 * s * (16 * s2 * s2 - 20 * s2 + 5);
     // Breath: noise through a band around the tone's upper partials.
     n1 += 0.5 * (rnd.noise() - n1);
     n2 += 0.08 * (n1 - n2);
@@ -221,6 +241,21 @@ void flute(Mix& m, Rng& rnd, const FluteNote& n) {
   }
 }
 
+// The pitched part of a drum stroke, the same on every stroke (worked out once):
+// `shape` of the time and the phase of a pitch falling from `base + drop` to
+// `base` with the time constant `fall`.
+template <class Shape>
+std::vector<double> skinTone(double seconds, double base, double drop, double fall, Shape shape) {
+  std::vector<double> out(at(seconds));
+  double ph = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    ph += 2 * kPi * (base + drop * std::exp(-t / fall)) / kRate;
+    out[i] = shape(t, ph);
+  }
+  return out;
+}
+
 // Drums and metal.
 enum class Hit { BigDrum, SmallDrum, Woodblock, Cymbal, Gong };
 
@@ -230,54 +265,59 @@ void strike(Mix& m, Rng& rnd, Hit kind, double start, double amp, double pan = 0
   switch (kind) {
     case Hit::BigDrum: {
       // A skin's fundamental dropping in pitch, and the mallet's thump.
-      const std::size_t n = at(0.9);
-      double ph = 0, lp = 0;
-      for (std::size_t i = 0; i < n; ++i) {
-        const double t = i / kRate;
-        const double f = 52 + 70 * std::exp(-t / 0.05);
-        ph += 2 * kPi * f / kRate;
+      static const std::vector<double> tone = skinTone(0.9, 52, 70, 0.05, [](double t, double ph) {
+        return std::sin(ph) * std::exp(-t / 0.32) + 0.5 * std::sin(ph * 1.6) * std::exp(-t / 0.12);
+      });
+      const double step = std::exp(-1 / (0.03 * kRate));
+      double lp = 0, thump = 3;
+      for (std::size_t i = 0; i < tone.size(); ++i) {
         lp += 0.06 * (rnd.noise() - lp);
-        const double x = std::sin(ph) * std::exp(-t / 0.32) + 0.5 * std::sin(ph * 1.6) * std::exp(-t / 0.12) +
-                         lp * 3 * std::exp(-t / 0.03);
-        m.add(s0 + i, x * amp * std::min(1.0, t / 0.002), p.l, p.r);
+        const double attack = std::min(1.0, static_cast<double>(i) / (0.002 * kRate));
+        m.add(s0 + i, (tone[i] + lp * thump) * amp * attack, p.l, p.r);
+        thump *= step;
       }
       break;
     }
     case Hit::SmallDrum: {
-      const std::size_t n = at(0.25);
-      double ph = 0, lp = 0;
-      for (std::size_t i = 0; i < n; ++i) {
-        const double t = i / kRate;
-        ph += 2 * kPi * (210 + 60 * std::exp(-t / 0.02)) / kRate;
+      static const std::vector<double> tone = skinTone(0.25, 210, 60, 0.02, [](double t, double ph) {
+        return 0.6 * std::sin(ph) * std::exp(-t / 0.05);
+      });
+      const double step = std::exp(-1 / (0.05 * kRate));
+      double lp = 0, snare = 0.5;
+      for (std::size_t i = 0; i < tone.size(); ++i) {
         lp += 0.5 * (rnd.noise() - lp);
-        m.add(s0 + i, (0.6 * std::sin(ph) + 0.5 * lp) * std::exp(-t / 0.05) * amp, p.l, p.r);
+        m.add(s0 + i, (tone[i] + lp * snare) * amp, p.l, p.r);
+        snare *= step;
       }
       break;
     }
     case Hit::Woodblock: {
       const std::size_t n = at(0.12);
       const double f = 980;
+      Osc a(f), b(f * 2.63);
+      const double da = std::exp(-1 / (0.022 * kRate)), db = std::exp(-1 / (0.01 * kRate));
+      double ea = 1, eb = 0.4;
       for (std::size_t i = 0; i < n; ++i) {
-        const double t = i / kRate;
-        const double x = std::sin(2 * kPi * f * t) * std::exp(-t / 0.022) +
-                         0.4 * std::sin(2 * kPi * f * 2.63 * t) * std::exp(-t / 0.01);
-        m.add(s0 + i, x * amp, p.l, p.r);
+        m.add(s0 + i, (a.next() * ea + b.next() * eb) * amp, p.l, p.r);
+        ea *= da;
+        eb *= db;
       }
       break;
     }
     case Hit::Cymbal: {
       // Small cymbals: bright noise and a few inharmonic partials.
       const std::size_t n = at(0.8);
-      double prev = 0;
-      const double f[] = {1730, 2410, 3170, 4290};
+      double prev = 0, env = 1;
+      Osc f[] = {Osc(1730), Osc(2410), Osc(3170), Osc(4290)};
+      const double decay = std::exp(-1 / (0.13 * kRate));
       for (std::size_t i = 0; i < n; ++i) {
-        const double t = i / kRate;
         const double w = rnd.noise();
         const double hp = w - prev;
         prev = w;
         double metal = 0;
-        for (double fk : f) metal += std::sin(2 * kPi * fk * t);
-        m.add(s0 + i, (hp * 0.4 + metal * 0.08) * std::exp(-t / 0.13) * amp, p.l, p.r);
+        for (Osc& o : f) metal += o.next();
+        m.add(s0 + i, (hp * 0.4 + metal * 0.08) * env * amp, p.l, p.r);
+        env *= decay;
       }
       break;
     }
@@ -287,17 +327,30 @@ void strike(Mix& m, Rng& rnd, Hit kind, double start, double amp, double pan = 0
       const std::size_t n = at(4.5);
       const double ratios[] = {1.0, 1.52, 2.03, 2.71, 3.39, 4.23, 5.1};
       const double base = 96;
-      double ph[7] = {};
+      // Partial k: a sine (the lowest by its own phase, for the glide), a
+      // swell 1 - e^(-t / (0.01 + 0.05 k)) and a decay e^(-t / (1.6 - 0.17 k)).
+      std::vector<Osc> osc;
+      double swell[7], swellStep[7], decay[7], decayStep[7];
+      for (int k = 0; k < 7; ++k) {
+        osc.emplace_back(base * ratios[k]);
+        swell[k] = 1;
+        swellStep[k] = std::exp(-1 / ((0.01 + 0.05 * k) * kRate));
+        decay[k] = 1 / (1 + 0.35 * k);
+        decayStep[k] = std::exp(-1 / ((1.6 - 0.17 * k) * kRate));
+      }
+      double ph0 = 0, glide = 0.03, noiseEnv = 0.15;
+      const double glideStep = std::exp(-1 / (0.6 * kRate)), noiseStep = std::exp(-1 / (0.05 * kRate));
       for (std::size_t i = 0; i < n; ++i) {
-        const double t = i / kRate;
-        double x = 0;
+        ph0 += 2 * kPi * base * (1 + glide) / kRate;
+        glide *= glideStep;
+        double x = std::sin(ph0) * (1 - swell[0]) * decay[0];
         for (int k = 0; k < 7; ++k) {
-          const double f = base * ratios[k] * (1 - 0.03 * std::exp(-t / 0.6) * (k == 0));
-          ph[k] += 2 * kPi * f / kRate;
-          const double swell = 1 - std::exp(-t / (0.01 + 0.05 * k));
-          x += std::sin(ph[k]) * swell * std::exp(-t / (1.6 - 0.17 * k)) / (1 + 0.35 * k);
+          if (k > 0) x += osc[static_cast<std::size_t>(k)].next() * (1 - swell[k]) * decay[k];
+          swell[k] *= swellStep[k];
+          decay[k] *= decayStep[k];
         }
-        x += rnd.noise() * 0.15 * std::exp(-t / 0.05);
+        x += rnd.noise() * noiseEnv;
+        noiseEnv *= noiseStep;
         m.add(s0 + i, x * amp * 0.5, p.l, p.r);
       }
       break;
@@ -331,7 +384,7 @@ void reverb(Mix& m, double wet) {
           const double y = cell;
           damp[c] = y * 0.6 + damp[c] * 0.4;
           cell = in + damp[c] * 0.83;
-          cp[c] = (cp[c] + 1) % comb[c].size();
+          if (++cp[c] == comb[c].size()) cp[c] = 0;
           acc += y;
         }
         for (std::size_t a = 0; a < 2; ++a) {
@@ -339,7 +392,7 @@ void reverb(Mix& m, double wet) {
           const double y = cell;
           cell = acc + y * 0.5;
           acc = y - acc * 0.5;
-          app[a] = (app[a] + 1) % ap[a].size();
+          if (++app[a] == ap[a].size()) app[a] = 0;
         }
         if (pass == 1) out[i] = static_cast<float>(x[i] + wet * acc);
       }
@@ -584,9 +637,7 @@ class Composer {
       for (std::size_t ni = 0; ni < ph.size(); ++ni) {
         const Note& n = ph[ni];
         const int deg = n.degree + s.shift;
-        double start = pt + n.beat * beat, len = n.beats * beat;
-        // The cadence's last notes broaden.
-        if (s.cadence && pi + 1 == s.phrases.size()) len *= 1.0;
+        const double start = pt + n.beat * beat, len = n.beats * beat;
         const double f = freqOf(deg);
         playLead(mix, s.lead, start, len, f, prevDeg != 999 ? freqOf(prevDeg) : 0, leadPan, ni);
         prevDeg = deg;
