@@ -537,11 +537,15 @@ class Composer {
       t += static_cast<double>(s.phrases.size()) * 8 * beat;
     }
     reverb(mix, style_.reverb);
-    // One gain for the whole loop (so the seam keeps its level) and a soft
-    // limit on the peaks.
-    float peak = 0;
-    for (std::size_t i = 0; i < mix.size(); ++i) peak = std::max({peak, std::fabs(mix.l[i]), std::fabs(mix.r[i])});
-    const double gain = peak > 0 ? 1.1 / peak : 0;
+    // One gain for the whole loop (so the seam keeps its level) to the
+    // track's loudness, and a soft limit on the peaks. Battles, marches and
+    // ceremonies sound out; the quiet scenes and the stealthy ones stay softer.
+    double energy = 0;
+    for (std::size_t i = 0; i < mix.size(); ++i) energy += double(mix.l[i]) * mix.l[i] + double(mix.r[i]) * mix.r[i];
+    const double rms = std::sqrt(energy / (2.0 * static_cast<double>(std::max<std::size_t>(mix.size(), 1))));
+    const bool soft = style_.drums == 0 || style_.drums == 1 || style_.drums == 5;
+    const double target = std::pow(10.0, (soft ? -22.0 : -19.5) / 20);
+    const double gain = rms > 0 ? target / (0.85 * rms) : 0;
     // The file starts a moment before the first downbeat, where the end's
     // tail is smoothest, so the loop point falls in quiet sound rather than
     // on a stroke (the encoder's error is smallest there, too).
