@@ -243,7 +243,8 @@ TEST_F(SdlAudio, MusicPlaysPausesAndIsReplaced) {
 }
 
 // A fade returns at once; the frame's update starts the next track once the
-// old one has faded, and a fade to silence leaves nothing playing.
+// old one has faded, and a fade to silence leaves nothing playing. A track
+// just started is replaced without a fade.
 TEST_F(SdlAudio, MusicFadesWithoutBlocking) {
   auto settle = [&] {
     for (int i = 0; i < 300 && sdl_->isMusicFading(); ++i) {
@@ -255,6 +256,10 @@ TEST_F(SdlAudio, MusicFadesWithoutBlocking) {
   sdl_->playMusic("quelt/music/theme.mp3", true, 80);  // nothing plays yet: it fades in
   EXPECT_FALSE(sdl_->isMusicFading());
   EXPECT_TRUE(sdl_->isMusicPlaying());
+  sdl_->playMusic("quelt/music/theme.mp3", true, 80);  // one that has barely begun gives way at once
+  EXPECT_FALSE(sdl_->isMusicFading());
+  EXPECT_TRUE(sdl_->isMusicPlaying());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
   const auto before = std::chrono::steady_clock::now();
   sdl_->playMusic("quelt/music/theme.mp3", false, 80);

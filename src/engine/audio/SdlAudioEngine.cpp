@@ -77,6 +77,7 @@ void SdlAudioEngine::startMusic(Mix_Music* m, bool loop, int fadeInMs) {
     return;
   }
   music_ = m;
+  startedAt_ = SDL_GetTicks();
 }
 
 // Stops at once whatever plays, fades or waits.
@@ -98,8 +99,11 @@ void SdlAudioEngine::playMusic(const std::string& path, bool loop, int fadeMs) {
   Mix_Music* m = loadMusic(path);
   // An audible track fades out first; update() starts the new one. (The
   // mixer's own play call would wait for a running fade, freezing the game.)
+  // One that has barely begun to fade in gives way at once: a battle starts
+  // its music and its script names another a moment later.
   const bool audible = music_ && !musicPaused_ && Mix_PlayingMusic();
-  if (fadeMs > 0 && audible && m) {
+  const bool barelyBegun = !fadingOut_ && SDL_GetTicks() - startedAt_ < static_cast<Uint32>(std::min(fadeMs, 250));
+  if (fadeMs > 0 && audible && !barelyBegun && m) {
     if (next_) Mix_FreeMusic(next_);
     next_ = m;
     nextLoop_ = loop;

@@ -1,6 +1,7 @@
 #pragma once
 // The audio back end on SDL_mixer. Formats are told by the files' contents,
 // not their names. Effects are decoded once and kept until unloaded.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -70,6 +71,7 @@ class SdlAudioEngine : public AudioEngine {
   Mix_Music* music_ = nullptr;  // the track the mixer plays (or fades out)
   bool musicPaused_ = false;
   bool fadingOut_ = false;
+  std::uint32_t startedAt_ = 0;  // SDL ticks when music_ began
   // The track that starts when the fading one has gone.
   Mix_Music* next_ = nullptr;
   bool nextLoop_ = false;
