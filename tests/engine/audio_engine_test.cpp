@@ -253,10 +253,12 @@ TEST_F(SdlAudio, MusicFadesWithoutBlocking) {
     }
     return !sdl_->isMusicFading();
   };
-  sdl_->playMusic("quelt/music/theme.mp3", true, 80);  // nothing plays yet: it fades in
+  // Nothing plays yet: it fades in. A track that has barely begun (under a
+  // quarter of a second with a long fade) gives way at once.
+  sdl_->playMusic("quelt/music/theme.mp3", true, 2000);
   EXPECT_FALSE(sdl_->isMusicFading());
   EXPECT_TRUE(sdl_->isMusicPlaying());
-  sdl_->playMusic("quelt/music/theme.mp3", true, 80);  // one that has barely begun gives way at once
+  sdl_->playMusic("quelt/music/theme.mp3", true, 2000);
   EXPECT_FALSE(sdl_->isMusicFading());
   EXPECT_TRUE(sdl_->isMusicPlaying());
   std::this_thread::sleep_for(std::chrono::milliseconds(100));

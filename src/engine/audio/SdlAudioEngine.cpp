@@ -96,13 +96,14 @@ void SdlAudioEngine::haltMusic() {
 }
 
 void SdlAudioEngine::playMusic(const std::string& path, bool loop, int fadeMs) {
+  const Uint32 now = SDL_GetTicks();  // before the decoder opens the file
   Mix_Music* m = loadMusic(path);
   // An audible track fades out first; update() starts the new one. (The
   // mixer's own play call would wait for a running fade, freezing the game.)
   // One that has barely begun to fade in gives way at once: a battle starts
   // its music and its script names another a moment later.
   const bool audible = music_ && !musicPaused_ && Mix_PlayingMusic();
-  const bool barelyBegun = !fadingOut_ && SDL_GetTicks() - startedAt_ < static_cast<Uint32>(std::min(fadeMs, 250));
+  const bool barelyBegun = !fadingOut_ && now - startedAt_ < static_cast<Uint32>(std::min(fadeMs, 250));
   if (fadeMs > 0 && audible && !barelyBegun && m) {
     if (next_) Mix_FreeMusic(next_);
     next_ = m;
