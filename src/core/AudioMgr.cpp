@@ -2,6 +2,7 @@
 
 #include "core/AppHooks.h"
 #include "core/EventMgr.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace core::AudioMgr {
@@ -26,6 +27,15 @@ bool musicSwitchedOff() {
 // stay a file name inside the music folder.
 bool isPlainName(const std::string& name) {
   return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos && name.find("..") == std::string::npos;
+}
+
+// The track's file: the ".mp3" name, or the same name with ".ogg" when only
+// that one is there (the back end tells the format by the contents).
+std::string trackPath(const std::string& filename) {
+  const std::string base = "quelt/music/" + filename;
+  const auto& files = engine::FileUtils::instance();
+  if (!files.isFileExist(base + ".mp3") && files.isFileExist(base + ".ogg")) return base + ".ogg";
+  return base + ".mp3";
 }
 
 }  // namespace
@@ -54,14 +64,14 @@ void playMusic(const std::string& filename, bool isLoop) {
     return;
   }
   curMusic() = MusicRecord{filename, isLoop};
-  engine::audio().playMusic("quelt/music/" + filename + ".mp3", isLoop);
+  engine::audio().playMusic(trackPath(filename), isLoop, kMusicFadeMs);
 }
 
 const std::optional<MusicRecord>& getCurMusic() { return curMusic(); }
 
 void stopMusic() {
   curMusic().reset();
-  engine::audio().stopMusic();
+  engine::audio().stopMusic(kMusicFadeMs);
 }
 
 void pauseMusic() { engine::audio().pauseMusic(); }

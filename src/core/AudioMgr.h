@@ -29,13 +29,18 @@ void install();
 // Unregisters it and forgets the current record (tests).
 void reset();
 
+// How long the old track fades out, and the new one fades in, when the music
+// changes or stops.
+inline constexpr int kMusicFadeMs = 700;
+
 // Nothing at all while the music setting is "关闭". "无" stops the music as
 // stopMusic() does. Any other name becomes the current record and plays
-// "quelt/music/<filename>.mp3", replacing the track that plays. A name that
-// would leave the music folder (a path separator, "..") is refused and logged.
+// "quelt/music/<filename>.mp3" (or "<filename>.ogg" when there is no ".mp3"
+// file), fading from the track that plays. A name that would leave the music
+// folder (a path separator, "..") is refused and logged.
 void playMusic(const std::string& filename, bool isLoop);
 const std::optional<MusicRecord>& getCurMusic();
-// Forgets the current record and stops the music.
+// Forgets the current record and fades the music out.
 void stopMusic();
 void pauseMusic();
 void resumeMusic();

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/Director.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -312,6 +313,7 @@ int Application::run(int maxFrames) {
       if (d.isEndRequested() || (maxFrames > 0 && frames >= maxFrames)) break;
     }
     if (now >= next) next = now + interval;
+    audio().update();
     renderFrame();
     if (maxFrames > 0 && frames >= maxFrames) {
       captureWindowFrame();  // the last frame stays readable for a screenshot

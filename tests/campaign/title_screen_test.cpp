@@ -72,7 +72,7 @@ TEST_F(TitleScreen, TheTitleSceneShowsTheScreenWithItsButtonsAndMenusHidden) {
   ASSERT_TRUE(ui);
   ASSERT_TRUE(ui->rootNode && ui->startButton && ui->loadButton && ui->pkButton);
   EXPECT_TRUE(ui->rootNode->isVisible());
-  EXPECT_EQ(audio()->currentMusic(), "quelt/music/Track21.mp3");
+  EXPECT_EQ(audio()->currentMusic(), "quelt/music/Track21.ogg");  // the generated track
   EXPECT_TRUE(audio()->musicLoops());
 
   // "Root" centred on the screen.

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app_fixture.h"
+#include "engine/FileUtils.h"
 #include "log_capture.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using coretest::ShellTest;
 using engine::NullAudioEngine;
 namespace AudioMgr = core::AudioMgr;
@@ -23,15 +27,37 @@ class AudioMgrTest : public ShellTest {
   std::string music;  // GameData.music; empty counts as on
 };
 
-TEST_F(AudioMgrTest, PlayMusicPlaysTheTrackAndRemembersIt) {
+// The generated tree holds every track as ".ogg"; a ".mp3" of the same name
+// would win.
+TEST_F(AudioMgrTest, PlayMusicFadesToTheTrackAndRemembersIt) {
   AudioMgr::playMusic("Track21", true);
   AudioMgr::playMusic("Track3", false);
-  const std::vector<NullAudioEngine::Call> want = {{"playMusic", "quelt/music/Track21.mp3", true},
-                                                   {"playMusic", "quelt/music/Track3.mp3", false}};
+  AudioMgr::playMusic("无", true);
+  const int fade = AudioMgr::kMusicFadeMs;
+  const std::vector<NullAudioEngine::Call> want = {{"playMusic", "quelt/music/Track21.ogg", true, 0, fade},
+                                                   {"playMusic", "quelt/music/Track3.ogg", false, 0, fade},
+                                                   {"stopMusic", "", false, 0, fade}};
   EXPECT_EQ(nullAudio().calls(), want);
+  EXPECT_GT(fade, 0);
+  EXPECT_FALSE(AudioMgr::getCurMusic());
+  AudioMgr::playMusic("Track3", false);
   ASSERT_TRUE(AudioMgr::getCurMusic());
   EXPECT_EQ(*AudioMgr::getCurMusic(), (core::MusicRecord{"Track3", false}));
   EXPECT_TRUE(AudioMgr::isMusicPlaying());
+}
+
+TEST_F(AudioMgrTest, TheOggFileStandsInForAMissingMp3) {
+  const fs::path root = fs::path(writablePath()) / "tracks";
+  fs::create_directories(root / "quelt/music");
+  for (const char* f : {"Mp3.mp3", "Ogg.ogg", "Both.mp3", "Both.ogg"}) std::ofstream(root / "quelt/music" / f) << "x";
+  engine::FileUtils::instance().setResourceRoots({root});
+  const std::pair<const char*, const char*> cases[] = {
+      {"Mp3", "quelt/music/Mp3.mp3"}, {"Ogg", "quelt/music/Ogg.ogg"},
+      {"Both", "quelt/music/Both.mp3"}, {"None", "quelt/music/None.mp3"}};  // reported by the back end
+  for (const auto& [name, path] : cases) {
+    AudioMgr::playMusic(name, true);
+    EXPECT_EQ(nullAudio().currentMusic(), path);
+  }
 }
 
 TEST_F(AudioMgrTest, TheMusicSwitch) {

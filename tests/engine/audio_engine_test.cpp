@@ -242,6 +242,48 @@ TEST_F(SdlAudio, MusicPlaysPausesAndIsReplaced) {
   EXPECT_FALSE(sdl_->willPlayMusic());
 }
 
+// A fade returns at once; the frame's update starts the next track once the
+// old one has faded, and a fade to silence leaves nothing playing. A track
+// just started is replaced without a fade.
+TEST_F(SdlAudio, MusicFadesWithoutBlocking) {
+  auto settle = [&] {
+    for (int i = 0; i < 300 && sdl_->isMusicFading(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      sdl_->update();
+    }
+    return !sdl_->isMusicFading();
+  };
+  // Nothing plays yet: it fades in. A track that has barely begun (under a
+  // quarter of a second with a long fade) gives way at once.
+  sdl_->playMusic("quelt/music/theme.mp3", true, 2000);
+  EXPECT_FALSE(sdl_->isMusicFading());
+  EXPECT_TRUE(sdl_->isMusicPlaying());
+  sdl_->playMusic("quelt/music/theme.mp3", true, 2000);
+  EXPECT_FALSE(sdl_->isMusicFading());
+  EXPECT_TRUE(sdl_->isMusicPlaying());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  const auto before = std::chrono::steady_clock::now();
+  sdl_->playMusic("quelt/music/theme.mp3", false, 80);
+  sdl_->playMusic("quelt/music/theme.mp3", true, 80);  // a second change while fading replaces the waiting track
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+  EXPECT_TRUE(sdl_->isMusicFading());
+  EXPECT_TRUE(sdl_->willPlayMusic());
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(sdl_->isMusicPlaying());
+
+  sdl_->stopMusic(80);
+  EXPECT_FALSE(sdl_->willPlayMusic());
+  ASSERT_TRUE(settle());
+  EXPECT_FALSE(sdl_->isMusicPlaying());
+
+  // A track that cannot play stops the old one at once.
+  sdl_->playMusic("quelt/music/theme.mp3", true);
+  sdl_->playMusic("quelt/music/none.mp3", true, 80);
+  EXPECT_FALSE(sdl_->willPlayMusic());
+  EXPECT_FALSE(sdl_->isMusicFading());
+}
+
 TEST_F(SdlAudio, UnloadingStopsTheSoundAndAPlayLoadsItAgain) {
   sdl_->preloadEffect("quelt/sound/long.wav");
   EXPECT_EQ(sdl_->loadedEffectCount(), 1u);

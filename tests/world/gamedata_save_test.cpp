@@ -184,7 +184,7 @@ TEST_F(SaveTest, EveryCampaignKeyRoundTrips) {
   EXPECT_EQ(core::AudioMgr::getCurMusic(), (core::MusicRecord{"Track5", true}));
   auto* audio = dynamic_cast<engine::NullAudioEngine*>(&engine::audio());
   ASSERT_TRUE(audio);
-  EXPECT_EQ(audio->currentMusic(), "quelt/music/Track5.mp3");
+  EXPECT_EQ(audio->currentMusic(), "quelt/music/Track5.ogg");
   EXPECT_FALSE(gd().battleInfo);
   EXPECT_EQ(views_->made, 0);
   // What was read is kept as the last record.

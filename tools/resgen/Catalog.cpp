@@ -1,5 +1,7 @@
 #include "Catalog.h"
 
+#include "Music.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -439,6 +441,11 @@ class Reader {
     }
   }
 
+  void addTrack(const std::string& name) {
+    if (name == "无" || !plain(name, "music track")) return;  // "无" stops the music
+    if (std::find(cat_.music.begin(), cat_.music.end(), name) == cat_.music.end()) cat_.music.push_back(name);
+  }
+
   void addSound(const std::string& file, SoundKind kind, bool overrideKind) {
     if (!plain(file, "sound")) return;
     for (auto& s : cat_.sounds)
@@ -492,6 +499,9 @@ class Reader {
     Json story = {{"res", "Mcall05"}, {"action", "Mcall05"}, {"startIndex", 1}, {"frameLen", 30}};
     addEffect(story, true, "fire", "story", "fixed");
 
+    // The tracks the code plays by name: the title's and the battles'.
+    for (const auto& t : fixedTrackNames()) addTrack(t);
+
     // Sounds the game plays by fixed name: strikes and blocks, the river walk,
     // the battle set-up's preloads and the menu confirmations.
     const std::pair<const char*, SoundKind> fixed[] = {
@@ -521,6 +531,10 @@ class Reader {
       if (isStageName(s) && std::find(cat_.stageNames.begin(), cat_.stageNames.end(), s) == cat_.stageNames.end())
         cat_.stageNames.push_back(s);
     } else if (j.is_structured()) {
+      // A script's music command names its track.
+      if (j.is_object() && j.contains("cmd") && j["cmd"] == "PlayMusic" && j.contains("args") &&
+          j["args"].is_array() && !j["args"].empty() && j["args"][0].is_string())
+        addTrack(j["args"][0].get<std::string>());
       for (const auto& v : j) walk(v);
     }
   }

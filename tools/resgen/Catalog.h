@@ -89,6 +89,7 @@ struct Catalog {
   std::vector<FrameStrip> strips;
   std::vector<std::string> terrainMarks;  // "boat"
   std::vector<SoundFile> sounds;
+  std::vector<std::string> music;  // track names ("Track21"): the fixed ones, then the scripts' in order
   std::vector<FieldMap> fieldMaps;  // the battle maps whose field pictures are drawn
   std::vector<PlotRoleArt> plotRoles;  // the story stage's roles
   std::vector<CampaignCity> campaignCities;  // where the campaign map shows its cities

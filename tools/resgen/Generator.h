@@ -1,10 +1,11 @@
 #pragma once
 // Writes the generated resource tree:
 //
-//   <out>/res/quelt/...      every picture, sprite sheet and sound of the catalog,
-//                            at the paths the game asks for
+//   <out>/res/quelt/...      every picture, sprite sheet, sound and music track
+//                            of the catalog, at the paths the game asks for
 //   <out>/contact/*.png      one overview picture per family (units, portraits,
-//                            icons, effects, ui) for a person to look at
+//                            icons, effects, stages, ui; the music as waveforms
+//                            and spectra) for a person to look at
 //   <out>/resgen.manifest    the files written, so the next run can remove
 //                            those no data row names any more
 #include <string>
@@ -17,6 +18,7 @@ namespace resgen {
 struct GenerateOptions {
   std::string outRoot;         // the generated root ("<build>/gen")
   bool contactSheets = true;
+  bool music = true;           // compose the music tracks (the slowest part)
   int jobs = 0;                // worker threads; 0 = one per core
 };
 

@@ -1,4 +1,4 @@
-// resgen: writes the placeholder artwork and sounds the game asks for into
+// resgen: writes the placeholder artwork, sounds and music the game asks for into
 // the build tree, driven by the data files.
 //
 //   resgen --data <res/quelt/data> --out <build>/gen [--maps <res/quelt/tmx>] [--stamp <file>] [--jobs N]

@@ -20,8 +20,8 @@ std::unique_ptr<AudioEngine> setAudioEngine(std::unique_ptr<AudioEngine> engine)
   return previous;
 }
 
-void NullAudioEngine::record(const char* op, const std::string& path, bool loop, AudioHandle handle) {
-  if (recording_) calls_.push_back({op, path, loop, handle});
+void NullAudioEngine::record(const char* op, const std::string& path, bool loop, AudioHandle handle, int fadeMs) {
+  if (recording_) calls_.push_back({op, path, loop, handle, fadeMs});
 }
 
 std::vector<std::string> NullAudioEngine::ops() const {
@@ -31,15 +31,15 @@ std::vector<std::string> NullAudioEngine::ops() const {
   return out;
 }
 
-void NullAudioEngine::playMusic(const std::string& path, bool loop) {
-  record("playMusic", path, loop);
+void NullAudioEngine::playMusic(const std::string& path, bool loop, int fadeMs) {
+  record("playMusic", path, loop, kNoAudio, fadeMs);
   music_ = path;
   musicLoop_ = loop;
   musicPaused_ = false;
 }
 
-void NullAudioEngine::stopMusic() {
-  record("stopMusic");
+void NullAudioEngine::stopMusic(int fadeMs) {
+  record("stopMusic", {}, false, kNoAudio, fadeMs);
   music_.clear();
   musicLoop_ = false;
   musicPaused_ = false;

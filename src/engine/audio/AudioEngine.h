@@ -23,9 +23,12 @@ class AudioEngine {
   virtual ~AudioEngine() = default;
 
   // The track replaces the one that plays. A track that cannot play leaves no
-  // music playing.
-  virtual void playMusic(const std::string& path, bool loop) = 0;
-  virtual void stopMusic() = 0;
+  // music playing. With `fadeMs` > 0 the old track fades out over that time
+  // and the new one fades in; the call returns at once and update() starts
+  // the new track when the old one has faded.
+  virtual void playMusic(const std::string& path, bool loop, int fadeMs = 0) = 0;
+  // With `fadeMs` > 0 the track fades out rather than stopping at once.
+  virtual void stopMusic(int fadeMs = 0) = 0;
   virtual void pauseMusic() = 0;
   virtual void resumeMusic() = 0;
   virtual void rewindMusic() = 0;
@@ -46,6 +49,10 @@ class AudioEngine {
   virtual void preloadEffect(const std::string& path) = 0;
   virtual void unloadEffect(const std::string& path) = 0;
 
+  // Called once a frame from the application loop (never from the mixer's own
+  // thread): finishes fades and starts the track waiting for one.
+  virtual void update() {}
+
   virtual const char* backendName() const = 0;
 };
 
@@ -57,11 +64,12 @@ class NullAudioEngine : public AudioEngine {
     std::string path;
     bool loop = false;
     AudioHandle handle = kNoAudio;  // the handle given or returned
+    int fadeMs = 0;                 // the music calls' fade
     bool operator==(const Call&) const = default;
   };
 
-  void playMusic(const std::string& path, bool loop) override;
-  void stopMusic() override;
+  void playMusic(const std::string& path, bool loop, int fadeMs = 0) override;
+  void stopMusic(int fadeMs = 0) override;
   void pauseMusic() override;
   void resumeMusic() override;
   void rewindMusic() override;
@@ -92,7 +100,8 @@ class NullAudioEngine : public AudioEngine {
   bool musicLoops() const { return musicLoop_; }
 
  private:
-  void record(const char* op, const std::string& path = {}, bool loop = false, AudioHandle handle = kNoAudio);
+  void record(const char* op, const std::string& path = {}, bool loop = false, AudioHandle handle = kNoAudio,
+              int fadeMs = 0);
 
   std::vector<Call> calls_;
   bool recording_ = true;

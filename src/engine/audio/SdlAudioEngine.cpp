@@ -45,10 +45,7 @@ SdlAudioEngine::~SdlAudioEngine() {
   Mix_HaltChannel(-1);
   for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
   chunks_.clear();
-  if (music_) {
-    Mix_HaltMusic();
-    Mix_FreeMusic(music_);
-  }
+  haltMusic();
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -59,33 +56,95 @@ void SdlAudioEngine::reportOnce(const std::string& path, const std::string& what
   if (reported_.insert(path).second) logError("audio: ", what);
 }
 
-void SdlAudioEngine::playMusic(const std::string& path, bool loop) {
-  stopMusic();
+Mix_Music* SdlAudioEngine::loadMusic(const std::string& path) {
   std::string full = FileUtils::instance().fullPathForFilename(path);
   if (full.empty()) {
     reportOnce(path, "music not found: " + path);
-    return;
+    return nullptr;
   }
   // Read from a stream so the decoder is chosen by the file's contents.
   Mix_Music* m = Mix_LoadMUS_RW(SDL_RWFromFile(full.c_str(), "rb"), 1);
-  if (!m) {
-    reportOnce(path, "cannot decode music " + path + " (" + Mix_GetError() + ")");
-    return;
-  }
-  if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
-    reportOnce(path, "cannot play music " + path + " (" + Mix_GetError() + ")");
+  if (!m) reportOnce(path, "cannot decode music " + path + " (" + Mix_GetError() + ")");
+  return m;
+}
+
+void SdlAudioEngine::startMusic(Mix_Music* m, bool loop, int fadeInMs) {
+  const int loops = loop ? -1 : 1;
+  const int rc = fadeInMs > 0 ? Mix_FadeInMusic(m, loops, fadeInMs) : Mix_PlayMusic(m, loops);
+  if (rc != 0) {
+    logError("audio: cannot play music (", Mix_GetError(), ")");
     Mix_FreeMusic(m);
     return;
   }
   music_ = m;
+  startedAt_ = SDL_GetTicks();
 }
 
-void SdlAudioEngine::stopMusic() {
-  if (!music_) return;
-  Mix_HaltMusic();
-  Mix_FreeMusic(music_);
-  music_ = nullptr;
+// Stops at once whatever plays, fades or waits.
+void SdlAudioEngine::haltMusic() {
+  if (music_) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+  }
+  if (next_) {
+    Mix_FreeMusic(next_);
+    next_ = nullptr;
+  }
   musicPaused_ = false;
+  fadingOut_ = false;
+}
+
+void SdlAudioEngine::playMusic(const std::string& path, bool loop, int fadeMs) {
+  const Uint32 now = SDL_GetTicks();  // before the decoder opens the file
+  Mix_Music* m = loadMusic(path);
+  // An audible track fades out first; update() starts the new one. (The
+  // mixer's own play call would wait for a running fade, freezing the game.)
+  // One that has barely begun to fade in gives way at once: a battle starts
+  // its music and its script names another a moment later.
+  const bool audible = music_ && !musicPaused_ && Mix_PlayingMusic();
+  const bool barelyBegun = !fadingOut_ && now - startedAt_ < static_cast<Uint32>(std::min(fadeMs, 250));
+  if (fadeMs > 0 && audible && !barelyBegun && m) {
+    if (next_) Mix_FreeMusic(next_);
+    next_ = m;
+    nextLoop_ = loop;
+    nextFadeMs_ = fadeMs;
+    if (!fadingOut_) {
+      Mix_FadeOutMusic(fadeMs);
+      fadingOut_ = true;
+    }
+    return;
+  }
+  haltMusic();
+  if (m) startMusic(m, loop, fadeMs);
+}
+
+void SdlAudioEngine::stopMusic(int fadeMs) {
+  if (next_) {
+    Mix_FreeMusic(next_);
+    next_ = nullptr;
+  }
+  if (!music_) return;
+  if (fadeMs > 0 && !musicPaused_ && Mix_PlayingMusic()) {
+    if (!fadingOut_) Mix_FadeOutMusic(fadeMs);
+    fadingOut_ = true;
+    return;
+  }
+  haltMusic();
+}
+
+void SdlAudioEngine::update() {
+  if (!fadingOut_ || Mix_PlayingMusic()) return;
+  // The fade has run out and the mixer has let the track go.
+  fadingOut_ = false;
+  if (music_) {
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+  }
+  if (Mix_Music* m = next_) {
+    next_ = nullptr;
+    startMusic(m, nextLoop_, nextFadeMs_);
+  }
 }
 
 void SdlAudioEngine::pauseMusic() {
@@ -104,9 +163,15 @@ void SdlAudioEngine::rewindMusic() {
   if (music_) Mix_RewindMusic();
 }
 
-bool SdlAudioEngine::willPlayMusic() const { return music_ && (Mix_PlayingMusic() || musicPaused_); }
+bool SdlAudioEngine::willPlayMusic() const {
+  if (next_) return true;
+  return music_ && !fadingOut_ && (Mix_PlayingMusic() || musicPaused_);
+}
 
-bool SdlAudioEngine::isMusicPlaying() const { return music_ && Mix_PlayingMusic() && !Mix_PausedMusic(); }
+bool SdlAudioEngine::isMusicPlaying() const {
+  if (fadingOut_) return next_ != nullptr && !musicPaused_;
+  return music_ && Mix_PlayingMusic() && !Mix_PausedMusic();
+}
 
 Mix_Chunk* SdlAudioEngine::chunkFor(const std::string& path) {
   if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;

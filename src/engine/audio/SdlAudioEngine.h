@@ -1,6 +1,7 @@
 #pragma once
 // The audio back end on SDL_mixer. Formats are told by the files' contents,
 // not their names. Effects are decoded once and kept until unloaded.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,8 +24,8 @@ class SdlAudioEngine : public AudioEngine {
   SdlAudioEngine(const SdlAudioEngine&) = delete;
   SdlAudioEngine& operator=(const SdlAudioEngine&) = delete;
 
-  void playMusic(const std::string& path, bool loop) override;
-  void stopMusic() override;
+  void playMusic(const std::string& path, bool loop, int fadeMs = 0) override;
+  void stopMusic(int fadeMs = 0) override;
   void pauseMusic() override;
   void resumeMusic() override;
   void rewindMusic() override;
@@ -40,8 +41,12 @@ class SdlAudioEngine : public AudioEngine {
   void stopAll() override;
   void preloadEffect(const std::string& path) override;
   void unloadEffect(const std::string& path) override;
+  void update() override;
 
   const char* backendName() const override { return "sdl"; }
+
+  // A track is fading out (to silence or to the next track).
+  bool isMusicFading() const { return fadingOut_; }
 
   // Whether the effect still sounds (a paused one counts).
   bool isEffectPlaying(AudioHandle handle) const;
@@ -54,13 +59,23 @@ class SdlAudioEngine : public AudioEngine {
   // The channel the handle still plays on, or -1.
   int channelOf(AudioHandle handle) const;
   void reportOnce(const std::string& path, const std::string& what);
+  // The decoded track, or nullptr (reported once).
+  Mix_Music* loadMusic(const std::string& path);
+  void startMusic(Mix_Music* m, bool loop, int fadeInMs);
+  void haltMusic();
 
   std::map<std::string, Mix_Chunk*> chunks_;
   std::vector<AudioHandle> channelOwner_;  // per mixer channel: the handle that last started it
   std::map<AudioHandle, int> handleChannel_;
   AudioHandle nextHandle_ = 1;
-  Mix_Music* music_ = nullptr;
+  Mix_Music* music_ = nullptr;  // the track the mixer plays (or fades out)
   bool musicPaused_ = false;
+  bool fadingOut_ = false;
+  std::uint32_t startedAt_ = 0;  // SDL ticks when music_ began
+  // The track that starts when the fading one has gone.
+  Mix_Music* next_ = nullptr;
+  bool nextLoop_ = false;
+  int nextFadeMs_ = 0;
   std::set<std::string> reported_;
 };
 

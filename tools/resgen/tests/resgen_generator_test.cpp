@@ -43,6 +43,7 @@ class GeneratorTest : public ::testing::Test {
     resgen::GenerateOptions opt;
     opt.outRoot = out_.string();
     opt.contactSheets = false;
+    opt.music = false;  // composed and checked in the music tests
     opt.jobs = 2;
     return resgen::generate(catalog(), opt);
   }
