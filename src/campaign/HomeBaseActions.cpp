@@ -111,7 +111,7 @@ void NeiZhengUI::onSetButton() {
   const std::string before = gd.music.empty() ? "打开" : gd.music;
   if (before == "打开") {
     gd.music = "关闭";
-    core::AudioMgr::stopMusic();
+    core::AudioMgr::stopMusic(0);  // switched off: silent at once
   } else {
     // Nothing plays now: the next track a screen or battle asks for does.
     gd.music = "打开";

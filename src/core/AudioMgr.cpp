@@ -69,9 +69,9 @@ void playMusic(const std::string& filename, bool isLoop) {
 
 const std::optional<MusicRecord>& getCurMusic() { return curMusic(); }
 
-void stopMusic() {
+void stopMusic(int fadeMs) {
   curMusic().reset();
-  engine::audio().stopMusic(kMusicFadeMs);
+  engine::audio().stopMusic(fadeMs);
 }
 
 void pauseMusic() { engine::audio().pauseMusic(); }

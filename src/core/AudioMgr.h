@@ -40,8 +40,9 @@ inline constexpr int kMusicFadeMs = 700;
 // folder (a path separator, "..") is refused and logged.
 void playMusic(const std::string& filename, bool isLoop);
 const std::optional<MusicRecord>& getCurMusic();
-// Forgets the current record and fades the music out.
-void stopMusic();
+// Forgets the current record and fades the music out over `fadeMs` (0: the
+// music stops at once, as the music switch wants).
+void stopMusic(int fadeMs = kMusicFadeMs);
 void pauseMusic();
 void resumeMusic();
 void rewindMusic();
