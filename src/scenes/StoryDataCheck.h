@@ -9,7 +9,8 @@
 //     the role table;
 //   - every item a script grants or equips exists;
 //   - every background, sound and portrait a script names is a file the game
-//     can find, and every music name is a track ("Track<n>") or "无";
+//     can find, and every music name is "无" or a track ("Track<n>") whose
+//     ".mp3" or ".ogg" file the game can find;
 //   - every plot variable a guard reads is set by some script.
 //
 // It runs once at start-up over the shipped scripts (a problem stops
