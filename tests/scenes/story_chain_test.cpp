@@ -83,6 +83,9 @@ struct Road {
   bool highRoad;
 };
 
+// The road by its name in the test's output.
+void PrintTo(const Road& road, std::ostream* os) { *os << road.name; }
+
 // The order of plots the outline gives for the road: the prologue (scene 01,
 // battle 00, scene 01 again), then each scene NN followed by battle NN and
 // scene NN + 1, unless the scene jumps, to the last scene.
