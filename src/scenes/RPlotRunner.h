@@ -96,6 +96,8 @@ class RPlotRunner : public engine::Node {
   bool isEnded() const { return ended_; }
   // Whether the commands are in the scene replayed on resuming.
   bool isReplaying() const { return replaying_; }
+  // Whether a block started by touching an actor at the camp is playing.
+  bool isTouchBlockRunning() const { return blocksRunning_ > 0; }
 
  private:
   struct ListRun;

@@ -147,6 +147,7 @@ bool PlotWalker::evalGuard(const core::Value& item, const core::Value& list, int
 }
 
 void PlotWalker::runPlot(const core::Value& list, Next cb) {
+  if (halted_) return;
   auto run = std::make_shared<ListRun>();
   run->list = list;
   run->cb = std::move(cb);
@@ -155,7 +156,7 @@ void PlotWalker::runPlot(const core::Value& list, Next cb) {
 }
 
 void PlotWalker::completeList(const std::shared_ptr<ListRun>& run, bool callBack) {
-  if (run->done) return;
+  if (run->done || halted_) return;
   run->done = true;
   raiseBlocker(core::EventConst::REMOVE_NONTOUCH_LAYER);
   if (battleOver_) {
@@ -175,7 +176,7 @@ void PlotWalker::completeList(const std::shared_ptr<ListRun>& run, bool callBack
 
 void PlotWalker::stepList(const std::shared_ptr<ListRun>& run) {
   auto self = shared_from_this();
-  while (!run->done) {
+  while (!run->done && !halted_) {
     if (run->index > run->list.length()) {
       completeList(run, true);
       return;
@@ -248,6 +249,7 @@ void PlotWalker::stepList(const std::shared_ptr<ListRun>& run) {
 }
 
 void PlotWalker::checkConditions(const std::vector<core::Value>& blockLists, Next cb) {
+  if (halted_) return;
   auto run = std::make_shared<BlockRun>();
   run->lists = blockLists;
   run->cb = std::move(cb);
@@ -256,7 +258,7 @@ void PlotWalker::checkConditions(const std::vector<core::Value>& blockLists, Nex
 
 void PlotWalker::stepBlock(const std::shared_ptr<BlockRun>& run) {
   auto self = shared_from_this();
-  while (!run->done) {
+  while (!run->done && !halted_) {
     if (run->listIndex >= run->lists.size()) {
       run->done = true;
       if (run->cb) {

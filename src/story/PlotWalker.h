@@ -134,6 +134,14 @@ class PlotWalker : public std::enable_shared_from_this<PlotWalker> {
   // battle's flow has stopped there).
   void setBattleOverEnd(Next onEnd) { battleOverEnd_ = std::move(onEnd); }
 
+  // Stops every walk for good: a list still waiting on an action (a tip, a
+  // line) ends there once the action calls back, nothing after it runs and
+  // nobody is called back; later lists and checks do nothing. The owner halts
+  // its walker when its plot is over, since the actions it gave the table
+  // act on the owner.
+  void halt() { halted_ = true; }
+  bool isHalted() const { return halted_; }
+
   // The parent of a nested list the walk has reached (the Else guard reads it).
   std::optional<PlotParent> parentOf(const core::Value& list) const;
 
@@ -150,6 +158,7 @@ class PlotWalker : public std::enable_shared_from_this<PlotWalker> {
 
   std::shared_ptr<const PlotTable> table_;
   bool battleOver_ = false;
+  bool halted_ = false;
   Next battleOverEnd_;
   struct ParentEntry {
     core::Value nested;  // keeps the key's table alive while it is listed

@@ -37,7 +37,10 @@ SPlotRunnerPtr SPlotRunner::create(const std::string& splotIndex, const core::Va
   return runner;
 }
 
-SPlotRunner::~SPlotRunner() = default;
+SPlotRunner::~SPlotRunner() {
+  // The table's actions act on this runner: no walk may go on without it.
+  if (walker_) walker_->halt();
+}
 
 void SPlotRunner::build(const std::string& splotIndex, const core::Value& players) {
   // The script is read (and refused when bad) before anything changes.
@@ -172,6 +175,9 @@ void SPlotRunner::onExit() {
   if (exited_) return;
   exited_ = true;
   handlers_.clear();
+  // The battle's plot is over: a list still waiting (a tip, a line) ends
+  // where it stands instead of acting on a battle that is gone.
+  if (walker_) walker_->halt();
   core::EventMgr::triggerEvent(EC::PLOT_OVER);
 }
 

@@ -42,7 +42,13 @@ core::Value registerSide(const core::Value& list, const std::string& side, std::
       }
     }
     if (!seen.insert(*uid).second) {
-      engine::logError("battle entry ", i, " of side ", side, ": ", *uid, " is already in this battle");
+      // A hidden entry of a general already in the battle is a stand-in:
+      // it only counts when a sortie without him replaces the player list.
+      // A unit that was meant to stand on the field is lost, an error.
+      if (entry.get("isHide").boolean().value_or(false))
+        engine::logInfo("battle entry ", i, " of side ", side, ": ", *uid, " is already in this battle, stands down");
+      else
+        engine::logError("battle entry ", i, " of side ", side, ": ", *uid, " is already in this battle");
       continue;
     }
     if (baseLevel && !entry.has("level")) {

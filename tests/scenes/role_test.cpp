@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "scenes/RPlotConst.h"
 #include "scenes/RPlotRole.h"
 #include "scenes/RPlotRoleInfo.h"
+#include "scenes/RPlotScript.h"
 #include "support/HeadlessTest.h"
 #include "ui/ChatDialog.h"
 
@@ -80,6 +83,19 @@ TEST_F(RoleTest, TheShippedTableResolvesNumberedExtrasAndEveryPortraitChangeName
   }
   for (const auto& [row, change] : scenes::RPlotConst::HEAD_MAPPING())
     EXPECT_TRUE(files.isFileExist(change.head)) << row;
+  // And both sheets of every sprite set a RoleChange of a shipped script selects.
+  std::set<int> changedSets;
+  std::function<void(const core::Value&)> walk = [&](const core::Value& v) {
+    if (!v.isTable()) return;
+    if (v.stringOr("cmd", "") == "RoleChange") changedSets.insert(static_cast<int>(v.get("args").intOr(2, 0)) / 2);
+    for (std::size_t i = 1; i <= v.length(); ++i) walk(v.get(static_cast<std::int64_t>(i)));
+  };
+  for (const auto& index : scenes::presentRPlotIndexes()) walk(scenes::loadRPlotScript(index));
+  EXPECT_FALSE(changedSets.empty());
+  for (int set : changedSets) {
+    EXPECT_TRUE(files.isFileExist("quelt/plotchar/" + std::to_string(2 * set) + ".png")) << "set " << set;
+    EXPECT_TRUE(files.isFileExist("quelt/plotchar/" + std::to_string(2 * set + 1) + ".png")) << "set " << set;
+  }
   EXPECT_EQ(scenes::RPlotConst::ACTION_MAPPING().size(), 21u);
   EXPECT_EQ(scenes::RPlotConst::DIR_MAPPING().at("默认方向"), "up");
 }

@@ -2,13 +2,15 @@
 // The whole game started as the executable starts it (every start-up step
 // on the shipped data), on the headless engine's virtual clock with
 // "QuickDialog" on, and a pilot that plays the story mode the way a patient
-// player would: every choice answered with its first entry, every camp
+// player would: every choice answered with the same entry (the first unless
+// a test says otherwise), every actor of a camp touched once, every camp
 // sortied with the list its picker offers, and every battle fought by the
 // computer on the player's side.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,9 +92,15 @@ class StoryChainTest : public HeadlessTest {
     engine::UserDefault::instance().setBoolForKey("QuickDialog", true);
     // Longer frames: the same game time in fewer steps.
     engine::Director::instance().setAnimationInterval(1.0 / 20);
+    // A battle is the player's once its opening is over.
+    pilotWatch_.add(EC::BATTLE_START_PLOT_DONE, [this](const core::EventArgs&) {
+      openedView_ = battlemap::MapView::current();
+    });
+    pilotWatch_.registerAll();
     toTitle();
   }
   void TearDown() override {
+    pilotWatch_.clear();
     engine::Director::instance().replaceScene(engine::Scene::create());
     advanceFrames(1);
     engine::Director::instance().setAnimationInterval(1.0 / 60);
@@ -175,18 +183,21 @@ class StoryChainTest : public HeadlessTest {
   // Answers what waits for the player this frame: a choice, a camp, a
   // player phase. True when it did something.
   bool pilotStep() {
-    if (auto d = ui::ChatDialogUtils::lastDialog(); d && d->hasChoices() && d->getParent() && d.get() != chosen_) {
-      // The first entry, tapped once the box has opened.
-      if (d.get() != seen_) {
-        seen_ = d.get();
+    if (auto d = ui::ChatDialogUtils::lastDialog(); d && d->hasChoices() && d->getParent() && d != chosen_.lock()) {
+      // The entry of the pilot's rule, tapped once the box has opened.
+      if (d != seen_.lock()) {
+        seen_ = d;
         seenSteps_ = 0;
       }
-      if (++seenSteps_ < 10 || d->getChoiceLabels().empty() || d->getChoiceLabels()[0]->getButtons().empty())
-        return true;
-      chosen_ = d.get();
-      const auto& piece = d->getChoiceLabels()[0]->getButtons()[0];
-      const engine::Vec2 at = piece->convertToWorldSpace(engine::Vec2(3, 6));
+      const auto& rows = d->getChoiceLabels();
+      if (++seenSteps_ < 10 || rows.empty()) return true;
+      const auto& row = rows[std::min<std::size_t>(static_cast<std::size_t>(choice_), rows.size() - 1)];
+      if (row->getButtons().empty()) return true;
+      chosen_ = d;
+      const engine::Vec2 at = row->getButtons()[0]->convertToWorldSpace(engine::Vec2(3, 6));
       tap(at.x, at.y);
+      pilotLog_.push_back("chose " + std::to_string(std::min<std::size_t>(choice_, rows.size() - 1) + 1) + " of " +
+                          std::to_string(rows.size()));
       return true;
     }
     if (auto picker = onScene("RPlotSortiePicker")) {
@@ -195,14 +206,17 @@ class StoryChainTest : public HeadlessTest {
     }
     if (auto* r = storyScene(); r && r->getIsHookPlot() && r->getUI()->getFightButtonPlot() &&
                                 r->getUI()->buttonsEnabled()) {
+      if (r->isTouchBlockRunning()) return true;
+      if (touchNextActor(*r)) return true;
       r->getUI()->onFightButton();
       return true;
     }
     auto view = battlemap::MapView::current();
-    // A battle that ended while the computer played never calls back.
-    if (aiActing_ && aiView_.lock() != view) aiActing_ = false;
+    // A battle that ended while the computer played never calls back; the
+    // steps between two battles count for neither.
+    if (aiActing_ && (!view || aiView_.lock() != view)) aiActing_ = false;
     if (aiActing_) ++aiSteps_;
-    if (view && view->turnView && !aiActing_ && view->turnView->canAct()) {
+    if (view && !aiActing_ && playerWaits(view)) {
       battle::GeneralList units;
       for (const auto& u : battle::MapUtils::getAllPlayerGeneral_all()) {
         auto g = battle::asGeneral(u);
@@ -217,6 +231,35 @@ class StoryChainTest : public HeadlessTest {
         auto v = weak.lock();
         if (v && v == battlemap::MapView::current() && v->turnView) v->turnView->onEndTurn();
       });
+      return true;
+    }
+    return false;
+  }
+
+  // The player's phase of a battle whose opening is over, once no plot list
+  // holds the map's input (a tap would not reach the field under it). A
+  // nested list's end lifts that blocker while its parent goes on, so the
+  // opening's own end is waited for too.
+  bool playerWaits(const std::shared_ptr<battlemap::MapView>& view) const {
+    return view && view == openedView_.lock() && view->turnView && view->turnView->canAct() &&
+           !view->hasNonTouchLayer();
+  }
+
+  // At a camp, a tap on the next actor with a touch block the pilot has not
+  // touched yet in this scene; false when none is left. A tap that starts no
+  // block is noted in touchMisses_.
+  bool touchNextActor(scenes::RPlotRunner& r) {
+    if (touchedIn_.lock().get() != &r) {
+      touchedIn_ = std::static_pointer_cast<scenes::RPlotRunner>(r.shared_from_this());
+      touched_.clear();
+    }
+    for (const auto& [id, actor] : r.getRoles()) {
+      if (!actor || !actor->getPressedPlot() || !actor->isVisible() || touched_.count(id)) continue;
+      touched_.insert(id);
+      const engine::Vec2 at = actor->convertToWorldSpaceAR(engine::Vec2(0, 0));
+      tap(at.x, at.y);
+      pilotLog_.push_back("touched " + id);
+      if (!r.isTouchBlockRunning()) touchMisses_.push_back("r" + r.getPlotIndex() + ": " + id);
       return true;
     }
     return false;
@@ -242,8 +285,21 @@ class StoryChainTest : public HeadlessTest {
     return done();
   }
 
-  const ui::ChatDialog* chosen_ = nullptr;
-  const ui::ChatDialog* seen_ = nullptr;
+  // The entry every choice takes (0: the first; past the last: the last).
+  int choice_ = 0;
+  // The battle map whose opening has ended last.
+  core::EventTable pilotWatch_;
+  std::weak_ptr<battlemap::MapView> openedView_;
+  // The actors touched at the camp of the scene touchedIn_, and the touches
+  // that started nothing.
+  std::weak_ptr<scenes::RPlotRunner> touchedIn_;
+  std::set<std::string> touched_;
+  std::vector<std::string> touchMisses_;
+  // What the pilot did since the test last read it ("chose 1 of 2", "touched X").
+  std::vector<std::string> pilotLog_;
+  // Held weakly: a later box may be built where a freed one stood.
+  std::weak_ptr<ui::ChatDialog> chosen_;
+  std::weak_ptr<ui::ChatDialog> seen_;
   int seenSteps_ = 0;
   bool aiActing_ = false;
   std::weak_ptr<battlemap::MapView> aiView_;

@@ -1,10 +1,12 @@
-// The story mode played headless from the title: the whole shipped chain,
-// a lost battle fought again, and the story's saves loaded in a fresh world.
+// The story mode played headless from the title: the whole shipped story on
+// both its roads, a lost battle fought again, and the story's saves loaded in
+// a fresh world.
 #include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "engine/Log.h"
 #include "story_chain_support.h"
 
 namespace chain_test {
@@ -53,23 +55,102 @@ std::string joined(const std::vector<std::string>& v) {
   return s;
 }
 
-// Rounds the computer plays for the player before a battle it has not won
-// is won by the test instead.
+// Rounds the computer plays for the player before the test beats the field.
 constexpr int kAiRounds = 4;
 // Pilot steps (a tenth of a second each) a computer turn may take.
 constexpr int kStalledSteps = 600;
+// Rounds in which the test beats the field before it calls a battle that
+// goes on unwinnable.
+constexpr int kMaxBeats = 4;
+// Pilot steps the whole story may take.
+constexpr int kMaxSteps = 400000;
 
-TEST_F(StoryChainTest, TheShippedChainPlaysFromANewStoryToItsEndOrToItsFirstMissingScript) {
-  std::set<std::string> rplots, splots;
-  for (const auto& i : scenes::presentRPlotIndexes()) rplots.insert(i);
-  for (const auto& i : story::presentScriptIndexes()) splots.insert(i);
+// One road through the story: the choices the pilot makes and what follows
+// from them by the outline.
+struct Road {
+  const char* name;
+  // The entry every choice takes: the first (the bold answer, raising the
+  // ambition) or the second (the modest one).
+  int choice;
+  // Battles whose round counter the test moves on to this round, as if the
+  // computer had fought that long, and checks the battle's conditions there
+  // before it beats the field in the round after: what the script keeps for
+  // a late round happens (a duel), and its "won before round N" stays unset.
+  std::map<std::string, int> clock;
+  // The scenes that jump on this road, and where to.
+  std::map<std::string, std::string> jumps;
+  // Whether the road ends as the high road (Var645 set at the last scene).
+  bool highRoad;
+};
 
-  std::vector<std::string> path;    // every plot played, in order
-  std::vector<std::string> notes;   // what happened in it
-  std::vector<std::string> faults;  // what went wrong on the way
-  std::string stopped;              // why the chain ended before its ending
-  bool announcedMissing = false;
+// The road by its name in the test's output.
+void PrintTo(const Road& road, std::ostream* os) { *os << road.name; }
+
+// The order of plots the outline gives for the road: the prologue (scene 01,
+// battle 00, scene 01 again), then each scene NN followed by battle NN and
+// scene NN + 1, unless the scene jumps, to the last scene.
+std::vector<std::string> expectedPath(const Road& road) {
+  std::vector<std::string> path = {"r01", "s00"};
+  std::string at = "r01";
+  const std::string last = std::string("r") + scenes::LAST_STORY_SCENE;
+  for (;;) {
+    path.push_back(at);
+    if (at == last) return path;
+    if (auto j = road.jumps.find(at); j != road.jumps.end()) {
+      at = j->second;
+      continue;
+    }
+    path.push_back("s" + at.substr(1));
+    at = "r" + twoDigits(std::stoi(at.substr(1)) + 1);
+  }
+}
+
+// The engine's error lines while it lives, each handed to `onError`; the
+// info lines are dropped.
+class ErrorLines {
+ public:
+  explicit ErrorLines(std::function<void(std::string_view)> onError)
+      : previous_(engine::setLogSink([onError = std::move(onError)](engine::LogLevel level, std::string_view line) {
+          if (level == engine::LogLevel::Error) onError(line);
+        })) {}
+  ~ErrorLines() { engine::setLogSink(std::move(previous_)); }
+  ErrorLines(const ErrorLines&) = delete;
+  ErrorLines& operator=(const ErrorLines&) = delete;
+
+ private:
+  engine::LogSink previous_;
+};
+
+class ShippedStoryTest : public StoryChainTest, public ::testing::WithParamInterface<Road> {
+ protected:
+  // Every enemy on the field falls at once, and the battle checks its
+  // conditions as it does after a death: the script's own blocks decide
+  // what follows (its win, a wave of hidden enemies, a key general's fall).
+  void beatTheField(std::function<void()> checked) {
+    for (const auto& u : battle::MapUtils::getAllEnemiesGeneral()) {
+      auto g = battle::asGeneral(u);
+      if (!g) continue;
+      g->battleModel->setHp(0);
+      g->battleModel->setDie(true);
+      g->setHide(true);
+    }
+    core::EventMgr::triggerEvent(EC::PLOT_CHECK_CONDTION2, std::move(checked));
+  }
+};
+
+TEST_P(ShippedStoryTest, PlaysFromANewStoryThroughEveryScriptToItsEnding) {
+  const Road& road = GetParam();
+  choice_ = road.choice;
+
+  std::vector<std::string> path;        // every plot played, in order
+  std::vector<std::string> notes;       // what happened in it: the play log
+  std::vector<std::string> faults;      // what went wrong on the way
+  std::vector<std::string> errorLines;  // the engine's error lines, by plot
+  std::string playing = "the title";
   std::map<std::string, std::string> battleUnits;  // battle index -> the units it started with
+  std::optional<bool> highAtLastScene;
+  std::string lastNarration;
+  ErrorLines capture([&](std::string_view line) { errorLines.push_back(playing + ": " + std::string(line)); });
 
   core::EventTable watch;
   watch.add(
@@ -78,20 +159,14 @@ TEST_F(StoryChainTest, TheShippedChainPlaysFromANewStoryToItsEndOrToItsFirstMiss
         const std::string type = core::eventArgOr<std::string>(a, 0, "");
         const std::string index = core::eventArgOr<std::string>(a, 1, "");
         if (type == "s" && index == scenes::LAST_STORY_SCENE) return;  // the ending
-        const bool present = type == "r" ? rplots.count(index) > 0 : splots.count(index) > 0;
-        if (!present) {
-          stopped = "the chain stops: " + plotName(type, index) + " has no script yet";
-          announcedMissing = true;
-          return;
-        }
+        const std::vector<std::string> present =
+            type == "r" ? scenes::presentRPlotIndexes() : story::presentScriptIndexes();
+        if (std::find(present.begin(), present.end(), index) == present.end())
+          faults.push_back(playing + " hands over to " + plotName(type, index) + ", which has no script");
         if (const core::Value* list = core::eventArg<core::Value>(a, 2)) {
-          for (const auto& uid : uidsOf(story::sortieToEntries(*list))) {
-            if (!rules::InfoUtil::getGeneralConfigForUid(uid)) {
-              stopped = "the chain stops: the sortie of " + plotName(type, index) + " names " + uid +
-                        ", who has no general row yet";
-              announcedMissing = true;
-            }
-          }
+          for (const auto& uid : uidsOf(story::sortieToEntries(*list)))
+            if (!rules::InfoUtil::getGeneralConfigForUid(uid))
+              faults.push_back("the sortie of " + plotName(type, index) + " names " + uid + ", who has no general row");
         }
       },
       EC::PRIO_LOW);
@@ -107,63 +182,127 @@ TEST_F(StoryChainTest, TheShippedChainPlaysFromANewStoryToItsEndOrToItsFirstMiss
       faults.push_back("battle " + index + " started with " + joined(actual) + " instead of " +
                        joined(uidsOf(expected)));
     battleUnits[index] = joined(actual);
+    // A general the battle also lists on another side is one unit, the
+    // player's; that is meant only where the script's own player list names
+    // him (a hidden stand-in), never for a general a sortie brought along.
+    const story::BattleScript script = story::loadBattleScript(index);
+    const world::BattleDefinition& prepare = script.battlePrepare;
+    const std::vector<std::string> own = uidsOf(prepare.playerGeneralList);
+    for (const core::Value* list : {&prepare.enemyGeneralList, &prepare.friendGeneralList})
+      for (const auto& uid : uidsOf(*list))
+        if (std::find(actual.begin(), actual.end(), uid) != actual.end() &&
+            std::find(own.begin(), own.end(), uid) == own.end())
+          faults.push_back("battle " + index + ": the sortie took " + uid + ", whom the battle fields on another side");
+  });
+  watch.add(EC::PK_OVER, [&](const core::EventArgs&) {
+    if (!notes.empty()) notes.back() += " a duel;";
   });
   watch.registerAll();
 
   startNewStory();
-  engine::Node* lastRunner = nullptr;
+  // Held weakly: a later runner may be built where a freed one stood.
+  std::weak_ptr<engine::Node> lastRunner;
   bool ended = false;
-  bool forceWin = false;
   bool retried = false;
-  bool testWin = false;
-  const story::SPlotRunner* wonNoted = nullptr;
-  for (int step = 0; step < 200000 && !announcedMissing; ++step) {
+  // How the test helps the battle in play.
+  struct Help {
+    bool beatAtOnce = false;  // fought again after a loss: the field is beaten in its first round
+    int beats = 0;            // rounds in which the field was beaten
+    int beatRound = 0;        // the last of them
+    bool clockMoved = false;  // the round counter was moved on
+    // The check after a beating still runs (shared with its callback).
+    std::shared_ptr<bool> checking = std::make_shared<bool>(false);
+    bool forcedOver = false;  // ended by the test's BattleOver
+  } help;
+  std::weak_ptr<engine::Node> wonNoted;
+  int blockedSteps = 0;  // pilot steps the player's phase has waited under a blocked input
+  for (int step = 0; step < kMaxSteps; ++step) {
     if (dynamic_cast<core::GameStartScene*>(engine::Director::instance().getRunningScene())) {
       ended = true;
       break;
     }
-    if (auto* main = mainScene(); main && main->plotRunner().get() != lastRunner && main->plotRunner()) {
-      lastRunner = main->plotRunner().get();
+    if (auto d = ui::SceneDialogUtils::lastDialog(); d && d->getParent()) lastNarration = d->getContent();
+    if (auto* main = mainScene(); main && main->plotRunner() && main->plotRunner() != lastRunner.lock()) {
+      lastRunner = main->plotRunner();
       std::string name, note;
       if (auto* r = storyScene()) {
         name = plotName("r", r->getPlotIndex());
+        if (r->getPlotIndex() == scenes::LAST_STORY_SCENE) highAtLastScene = gd().checkVars({"Var645"});
       } else if (auto* b = storyBattle()) {
         name = plotName("s", b->getSplotIndex());
-        note = " units " + battleUnits[b->getSplotIndex()];
+        note = " units " + battleUnits[b->getSplotIndex()] + ";";
       }
+      playing = name;
       if (!retried || path.empty() || path.back() != name) {
         path.push_back(name);
         notes.push_back(name + ":" + note);
+        help = Help{};
+      } else {
+        help = Help{};
+        help.beatAtOnce = true;
       }
       retried = false;
     }
-    if (auto* b = storyBattle(); b && b->hasEnded() && b->isWon() && b != wonNoted) {
-      wonNoted = b;
-      if (!testWin) notes.back() += " won in round " + std::to_string(gd().getCurRound());
-      testWin = false;
+    for (const auto& done : pilotLog_)
+      if (!notes.empty()) notes.back() += " " + done + ";";
+    pilotLog_.clear();
+    auto* b = storyBattle();
+    if (b && b->hasEnded() && b->isWon() && b != wonNoted.lock().get()) {
+      wonNoted = b->weak_from_this();
+      const std::string round = std::to_string(gd().getCurRound());
+      if (help.forcedOver)
+        notes.back() += " won by the test's BattleOver in round " + round;
+      else if (help.beats > 0)
+        notes.back() += " won in round " + round + ", the test beat the field in " + std::to_string(help.beats) +
+                        (help.beats == 1 ? " round" : " rounds");
+      else
+        notes.back() += " won by the computer in round " + round;
     }
+    auto view = battlemap::MapView::current();
+    const bool playerPhase = b && !b->hasEnded() && view && view->turnView &&
+                             world::gameData().getCurSide() == world::PHASE_PLAYER && !aiActing_;
+    const bool waits = playerPhase && StoryChainTest::playerWaits(view) && !*help.checking;
+    // The player's phase stands, yet the field never becomes his.
+    blockedSteps = playerPhase && !waits && !*help.checking ? blockedSteps + 1 : 0;
     if (auto panel = onScene(scenes::LOSS_PANEL)) {
-      notes.back() += " lost, fought again";
-      forceWin = true;
+      notes.back() += " lost in round " + std::to_string(gd().getCurRound()) + " (" + tip() + "), fought again;";
       retried = true;
       tapNamed(panel, "RetryButton");
-    } else if (auto* b = storyBattle(); b && !b->hasEnded() && aiActing_ && aiSteps_ > kStalledSteps) {
-      // The computer's turn for the player never ended: noted, and won by the test.
-      notes.back() += " the computer's turn for the player stalled in round " + std::to_string(gd().getCurRound()) +
-                      ", won by the test";
-      testWin = true;
-      aiActing_ = false;
+    } else if (blockedSteps > kStalledSteps) {
+      faults.push_back(playing + ": the player's phase of round " +
+                       std::to_string(gd().getCurRound()) + " never let the player act");
+      notes.back() += " the player's phase never let him act;";
+      blockedSteps = 0;
+      help.forcedOver = true;
       winBattleNow();
-    } else if (auto* b = storyBattle(); b && !b->hasEnded() && battlemap::MapView::current() &&
-                                        (forceWin || gd().getCurRound() > kAiRounds)) {
-      auto view = battlemap::MapView::current();
-      if (view->turnView && view->turnView->canAct()) {
-        notes.back() += " won by the test in round " + std::to_string(gd().getCurRound());
-        forceWin = false;
-        testWin = true;
+    } else if (b && !b->hasEnded() && aiActing_ && aiSteps_ > kStalledSteps) {
+      faults.push_back(playing + ": the computer's turn for the player stalled in round " +
+                       std::to_string(gd().getCurRound()));
+      notes.back() += " the computer's turn for the player stalled;";
+      aiActing_ = false;
+      help.forcedOver = true;
+      winBattleNow();
+    } else if (waits && help.beatRound != gd().getCurRound() &&
+               (help.beatAtOnce || gd().getCurRound() > kAiRounds)) {
+      if (help.beats >= kMaxBeats) {
+        faults.push_back(playing + ": the field was beaten in " + std::to_string(help.beats) +
+                         " rounds and the battle went on");
+        help.forcedOver = true;
         winBattleNow();
+      } else if (auto moved = road.clock.find(b->getSplotIndex());
+                 !help.clockMoved && moved != road.clock.end() && gd().getCurRound() < moved->second) {
+        gd().battleInfo->curRound = moved->second;
+        help.clockMoved = true;
+        help.beatRound = moved->second;
+        notes.back() += " the clock moved on to round " + std::to_string(moved->second) + ";";
+        *help.checking = true;
+        core::EventMgr::triggerEvent(EC::PLOT_CHECK_CONDTION2,
+                                     std::function<void()>([checking = help.checking] { *checking = false; }));
       } else {
-        pilotStep();
+        help.beatRound = gd().getCurRound();
+        ++help.beats;
+        *help.checking = true;
+        beatTheField([checking = help.checking] { *checking = false; });
       }
     } else {
       pilotStep();
@@ -172,17 +311,24 @@ TEST_F(StoryChainTest, TheShippedChainPlaysFromANewStoryToItsEndOrToItsFirstMiss
   }
 
   std::ostringstream out;
-  out << "story chain:";
+  out << "story chain, the " << road.name << ":";
   for (const auto& n : notes) out << "\n  " << n;
-  out << "\n  " << (ended ? "the ending, then the title" : stopped.empty() ? "did not finish" : stopped) << "\n";
+  out << "\n  " << (ended ? "the ending, then the title" : "did not finish, in " + playing) << "\n";
   std::cout << out.str();
-  for (const auto& e : reportedErrors()) std::cout << "  error: " << e << "\n";
+  for (const auto& e : errorLines) std::cout << "  error: " << e << "\n";
+  for (const auto& e : reportedErrors()) std::cout << "  reported: " << e << "\n";
 
   EXPECT_TRUE(faults.empty()) << joined(faults);
-  ASSERT_FALSE(path.empty());
-  EXPECT_EQ(path.front(), "r01");
-  // Each plot follows the one before by the story order: scene NN hands over
-  // to battle NN, battle NN leads to scene NN + 1, unless a scene jumps.
+  EXPECT_TRUE(touchMisses_.empty()) << "touches that started nothing: " << joined(touchMisses_);
+  EXPECT_TRUE(errorLines.empty()) << errorLines.size() << " error lines";
+  EXPECT_TRUE(reportedErrors().empty());
+  ASSERT_TRUE(ended) << "the story did not reach its ending";
+  EXPECT_EQ(lastNarration, scenes::ENDING_TEXT);
+  EXPECT_EQ(joined(path), joined(expectedPath(road)));
+  ASSERT_TRUE(highAtLastScene.has_value());
+  EXPECT_EQ(*highAtLastScene, road.highRoad) << "Var645 at the last scene";
+  // Each plot follows the one before as its script allows: scene NN hands
+  // over to battle NN or jumps, battle NN leads to scene NN + 1 or jumps.
   for (std::size_t i = 1; i < path.size(); ++i) {
     const std::string& from = path[i - 1];
     const std::string& to = path[i];
@@ -193,19 +339,24 @@ TEST_F(StoryChainTest, TheShippedChainPlaysFromANewStoryToItsEndOrToItsFirstMiss
       jumpTargets(scenes::loadRPlotScript(from.substr(1)), allowed);
     } else {
       allowed.insert("r" + twoDigits(n + 1));
-      // A battle's PlotJump names the scene its end list leads to.
       const story::BattleScript battle = story::loadBattleScript(from.substr(1));
       for (const core::Value* list : {&battle.battleStartPlot, &battle.battleMiddlePlot, &battle.battleEndPlot})
         battleJumps(*list, allowed);
     }
     EXPECT_TRUE(allowed.count(to)) << from << " was followed by " << to;
   }
-  if (ended) {
-    EXPECT_EQ(path.back(), std::string("r") + scenes::LAST_STORY_SCENE);
-  } else {
-    EXPECT_TRUE(announcedMissing) << "the chain neither reached its ending nor a missing script";
-  }
 }
+
+// The high road: every bold answer, so the ambition passes 16 by scene 32;
+// battle 06 is won early, so scene 07 jumps to 09; battle 39 reaches round
+// 6, where Morvane calls Kestrin out. The low road: every modest answer, so
+// scene 32 jumps to 46; battles 06, 07 and 18 are won late, so scenes 07 and
+// 08 are played with their battles and scene 19 shows the fled Baldrek.
+INSTANTIATE_TEST_SUITE_P(
+    Roads, ShippedStoryTest,
+    ::testing::Values(Road{"high road", 0, {{"39", 6}}, {{"r07", "r09"}}, true},
+                      Road{"low road", 1, {{"06", 10}, {"07", 12}, {"18", 15}}, {{"r32", "r46"}}, false}),
+    [](const ::testing::TestParamInfo<Road>& info) { return info.param.highRoad ? "HighRoad" : "LowRoad"; });
 
 }  // namespace
 }  // namespace chain_test

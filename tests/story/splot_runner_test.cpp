@@ -160,6 +160,19 @@ TEST_F(SPlotRunnerTest, ThePlayerLeaderFallingLosesAndTheLoseListEndsCleanly) {
   EXPECT_TRUE(gd().mapView.expired());
 }
 
+TEST_F(SPlotRunnerTest, AListStillWaitingWhenTheRunnerLeavesEndsWhereItStands) {
+  startOpened();
+  fell("澜川");
+  auto calls = raiseCheck();  // the lose list shows its tip first
+  runner->removeFromParent();
+  runner.reset();
+  trace.clear();
+  settle();
+  EXPECT_EQ(*calls, 0);
+  EXPECT_EQ(trace.count(EC::BATTLE_OVER), 0u);
+  EXPECT_FALSE(gd().checkVars({"Var1"}));
+}
+
 TEST_F(SPlotRunnerTest, AWinAndALossInOneCheckCountAsAWin) {
   startOpened();
   for (const char* uid : {"步兵1", "弓兵2", "澜川"}) fell(uid);

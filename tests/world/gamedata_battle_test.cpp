@@ -2,6 +2,7 @@
 // definition left as it was, phases, rounds and weather, the battle map view,
 // the scratch reset of every set-up and the clearing at the end of a plot.
 #include "core/AppHooks.h"
+#include "engine/Log.h"
 #include "gamedata_fixture.h"
 
 namespace gamedata_test {
@@ -81,6 +82,22 @@ TEST_F(BattleTest, UnitsRegisterBySideAndAUidOnce) {
   EXPECT_EQ(uids("enemy"), (std::vector<std::string>{"步兵5", "骑兵6"}));
   EXPECT_EQ(uids("friend"), std::vector<std::string>{"策士7"});
   EXPECT_EQ(world::GeneralDataMgr::getGeneralBattleData("步兵5")->getAiType(), "被动出击");
+
+  // A general met again keeps his first unit: a hidden stand-in on another
+  // side stands down quietly; an entry meant for the field is an error.
+  std::vector<std::string> errors;
+  auto previous = engine::setLogSink([&](engine::LogLevel level, std::string_view line) {
+    if (level == engine::LogLevel::Error) errors.emplace_back(line);
+  });
+  setUp(Value::list({unit("主角"), unit("步兵1")}), Value::list({unit("骑兵6")}), 0,
+        Value::list({unit("策士7"), unit("步兵1", {{"isHide", true}})}));
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(uids("friend"), std::vector<std::string>{"策士7"});
+  setUp(Value::list({unit("主角"), unit("步兵1")}), Value::list({unit("步兵1"), unit("骑兵6")}));
+  engine::setLogSink(std::move(previous));
+  EXPECT_EQ(uids("enemy"), std::vector<std::string>{"骑兵6"});
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("步兵1 is already in this battle"), std::string::npos);
 
   // The next battle starts from its own units only.
   setUp(Value::list({unit("主角")}), Value::list({unit("骑兵9")}));

@@ -706,8 +706,14 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
       out.png("res/quelt/plotchar/" + std::to_string(2 * r.res + 1) + ".png", drawPlotSheet(r, true));
     });
   };
+  // A portrait file that several roles name is drawn once, for the first of
+  // them: two workers writing one file would race, and the picture would
+  // depend on which came last.
+  std::set<std::string> plotHeads;
   for (const auto& r : cat.plotRoles) {
-    tasks.push_back([&out, &cat, &r] { out.png("res/" + r.head, drawPlotPortrait(r.name, FaceVariant::Normal, cat.looks)); });
+    if (plotHeads.insert(r.head).second)
+      tasks.push_back(
+          [&out, &cat, &r] { out.png("res/" + r.head, drawPlotPortrait(r.name, FaceVariant::Normal, cat.looks)); });
     addPlotSet(r);
   }
   // The sets the role changes select, unless a role of the table has one.

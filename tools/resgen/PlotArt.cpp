@@ -93,9 +93,13 @@ std::string plotGlyph(const std::string& s) {
 
 const std::vector<PlotRoleArt>& plotChangedSets() {
   // Another robe colour comes from the other name: Pastrel in his travelling
-  // cloak, a general and two extras in their second dress.
-  static const std::vector<PlotRoleArt> sets{
-      {"Pastrel·行装", "", 204}, {"将领·戎装", "", 203}, {"士兵·便装", "", 201}, {"将领·素服", "", 199}};
+  // cloak, a general and two extras in their second dress, and the salt
+  // merchant in a gate officer's coat.
+  static const std::vector<PlotRoleArt> sets{{"Pastrel·行装", "", 204},
+                                             {"将领·戎装", "", 203},
+                                             {"士兵·便装", "", 201},
+                                             {"将领·素服", "", 199},
+                                             {"商人·门吏服", "", 169}};
   return sets;
 }
 

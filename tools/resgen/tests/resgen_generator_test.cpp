@@ -17,6 +17,7 @@
 #include "Canvas.h"
 #include "Catalog.h"
 #include "Generator.h"
+#include "PlotArt.h"
 #include "Sound.h"
 #include "engine/plist/SpriteSheet.h"
 
@@ -286,6 +287,20 @@ TEST_F(GeneratorTest, PortraitsAreFacesOfTheirOwnAndOnePersonKeepsHisFace) {
     EXPECT_FALSE(changed.pixels() == lead.pixels()) << p;
     EXPECT_EQ(changed.at(8, 8), lead.at(8, 8)) << p;
   }
+  // A portrait file two roles name is the first one's face, drawn once.
+  write("plot/roles.json", R"({"Kestrin": {"head": "quelt/head/7.jpg", "res": 0},
+                               "士兵": {"head": "quelt/head/27.jpg", "res": 1},
+                               "山贼": {"head": "quelt/head/27.jpg", "res": 2}})");
+  fs::remove_all(out_);
+  const resgen::Catalog cat = catalog();
+  ASSERT_EQ(run().failures, 0);
+  const resgen::PlotRoleArt* first = nullptr;
+  for (const auto& r : cat.plotRoles)
+    if (!first && r.head == "quelt/head/27.jpg") first = &r;
+  ASSERT_TRUE(first);
+  const auto shared = resgen::drawPlotPortrait(first->name, resgen::FaceVariant::Normal, cat.looks).pixels();
+  EXPECT_EQ(pixels("quelt/head/27.jpg"), std::string(shared.begin(), shared.end()));
+
   // A second run writes the same bytes.
   auto bytes = [&](const std::string& rel) {
     std::ifstream in(out_ / "res" / rel, std::ios::binary);
