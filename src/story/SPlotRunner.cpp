@@ -124,7 +124,25 @@ void SPlotRunner::checkConditions(Next cb) {
     engine::logInfo("剧情战斗已结束，不再检测");
     return;
   }
-  walker_->checkConditions({conditonPlot, conditionVarTestPlot}, std::move(cb));
+  // One check walks the blocks at a time: a check raised while another is
+  // still walking (a death check and the killer's action-end check of one
+  // blow) waits for it, so it sees what that walk set and ended.
+  if (checking_) {
+    waitingChecks_.push_back(std::move(cb));
+    return;
+  }
+  checking_ = true;
+  std::weak_ptr<SPlotRunner> weak = std::static_pointer_cast<SPlotRunner>(shared_from_this());
+  walker_->checkConditions({conditonPlot, conditionVarTestPlot}, [weak, cb = std::move(cb)] {
+    auto self = weak.lock();
+    if (self) self->checking_ = false;
+    if (cb) cb();
+    if (self && !self->checking_ && !self->waitingChecks_.empty()) {
+      Next next = std::move(self->waitingChecks_.front());
+      self->waitingChecks_.pop_front();
+      self->checkConditions(std::move(next));
+    }
+  });
 }
 
 void SPlotRunner::endStoryBattle(bool won) {

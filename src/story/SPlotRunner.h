@@ -14,6 +14,7 @@
 //
 // installSPlotRunner() installs core::sceneHooks().makeSPlotRunner, through
 // which the home base's rest turn starts the story battles.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,6 +96,9 @@ class SPlotRunner : public engine::Node {
   // Set by BattleOver (or a story loss): the battle has ended, and no later
   // check is answered.
   bool ended_ = false;
+  // A check is walking the blocks; the checks raised meanwhile wait here.
+  bool checking_ = false;
+  std::deque<Next> waitingChecks_;
   bool won_ = false;
   bool outcomeGiven_ = false;
   core::Value sortieEntries_ = core::Value::newTable();

@@ -160,6 +160,20 @@ TEST_F(SPlotRunnerTest, ThePlayerLeaderFallingLosesAndTheLoseListEndsCleanly) {
   EXPECT_TRUE(gd().mapView.expired());
 }
 
+// The leader's death check and the killer's own action-end check arrive
+// together: the second waits for the first, which ends the battle, so the
+// loss is tipped, ended and saved once and the second check is not answered.
+TEST_F(SPlotRunnerTest, TwoChecksAtOnceRunTheLossOnce) {
+  startOpened();
+  fell("澜川");
+  auto first = raiseCheck();
+  auto second = raiseCheck();
+  settle();
+  EXPECT_EQ(trace.count(EC::BATTLE_OVER), 1u);
+  EXPECT_EQ(*first + *second, 0);
+  EXPECT_FALSE(gd().checkVars({"Var1"}));
+}
+
 TEST_F(SPlotRunnerTest, AListStillWaitingWhenTheRunnerLeavesEndsWhereItStands) {
   startOpened();
   fell("澜川");
