@@ -33,59 +33,46 @@ struct Calls {
 std::filesystem::path shotsFolder() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const auto folder =
-      (ec ? std::filesystem::current_path() : exe.parent_path()) /
-      "battlemap-shots";
+  const auto folder = (ec ? std::filesystem::current_path() : exe.parent_path()) / "battlemap-shots";
   std::filesystem::create_directories(folder, ec);
   return folder;
 }
 
 class DuelView : public MapViewTest {
-protected:
+ protected:
   // The battle, the view opened and both duellists stepped in: "步兵6"
   // (right, facing left) against the protagonist (left, facing right).
   std::shared_ptr<PkView> open(bool stepIn = true) {
-    startBattle(Value::list({unit("主角"), unit("澜川")}),
-                Value::list({unit("步兵6")}), Value::newTable(), true);
+    startBattle(Value::list({unit("主角"), unit("澜川")}), Value::list({unit("步兵6")}), Value::newTable(), true);
     endOpening();
     Calls opened;
     core::EventMgr::triggerEvent(EC::PK_SHOW_VIEW, opened.fn());
     EXPECT_EQ(opened.count(), 1);
     std::shared_ptr<PkView> view;
-    for (const auto &child : scene().getChildren())
-      if (auto v = std::dynamic_pointer_cast<PkView>(child))
-        view = v;
-    if (!view)
-      return view;
+    for (const auto& child : scene().getChildren())
+      if (auto v = std::dynamic_pointer_cast<PkView>(child)) view = v;
+    if (!view) return view;
     Calls prepared;
-    core::EventMgr::triggerEvent(EC::PK_PREPARE, std::string("步兵6"),
-                                 std::string("主角"), prepared.fn());
+    core::EventMgr::triggerEvent(EC::PK_PREPARE, std::string("步兵6"), std::string("主角"), prepared.fn());
     advance(1.3);
     EXPECT_EQ(prepared.count(), 1);
     if (stepIn) {
       Calls left, right;
-      core::EventMgr::triggerEvent(EC::PK_GENERAL_SHOW, true,
-                                   std::string("来将通名！"), std::string("无"),
-                                   left.fn());
-      core::EventMgr::triggerEvent(EC::PK_GENERAL_SHOW, false,
-                                   std::string("看刀！"), std::string("无"),
-                                   right.fn());
+      core::EventMgr::triggerEvent(EC::PK_GENERAL_SHOW, true, std::string("来将通名！"), std::string("无"), left.fn());
+      core::EventMgr::triggerEvent(EC::PK_GENERAL_SHOW, false, std::string("看刀！"), std::string("无"), right.fn());
       advance(2);
       EXPECT_EQ(left.count() + right.count(), 2);
     }
     return view;
   }
-  static float x(const std::shared_ptr<PkGeneral> &g) {
-    return g->getPositionX();
-  }
+  static float x(const std::shared_ptr<PkGeneral>& g) { return g->getPositionX(); }
 };
 
 TEST_F(DuelView, TheIntroductionShowsBothSidesInTurn) {
   auto view = open(false);
   ASSERT_TRUE(view);
   EXPECT_EQ(core::EventMgr::handlerCount(EC::PK_OVER), 1u);
-  EXPECT_EQ(view->getBgSize().width * view->getBackground()->getScaleX(),
-            PkView::viewWidth());
+  EXPECT_EQ(view->getBgSize().width * view->getBackground()->getScaleX(), PkView::viewWidth());
   EXPECT_EQ(PkView::viewWidth(), 720);
   EXPECT_EQ(PkView::viewHeight(), 480);
   EXPECT_EQ(view->getRightGeneral()->getUid(), "步兵6");
@@ -99,13 +86,11 @@ TEST_F(DuelView, TheIntroductionShowsBothSidesInTurn) {
   advance(0.3);
   core::EventMgr::triggerEvent(EC::PK_SHOW_VIEW, std::function<void()>([] {}));
   std::shared_ptr<PkView> second;
-  for (const auto &child : scene().getChildren())
-    if (auto v = std::dynamic_pointer_cast<PkView>(child))
-      second = v;
+  for (const auto& child : scene().getChildren())
+    if (auto v = std::dynamic_pointer_cast<PkView>(child)) second = v;
   ASSERT_TRUE(second && second != view);
   Calls prepared;
-  core::EventMgr::triggerEvent(EC::PK_PREPARE, std::string("步兵6"),
-                               std::string("主角"), prepared.fn());
+  core::EventMgr::triggerEvent(EC::PK_PREPARE, std::string("步兵6"), std::string("主角"), prepared.fn());
   EXPECT_FALSE(second->getVsLabel()->isVisible());
   advance(0.42);
   EXPECT_TRUE(second->getVsLabel()->isVisible());
@@ -124,11 +109,9 @@ TEST_F(DuelView, SteppingInPlacesTheDuellistsAndWaitsForTheirWords) {
   const float w = view->getBgSize().width;
   auto left = view->getLeftGeneral();
   Calls spoke;
-  core::EventMgr::triggerEvent(EC::PK_GENERAL_SHOW, true,
-                               std::string("报上名来"), std::string("攻击预备"),
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_SHOW, true, std::string("报上名来"), std::string("攻击预备"),
                                spoke.fn());
-  EXPECT_EQ(left->getPosition(),
-            engine::Vec2(w / 2 - 72, 0.5f * PkView::viewHeight()));
+  EXPECT_EQ(left->getPosition(), engine::Vec2(w / 2 - 72, 0.5f * PkView::viewHeight()));
   advance(0.45);
   EXPECT_EQ(left->getOpacity(), 255);
   EXPECT_FALSE(view->getDialogBox());
@@ -161,8 +144,7 @@ TEST_F(DuelView, ExchangesMoveTheDuellistsAsTheirKindSays) {
   // In place, not parried: the left steps 36 in and strikes, the right
   // flashes and reels 36 back.
   Calls hit;
-  core::EventMgr::triggerEvent(EC::PK_GENERAL_ATTACK, true,
-                               std::string("原地攻击"), false, hit.fn());
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_ATTACK, true, std::string("原地攻击"), false, hit.fn());
   EXPECT_EQ(right->getSprite()->getFilter(), engine::Sprite::Filter::Exposure);
   advance(0.21);
   EXPECT_EQ(hit.count(), 0);
@@ -175,8 +157,7 @@ TEST_F(DuelView, ExchangesMoveTheDuellistsAsTheirKindSays) {
   // The mutual charge: both 216 px on along their facing, passing each other.
   const float l1 = x(left), r1 = x(right);
   Calls charged;
-  core::EventMgr::triggerEvent(EC::PK_GENERAL_ATTACK, false,
-                               std::string("互相冲锋"), false, charged.fn());
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_ATTACK, false, std::string("互相冲锋"), false, charged.fn());
   advance(0.21);
   EXPECT_EQ(charged.count(), 0);
   advance(0.2);
@@ -195,8 +176,7 @@ TEST_F(DuelView, ABlowAFallAndTheClose) {
   // A critical blow from the right: it flashes and strikes, the left lies
   // down and the script goes on 0.2 s later.
   Calls blow;
-  core::EventMgr::triggerEvent(EC::PK_GENERAL_ATTACK2, false,
-                               std::string("晕倒"), true, blow.fn());
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_ATTACK2, false, std::string("晕倒"), true, blow.fn());
   EXPECT_EQ(right->getSprite()->getFilter(), engine::Sprite::Filter::Exposure);
   EXPECT_EQ(left->getSprite()->getCurAction(), "dead");
   advance(0.15);
@@ -229,24 +209,21 @@ TEST_F(DuelView, ActionsOfTheDuelTable) {
   auto view = open();
   ASSERT_TRUE(view);
   auto left = view->getLeftGeneral();
-  // {action, x change of the left duellist (facing right), seconds until the
-  // callback}
+  // {action, x change of the left duellist (facing right), seconds until the callback}
   struct Case {
     std::string action;
     float dx;
     double seconds;
   };
   const std::vector<Case> cases = {
-      {"前移", 72, 0.2},      {"小步前移", 36, 0.2},  {"后退", -72, 0.2},
-      {"小步后退", -36, 0.2}, {"格档后退", -72, 0.2}, {"晕倒", 0, 0.2},
-      {"喘气", 0, 0.4},       {"攻击预备", 0, 0},
+      {"前移", 72, 0.2}, {"小步前移", 36, 0.2}, {"后退", -72, 0.2}, {"小步后退", -36, 0.2},
+      {"格档后退", -72, 0.2}, {"晕倒", 0, 0.2}, {"喘气", 0, 0.4}, {"攻击预备", 0, 0},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
     const float x0 = x(left);
     Calls done;
-    core::EventMgr::triggerEvent(EC::PK_GENERAL_ACTION, true, c.action,
-                                 done.fn());
+    core::EventMgr::triggerEvent(EC::PK_GENERAL_ACTION, true, c.action, done.fn());
     if (c.seconds > 0) {
       advance(c.seconds - 0.05);
       EXPECT_EQ(done.count(), 0);
@@ -259,8 +236,7 @@ TEST_F(DuelView, ActionsOfTheDuelTable) {
   // The dodge round: 144 px on, turned about, visible again.
   const float x0 = x(left);
   Calls dodged;
-  core::EventMgr::triggerEvent(EC::PK_GENERAL_ACTION, true,
-                               std::string("闪躲绕前"), dodged.fn());
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_ACTION, true, std::string("闪躲绕前"), dodged.fn());
   EXPECT_FALSE(left->isVisible());
   advance(0.22);
   EXPECT_EQ(dodged.count(), 1);
@@ -270,8 +246,7 @@ TEST_F(DuelView, ActionsOfTheDuelTable) {
 
   // Withdrawing fades out for good.
   Calls gone;
-  core::EventMgr::triggerEvent(EC::PK_GENERAL_ACTION, true, std::string("撤退"),
-                               gone.fn());
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_ACTION, true, std::string("撤退"), gone.fn());
   advance(0.42);
   EXPECT_EQ(gone.count(), 1);
   EXPECT_EQ(left->getOpacity(), 0);
@@ -285,14 +260,11 @@ TEST_F(DuelView, AMissingDuellistOrAnUnknownActionLetsTheScriptGoOn) {
   advance(0.3);
   core::EventMgr::triggerEvent(EC::PK_SHOW_VIEW, std::function<void()>([] {}));
   Calls prepared, shown, action;
-  core::EventMgr::triggerEvent(EC::PK_PREPARE, std::string("无名"),
-                               std::string("主角"), prepared.fn());
+  core::EventMgr::triggerEvent(EC::PK_PREPARE, std::string("无名"), std::string("主角"), prepared.fn());
   advance(1.25);
   EXPECT_EQ(prepared.count(), 1);
-  core::EventMgr::triggerEvent(EC::PK_GENERAL_SHOW, false, std::string("哼"),
-                               std::string("攻击"), shown.fn());
-  core::EventMgr::triggerEvent(EC::PK_GENERAL_ACTION, false,
-                               std::string("攻击"), action.fn());
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_SHOW, false, std::string("哼"), std::string("攻击"), shown.fn());
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_ACTION, false, std::string("攻击"), action.fn());
   advance(1.5);
   EXPECT_EQ(shown.count(), 1);
   EXPECT_EQ(action.count(), 1);
@@ -301,12 +273,9 @@ TEST_F(DuelView, AMissingDuellistOrAnUnknownActionLetsTheScriptGoOn) {
   // refuses them, so only a script put together at run time has one): it is
   // logged and the script goes on, never the error panel.
   Calls unknownAction, unknownAttack, unknownAttack2;
-  core::EventMgr::triggerEvent(EC::PK_GENERAL_ACTION, true, std::string("飞天"),
-                               unknownAction.fn());
-  core::EventMgr::triggerEvent(EC::PK_GENERAL_ATTACK, true, std::string("飞天"),
-                               false, unknownAttack.fn());
-  core::EventMgr::triggerEvent(EC::PK_GENERAL_ATTACK2, true,
-                               std::string("飞天"), false, unknownAttack2.fn());
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_ACTION, true, std::string("飞天"), unknownAction.fn());
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_ATTACK, true, std::string("飞天"), false, unknownAttack.fn());
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_ATTACK2, true, std::string("飞天"), false, unknownAttack2.fn());
   advance(0.5);
   EXPECT_EQ(unknownAction.count(), 1);
   EXPECT_EQ(unknownAttack.count(), 1);
@@ -316,36 +285,27 @@ TEST_F(DuelView, AMissingDuellistOrAnUnknownActionLetsTheScriptGoOn) {
 
 TEST_F(DuelView, DuellistNamesAreColouredTextOnDesktopsAndOutlinedElsewhere) {
   struct Case {
-    const char *platform;
+    const char* platform;
     bool desktop;
   };
-  const Case cases[] = {{"linux", true},
-                        {"windows", true},
-                        {"mac", true},
-                        {"android", false},
-                        {"ios", false}};
-  for (const Case &c : cases) {
+  const Case cases[] = {{"linux", true}, {"windows", true}, {"mac", true}, {"android", false}, {"ios", false}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.platform);
     gd().removeMapView();
     advance(0.1);
     engine::setPlatformName(c.platform);
     auto view = open(false);
     ASSERT_TRUE(view);
-    // Every label of the view that shows the left duellist's name (small and
-    // large).
+    // Every label of the view that shows the left duellist's name (small and large).
     std::vector<engine::LabelPtr> names;
-    std::function<void(const engine::NodePtr &)> walk =
-        [&](const engine::NodePtr &n) {
-          if (auto l = std::dynamic_pointer_cast<engine::Label>(n);
-              l && l->getString() ==
-                       world::shownName(view->getLeftGeneral()->getName()))
-            names.push_back(l);
-          for (const auto &child : n->getChildren())
-            walk(child);
-        };
+    std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
+      auto l = std::dynamic_pointer_cast<engine::Label>(n);
+      if (l && l->getString() == world::shownName(view->getLeftGeneral()->getName())) names.push_back(l);
+      for (const auto& child : n->getChildren()) walk(child);
+    };
     walk(view);
     ASSERT_FALSE(names.empty());
-    for (const auto &l : names) {
+    for (const auto& l : names) {
       if (c.desktop) {
         EXPECT_EQ(l->getTextColor(), engine::Color4B(0, 0, 255, 255));
         EXPECT_EQ(l->getOutlineSize(), 0);
@@ -363,12 +323,9 @@ TEST_F(DuelView, DuellistNamesAreColouredTextOnDesktopsAndOutlinedElsewhere) {
 TEST_F(DuelView, PictureOfADuel) {
   auto view = open();
   ASSERT_TRUE(view);
-  core::EventMgr::triggerEvent(EC::PK_SHOW_DIALOG, false,
-                               std::string("今日便决个胜负！"), false,
+  core::EventMgr::triggerEvent(EC::PK_SHOW_DIALOG, false, std::string("今日便决个胜负！"), false,
                                std::function<void()>([] {}));
-  core::EventMgr::triggerEvent(EC::PK_GENERAL_ACTION, true,
-                               std::string("攻击预备"),
-                               std::function<void()>([] {}));
+  core::EventMgr::triggerEvent(EC::PK_GENERAL_ACTION, true, std::string("攻击预备"), std::function<void()>([] {}));
   advance(0.5);
   const auto path = shotsFolder() / "duel.png";
   renderFrame();
@@ -378,5 +335,5 @@ TEST_F(DuelView, PictureOfADuel) {
   EXPECT_GT(middle.r + middle.g + middle.b, 0);
 }
 
-} // namespace
-} // namespace map_test
+}  // namespace
+}  // namespace map_test
