@@ -17,8 +17,8 @@
 // skipped. Its fields maxLimit (at most 15) and minLimit (at least 1, not
 // above maxLimit) bound the count. A minimum above the number of generals
 // offered is lowered to that number, so Fight is usable once all of them are
-// chosen. The home-base bar opens it with an empty
-// list, 15 and 1 (openXuanRenUI).
+// chosen. The home-base bar opens it with an empty list, 15 and 1
+// (openXuanRenUI).
 //
 // The sortie list: one record {uid = "<uid>"} per general, must-go generals
 // first, then the chosen ones in the order they were chosen.
