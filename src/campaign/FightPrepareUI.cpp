@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/widgets/LayoutLoader.h"
+#include "rules/Protagonist.h"
 #include "rules/ResPathInfo.h"
 #include "ui/UIConst.h"
 #include "ui/UIHelper.h"
@@ -90,19 +91,37 @@ FightPrepareUIPtr FightPrepareUI::create(const core::Value& playerList, std::fun
   return engine::make<FightPrepareUI>(playerList, std::move(callback), chubingChengchi, fangyuCity);
 }
 
+FightPrepareUIPtr FightPrepareUI::createForStory(const core::Value& playerList, std::function<void()> callback) {
+  return engine::make<FightPrepareUI>(playerList, std::move(callback));
+}
+
+FightPrepareUI::FightPrepareUI(const core::Value& list, std::function<void()> callback)
+    : FightPrepareUI(list, std::move(callback), std::string(), std::string()) {
+  story_ = true;
+}
+
 FightPrepareUI::FightPrepareUI(const core::Value& list, std::function<void()> callback, std::string chubingChengchi,
                                std::string fangyu)
     : chubingCity(std::move(chubingChengchi)), fangyuCity(std::move(fangyu)), callback_(std::move(callback)) {
   if (!callback_) callback_ = [] {};
   if (list.isTable()) {
+    // The lead by his own name and the protagonist record are one general,
+    // so a uid is compared in its canonical form.
+    auto listed = [](const std::vector<std::string>& uids, const std::string& uid) {
+      return std::any_of(uids.begin(), uids.end(),
+                         [&](const std::string& u) { return world::canonicalUid(u) == world::canonicalUid(uid); });
+    };
     for (std::size_t i = 1; i <= list.length(); ++i) {
       const auto text = list.get(static_cast<std::int64_t>(i)).string();
-      if (!text) continue;
-      if (!text->empty() && text->front() == '!')
-        ignoreGenerals.push_back(text->substr(1));
-      else
+      if (!text || text->empty()) continue;
+      if (text->front() == '!') {
+        if (text->size() > 1) ignoreGenerals.push_back(text->substr(1));
+      } else if (!listed(mustSelectedGenerals, *text)) {
         mustSelectedGenerals.push_back(*text);
+      }
     }
+    // A general both named and left out stays behind.
+    std::erase_if(mustSelectedGenerals, [&](const std::string& uid) { return listed(ignoreGenerals, uid); });
     maxLimit = static_cast<int>(list.intOr("maxLimit", FIGHT_PREPARE_SLOTS));
     minLimit = static_cast<int>(list.intOr("minLimit", 1));
   }
@@ -118,6 +137,7 @@ bool FightPrepareUI::init() {
   initTouchEvent();
   initChoiceGenerals();
   initSelectedGenerals();
+  refreshLimits();
   if (!mustSelectedGenerals.empty()) refreshGeneralInfoPanel(mustSelectedGenerals.front());
 
   events_.add(core::EventConst::GENERAL_BUTTON_PRESSED, [this](const core::EventArgs& a) {
@@ -222,27 +242,34 @@ void FightPrepareUI::initTouchEvent() {
 
 void FightPrepareUI::initChoiceGenerals() {
   world::GameData& gd = world::gameData();
-  const auto rosterIt = gd.chengchi_wujiang.find(chubingCity);
-  const world::UidList roster = rosterIt == gd.chengchi_wujiang.end() ? world::UidList{} : rosterIt->second;
-
-  // Every general of the sortie city goes into the registry at the
-  // protagonist's level, so the icons show the level he will fight at.
-  for (const std::string& uid : roster) {
-    GDM::regGeneralData(uid, "player",
-                        core::Value::record({{"wuqiId", DEFAULT_EQUIP},
-                                             {"fangjuId", DEFAULT_EQUIP},
-                                             {"shipinId", DEFAULT_EQUIP}}));
+  world::UidList roster;
+  if (story_) {
+    // The story's cast is already in the registry: every general of the
+    // player's side, in the order of his rosters.
+    roster = world::generalWorld().getAllPlayerWJ();
+  } else {
+    const auto rosterIt = gd.chengchi_wujiang.find(chubingCity);
+    if (rosterIt != gd.chengchi_wujiang.end()) roster = rosterIt->second;
+    // Every general of the sortie city goes into the registry at the
+    // protagonist's level, so the icons show the level he will fight at.
+    for (const std::string& uid : roster) {
+      GDM::regGeneralData(uid, "player",
+                          core::Value::record({{"wuqiId", DEFAULT_EQUIP},
+                                               {"fangjuId", DEFAULT_EQUIP},
+                                               {"shipinId", DEFAULT_EQUIP}}));
+    }
   }
 
   std::vector<std::string> order;
-  auto listed = [&order](const std::string& uid) { return std::find(order.begin(), order.end(), uid) != order.end(); };
+  auto among = [](const std::vector<std::string>& uids, const std::string& uid) {
+    const std::string id = world::canonicalUid(uid);
+    return std::any_of(uids.begin(), uids.end(), [&](const std::string& u) { return world::canonicalUid(u) == id; });
+  };
   for (const std::string& uid : mustSelectedGenerals)
-    if (!listed(uid)) order.push_back(uid);
+    if (!among(order, uid)) order.push_back(uid);
   for (const std::string& uid : roster)
-    if (!listed(uid)) order.push_back(uid);
-  std::erase_if(order, [this](const std::string& uid) {
-    return std::find(ignoreGenerals.begin(), ignoreGenerals.end(), uid) != ignoreGenerals.end();
-  });
+    if (!among(order, uid)) order.push_back(uid);
+  std::erase_if(order, [&](const std::string& uid) { return among(ignoreGenerals, uid); });
 
   const engine::Size box = allGeneralsBg->getContentSize();
   int columns = 1;
@@ -259,8 +286,7 @@ void FightPrepareUI::initChoiceGenerals() {
     const int row = n / columns, col = n % columns;
     icon->align(Vec2(0, 1), left + col * w, box.height - GRID_GAP - row * (h + GRID_GAP));
     allGeneralsBg->addChild(icon);
-    if (std::find(mustSelectedGenerals.begin(), mustSelectedGenerals.end(), order[k]) != mustSelectedGenerals.end())
-      icon->disabled();
+    if (among(mustSelectedGenerals, order[k])) icon->disabled();
     choiceGeneralButtons.push_back(icon);
   }
 }
@@ -297,7 +323,18 @@ int FightPrepareUI::getCount() const {
   return static_cast<int>(mustSelectedGenerals.size() + playerList.size());
 }
 
+int FightPrepareUI::neededCount() const {
+  const int offered = static_cast<int>(choiceGeneralButtons.size());
+  return std::max(1, std::min(minLimit, offered));
+}
+
 void FightPrepareUI::updateCountLabel() { fightGeneralsInfoLabel->setString(countText(getCount(), maxLimit)); }
+
+void FightPrepareUI::refreshLimits() {
+  setFightUsable(getCount() >= neededCount());
+  const bool full = getCount() >= maxLimit;
+  for (const auto& button : choiceGeneralButtons) button->setNoTouchEffect(full);
+}
 
 // ---- choosing ------------------------------------------------------------------------------
 
@@ -323,9 +360,7 @@ void FightPrepareUI::generalButtonPressed(const std::string& uid, std::optional<
   }
 
   updateCountLabel();
-  setFightUsable(getCount() >= minLimit);
-  const bool full = getCount() >= maxLimit;
-  for (const auto& button : choiceGeneralButtons) button->setNoTouchEffect(full);
+  refreshLimits();
 }
 
 void FightPrepareUI::refreshGeneralInfoPanel(const std::string& uid) {
@@ -375,9 +410,29 @@ core::Value FightPrepareUI::buildSortieList() const {
   return list;
 }
 
+core::Value FightPrepareUI::buildStoryList() const {
+  std::vector<std::string> uids = mustSelectedGenerals;
+  uids.insert(uids.end(), playerList.begin(), playerList.end());
+  // The lead heads the list: his fall loses the battle.
+  std::stable_partition(uids.begin(), uids.end(),
+                        [](const std::string& uid) { return world::canonicalUid(uid) == rules::PROTAGONIST_UID; });
+  core::Value list = core::Value::newTable();
+  for (const std::string& uid : uids) list.push(uid);
+  list.set("maxLimit", maxLimit);
+  list.set("minLimit", minLimit);
+  return list;
+}
+
 void FightPrepareUI::onFight() {
-  if (getCount() < minLimit) return;  // Fight is not usable yet
+  if (getCount() < neededCount()) return;  // Fight is not usable yet
   auto keep = shared_from_this();
+  if (story_) {
+    const core::Value list = buildStoryList();
+    removeFromParent();
+    core::AudioMgr::playSound("Se5.wav");
+    core::EventMgr::triggerEvent(core::EventConst::FIGHT_PREPARE_DONE, list);
+    return;
+  }
   const core::Value list = buildSortieList();
   const std::string from = chubingCity, to = fangyuCity;
   removeFromParent();

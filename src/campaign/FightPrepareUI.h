@@ -7,11 +7,18 @@
 // campaign map runner with START_WAR (sortie list, sortie city, target city).
 // Cancel only closes it.
 //
+// The story camp opens the same screen without a city (createForStory): it
+// offers the must-go generals, then every general of the player's side, and
+// its Fight raises FIGHT_PREPARE_DONE with the chosen uids (text entries,
+// must-go first, the lead at the head) instead of START_WAR.
+//
 // The opening list (a table): text entries name generals who must go, in
 // order; an entry "!<uid>" leaves that general out; other entries are
 // skipped. Its fields maxLimit (at most 15) and minLimit (at least 1, not
-// above maxLimit) bound the count. The home-base bar opens it with an empty
-// list, 15 and 1 (openXuanRenUI).
+// above maxLimit) bound the count. A minimum above the number of generals
+// offered is lowered to that number, so Fight is usable once all of them are
+// chosen. The home-base bar opens it with an empty list, 15 and 1
+// (openXuanRenUI).
 //
 // The sortie list: one record {uid = "<uid>"} per general, must-go generals
 // first, then the chosen ones in the order they were chosen.
@@ -48,9 +55,13 @@ class FightPrepareUI : public ui::TouchLayer {
 
   static FightPrepareUIPtr create(const core::Value& playerList, std::function<void()> callback,
                                   const std::string& chubingChengchi, const std::string& fangyuCity);
+  // The story camp's road: no sortie or target city.
+  static FightPrepareUIPtr createForStory(const core::Value& playerList, std::function<void()> callback);
 
   FightPrepareUI(const core::Value& playerList, std::function<void()> callback, std::string chubingChengchi,
                  std::string fangyuCity);
+  // The story road's screen (no cities).
+  FightPrepareUI(const core::Value& playerList, std::function<void()> callback);
   bool init() override;
   void onEnter() override;
   void onExit() override;
@@ -65,8 +76,15 @@ class FightPrepareUI : public ui::TouchLayer {
 
   // The list START_WAR gets.
   core::Value buildSortieList() const;
+  // The list FIGHT_PREPARE_DONE gets on the story road: the uids as text,
+  // must-go first with the lead at the head, and the two limits.
+  core::Value buildStoryList() const;
   // Must-go generals plus chosen ones.
   int getCount() const;
+  // The fewest generals Fight needs: minLimit, or every general offered when
+  // fewer are offered.
+  int neededCount() const;
+  bool isStory() const { return story_; }
 
   // ---- what the screen holds ----
   std::string chubingCity, fangyuCity;
@@ -102,10 +120,13 @@ class FightPrepareUI : public ui::TouchLayer {
   void placeSlotIcon(const SelectedGeneralButtonPtr& icon, int slot);
   void setFightUsable(bool usable);
   void updateCountLabel();
+  // Fight's state and the candidates' full state, from the count.
+  void refreshLimits();
 
   std::function<void()> callback_;
   core::EventTable events_;
   bool closed_ = false;
+  bool story_ = false;
 };
 
 // The home-base bar's road: the screen for the sortie and target city with

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
-#include "core/AudioMgr.h"
+#include "campaign/FightPrepareUI.h"
 #include "core/EventConst.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -16,7 +15,6 @@
 #include "scenes/LoadUI.h"
 #include "scenes/ShopUI.h"
 #include "ui/TipUtils.h"
-#include "ui/TouchLayer.h"
 #include "ui/UIHelper.h"
 #include "world/GameData.h"
 #include "world/GeneralDataMgr.h"
@@ -40,79 +38,7 @@ std::function<void()> once(std::function<void()> fn) {
   };
 }
 
-// The sortie picker's panel, centred on an 800 x 533 screen.
-constexpr const char* kPickerLayout = R"({
- "version": 1,
- "root": {"type": "Node", "name": "RPlotSortiePicker", "children": [
-  {"type": "Panel", "name": "Panel", "size": [360, 220], "position": [220, 156],
-   "backgroundImage": "quelt/dialog/tipbox2.png", "scale9": true, "children": [
-    {"type": "Text", "name": "CountLabel", "position": [180, 190], "anchor": [0.5, 0.5],
-     "text": "", "fontName": "隶书", "fontSize": 22, "textColor": [255, 255, 255]},
-    {"type": "Text", "name": "NamesLabel", "position": [180, 118], "anchor": [0.5, 0.5], "size": [320, 96],
-     "text": "", "fontName": "隶书", "fontSize": 18, "textColor": [255, 255, 255]},
-    {"type": "Button", "name": "OkButton", "position": [110, 36], "anchor": [0.5, 0.5], "size": [110, 40],
-     "normal": "quelt/ui/title_button.png", "scale9": true, "capInsets": [12, 12, 24, 24],
-     "text": "出战", "fontName": "隶书", "fontSize": 20, "textColor": [60, 30, 10]},
-    {"type": "Button", "name": "CancelButton", "position": [250, 36], "anchor": [0.5, 0.5], "size": [110, 40],
-     "normal": "quelt/ui/title_button.png", "scale9": true, "capInsets": [12, 12, 24, 24],
-     "text": "取消", "fontName": "隶书", "fontSize": 20, "textColor": [60, 30, 10]}
-  ]}
- ]}
-})";
-
-// The picker: a full-screen layer that keeps touches from the stage below.
-class SortiePicker : public ui::TouchLayer {
- public:
-  SortiePicker(core::Value chosen, std::function<void()> closed)
-      : chosen_(std::move(chosen)), closed_(once(std::move(closed))) {}
-
-  bool init() override {
-    if (!TouchLayer::init()) return false;
-    setName("RPlotSortiePicker");
-    ui_ = engine::widgets::loadLayoutFromString(kPickerLayout, "RPlotSortiePicker");
-    addChild(ui_);
-    const int n = static_cast<int>(chosen_.length());
-    const int maxLimit = static_cast<int>(chosen_.intOr("maxLimit", n));
-    std::string names;
-    for (int i = 1; i <= n; ++i) names += (i > 1 ? "、" : "") + chosen_.get(i).string().value_or("");
-    if (auto t = engine::widgets::seekWidgetByName<engine::widgets::Text>(ui_, "CountLabel"))
-      t->setString("出阵武将 " + std::to_string(n) + "/" + std::to_string(maxLimit));
-    if (auto t = engine::widgets::seekWidgetByName<engine::widgets::Text>(ui_, "NamesLabel")) t->setString(names);
-    std::weak_ptr<engine::Node> weak = weak_from_this();
-    ui::UIHelper::buttonRegisterByName(ui_, "OkButton", [weak] {
-      auto self = std::static_pointer_cast<SortiePicker>(weak.lock());
-      if (!self || self->done_) return;
-      self->done_ = true;
-      const core::Value list = self->chosen_;
-      self->removeFromParent();
-      core::AudioMgr::playSound("Se5.wav");
-      core::EventMgr::triggerEvent(EC::FIGHT_PREPARE_DONE, list);
-    });
-    ui::UIHelper::buttonRegisterByName(ui_, "CancelButton", [weak] {
-      auto self = std::static_pointer_cast<SortiePicker>(weak.lock());
-      if (!self || self->done_) return;
-      self->done_ = true;
-      self->removeFromParent();
-    });
-    return true;
-  }
-  void onExit() override {
-    TouchLayer::onExit();
-    closed_();
-  }
-
- private:
-  core::Value chosen_;
-  std::function<void()> closed_;
-  engine::NodePtr ui_;
-  bool done_ = false;
-};
-
 }  // namespace
-
-engine::NodePtr makeRPlotSortiePicker(const core::Value& chosen, std::function<void()> closed) {
-  return engine::make<SortiePicker>(chosen, std::move(closed));
-}
 
 RPlotUI::RPlotUI() { setName("RPlotUI"); }
 
@@ -239,46 +165,23 @@ void RPlotUI::openOnScene(const engine::NodePtr& node) {
   if (scene) scene->addChild(node);
 }
 
-core::Value RPlotUI::chooseSortie(const std::optional<core::Value>& playerList) {
-  core::Value out = core::Value::newTable();
-  std::set<std::string> excluded, taken;
-  int maxLimit = 15;
-  int minLimit = 1;
-  if (playerList && playerList->isTable()) {
-    maxLimit = static_cast<int>(playerList->intOr("maxLimit", maxLimit));
-    minLimit = static_cast<int>(playerList->intOr("minLimit", minLimit));
-    const std::size_t n = playerList->length();
-    for (std::size_t i = 1; i <= n; ++i) {
-      const std::string uid = playerList->get(static_cast<std::int64_t>(i)).string().value_or("");
-      if (uid.empty()) continue;
-      // The lead by his own name and the protagonist record are one general.
-      if (uid[0] == '!') {
-        excluded.insert(world::canonicalUid(uid.substr(1)));
-      } else if (taken.insert(world::canonicalUid(uid)).second) {
-        out.push(uid);
-      }
-    }
-  }
-  std::vector<std::string> others = world::GeneralDataMgr::getAllGeneralNames();
-  std::reverse(others.begin(), others.end());
-  for (const auto& uid : others) {
-    if (static_cast<int>(out.length()) >= maxLimit) break;
-    if (excluded.count(world::canonicalUid(uid)) || !taken.insert(world::canonicalUid(uid)).second) continue;
-    out.push(uid);
-  }
-  out.set("maxLimit", maxLimit);
-  out.set("minLimit", minLimit);
-  return out;
-}
-
 void RPlotUI::onFightButton() {
   engine::logInfo("弹出出战选将界面");
   if (!fightButtonPlot_) {
     // Nothing waits for a sortie yet.
     return;
   }
+  // The sortie screen without a city: it offers the story's player generals
+  // and answers with FIGHT_PREPARE_DONE.
   setButtonEnabled(false);
-  openOnScene(makeRPlotSortiePicker(chooseSortie(playerList_), reenable()));
+  auto screen = campaign::FightPrepareUI::createForStory(
+      playerList_.value_or(campaign::FightPrepareUI::openingList()), reenable());
+  if (!screen) {
+    engine::logError("出阵界面无法打开");
+    setButtonEnabled(true);
+    return;
+  }
+  openOnScene(screen);
 }
 
 // The camp's own equipment and shop screens, built from their layouts; each

@@ -3,10 +3,10 @@
 // title, two bars, the "QuickDialog" check box) and the camp bar (Fight,
 // Equips, Shop, Save, Load) that scripts show and hide with ShowMenu.
 //
-// The camp bar's Fight button opens a small sortie picker built from the
-// sortie list the script gave (generals that must go first, then the other
-// generals of the player, up to the list's largest number); confirming it
-// raises FIGHT_PREPARE_DONE with the chosen list, on which the screen hands
+// The camp bar's Fight button opens the sortie screen on the sortie list the
+// script gave (generals that must go pre-selected, then the other generals
+// of the player to choose from, within the list's limits); its Fight raises
+// FIGHT_PREPARE_DONE with the chosen list, on which the screen hands
 // the parked sortie block back to the story-scene player with
 // FIGHT_PRESSED_PLOT. Every button that opens a screen switches the camp
 // buttons off until that screen closes.
@@ -44,11 +44,6 @@ class RPlotUI : public engine::Node {
   // a fraction is rounded). A countdown still running is finished first.
   void startCountdown(double value, std::function<void()> callback);
 
-  // What the Fight button's picker offers for a sortie list: the generals
-  // that must go, then the player's other generals that are not left out, at
-  // most maxLimit; the limits are kept on the result.
-  static core::Value chooseSortie(const std::optional<core::Value>& playerList);
-
   const engine::NodePtr& topBar() const { return ui1_; }
   const engine::NodePtr& campBar() const { return ui2_; }
   engine::NodePtr campPanel() const;
@@ -83,10 +78,5 @@ class RPlotUI : public engine::Node {
 };
 
 using RPlotUIPtr = std::shared_ptr<RPlotUI>;
-
-// The sortie picker the Fight button opens: the chosen generals, "出阵武将
-// n/max", 出战 (raises FIGHT_PREPARE_DONE with the list, plays "Se5.wav") and
-// 取消. `closed` runs once when it leaves the scene, whichever way.
-engine::NodePtr makeRPlotSortiePicker(const core::Value& chosen, std::function<void()> closed);
 
 }  // namespace scenes

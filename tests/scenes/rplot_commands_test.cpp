@@ -6,7 +6,9 @@
 
 #include "core/AppHooks.h"
 #include "engine/Director.h"
+#include "engine/audio/AudioEngine.h"
 #include "rplot_fixture.h"
+#include "sortie_screen_drive.h"
 #include "ui/ChatDialog.h"
 #include "ui/SceneDialog.h"
 #include "ui/TipUtils.h"
@@ -306,29 +308,152 @@ TEST_F(RPlotCampTest, TheCampWaitsTouchBlocksReplayAndTheSortieResumesWithTheCho
   EXPECT_EQ(titles().size(), 5u);
 }
 
-TEST_F(RPlotCampTest, TheFightButtonsPickerEndsInTheSortie) {
-  
+// The camp's Fight on the sortie screen, in story mode with a cast of five
+// in the player's one city.
+class StoryCampSortieTest : public RPlotCampTest {
+ protected:
+  void SetUp() override {
+    RPlotCampTest::SetUp();
+    world::GameData& gd = world::gameData();
+    gd.newStory();
+    gd.shili_chengchi["主角"] = {"襄阳"};
+    gd.chengchi_wujiang["襄阳"] = {"主角", "Pastrel", "Helvane", "Junessa", "Marrowen"};
+  }
+  // A camp whose FightGeneralsInfo has `info` after its `true`, its Fight
+  // pressed.
+  std::shared_ptr<campaign::FightPrepareUI> openSortie(const std::string& info) {
+    if (runner_) runner_->removeFromParent();
+    auto& p = play(std::string("[[[[") + kStage + R"(, {"cmd": "ShowMenu", "args": [true]},
+        {"cmd": "FightGeneralsInfo", "args": [true, )" + info + R"(]}]]],
+      [[{"cmd": "FightButtonPressedTest"}, [{"cmd": "ShowMenu", "args": [false]}]]]
+    ])");
+    ui_ = p.getUI();
+    ui_->onFightButton();
+    return sortie_drive::openScreen();
+  }
+  std::vector<std::string> offered(const campaign::FightPrepareUI& s) {
+    std::vector<std::string> out;
+    for (const auto& b : s.choiceGeneralButtons) out.push_back(b->getUid());
+    return out;
+  }
+  campaign::OpitionalGeneralButtonPtr icon(const campaign::FightPrepareUI& s, const std::string& uid) {
+    for (const auto& b : s.choiceGeneralButtons)
+      if (b->getUid() == uid) return b;
+    return nullptr;
+  }
+  void tapIcon(const campaign::FightPrepareUI& s, const std::string& uid) {
+    auto b = icon(s, uid);
+    ASSERT_TRUE(b) << uid;
+    sortie_drive::tapCentre(*b->getRoot(), [this](float x, float y) { tap(x, y); });
+    advance(0.25);
+  }
+  void tapButton(const engine::Node& button) {
+    sortie_drive::tapCentre(button, [this](float x, float y) { tap(x, y); });
+    advanceFrames(1);
+  }
+  static std::vector<std::string> uids(const core::Value& list) {
+    std::vector<std::string> out;
+    for (std::size_t i = 1; i <= list.length(); ++i) out.push_back(list.get(static_cast<std::int64_t>(i)).string().value_or(""));
+    return out;
+  }
+  std::vector<std::string> sounds() {
+    std::vector<std::string> out;
+    if (auto* audio = dynamic_cast<engine::NullAudioEngine*>(&engine::audio()))
+      for (const auto& c : audio->calls())
+        if (c.op == "playEffect") out.push_back(c.path.substr(c.path.rfind('/') + 1));
+    return out;
+  }
+  std::shared_ptr<scenes::RPlotUI> ui_;
+};
+
+using Status = campaign::OpitionalGeneralButton::Status;
+
+TEST_F(StoryCampSortieTest, FightOpensTheSortieScreenWithTheListedGeneralsFixedAndCancelOnlyClosesIt) {
+  auto done = record(EC::FIGHT_PREPARE_DONE);
+  // The lead is named after Pastrel, and Helvane may not go.
+  auto s = openSortie(R"(4, 2, "Pastrel", "Kestrin", "!Helvane")");
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s->isStory());
+  EXPECT_FALSE(ui_->buttonsEnabled());
+  // The listed generals first, then the rest of the cast; the lead once.
+  EXPECT_EQ(offered(*s), (std::vector<std::string>{"Pastrel", "Kestrin", "Junessa", "Marrowen"}));
+  EXPECT_EQ(icon(*s, "Pastrel")->getStatus(), Status::Disabled);
+  EXPECT_EQ(icon(*s, "Kestrin")->getStatus(), Status::Disabled);
+  EXPECT_EQ(s->fightGeneralsInfoLabel->getString(), "出阵武将 2/4");
+  EXPECT_TRUE(s->fightButton->isEnabled());  // the two fixed ones are the minimum already
+  tapIcon(*s, "Pastrel");                    // a fixed general cannot be taken off
+  EXPECT_EQ(s->getCount(), 2);
+
+  tapButton(*s->cancelButton);
+  EXPECT_FALSE(sortie_drive::openScreen());
+  EXPECT_TRUE(done->calls.empty());
+  EXPECT_TRUE(ui_->buttonsEnabled());
+  EXPECT_TRUE(ui_->getFightButtonPlot());  // the sortie still waits
+
+  ui_->onFightButton();
+  s = sortie_drive::openScreen();
+  ASSERT_TRUE(s);
+  tapButton(*s->fightButton);
+  ASSERT_EQ(done->calls.size(), 1u);
+  EXPECT_EQ(uids(std::any_cast<core::Value>(done->calls[0][0])), (std::vector<std::string>{"Kestrin", "Pastrel"}));
+}
+
+TEST_F(StoryCampSortieTest, FightNeedsTheMinimumAndNoPickGoesPastTheMaximum) {
   auto done = record(EC::FIGHT_PREPARE_DONE);
   auto next = record(EC::NEXT_PLOT);
-  auto& p = camp();
-  auto ui = p.getUI();
-  ui->onFightButton();
-  EXPECT_FALSE(ui->buttonsEnabled());
-  auto picker = scene().getChildByName("RPlotSortiePicker");
-  ASSERT_TRUE(picker);
-  auto ok = ui::UIHelper::seekNodeByName(picker, "OkButton");
-  const engine::Size s = ok->getContentSize();
-  const engine::Vec2 at = ok->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-  tap(at.x, at.y);
-  advanceFrames(1);
+  auto wars = record(EC::START_WAR);
+  auto s = openSortie(R"(3, 3, "Pastrel")");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(offered(*s), (std::vector<std::string>{"Kestrin", "Pastrel", "Helvane", "Junessa", "Marrowen"}));
+  EXPECT_FALSE(s->fightButton->isEnabled());
+  tapButton(*s->fightButton);  // a disabled Fight takes no tap
+  EXPECT_TRUE(done->calls.empty());
+
+  tapIcon(*s, "Junessa");
+  EXPECT_TRUE(s->fightButton->isEnabled());
+  EXPECT_EQ(s->fightGeneralsInfoLabel->getString(), "出阵武将 3/3");
+  tapIcon(*s, "Marrowen");  // the screen is full
+  EXPECT_NE(icon(*s, "Marrowen")->getStatus(), Status::Selected);
+  EXPECT_EQ(s->getCount(), 3);
+  tapIcon(*s, "Junessa");
+  EXPECT_FALSE(s->fightButton->isEnabled());
+  tapIcon(*s, "Marrowen");
+
+  tapButton(*s->fightButton);
+  EXPECT_FALSE(sortie_drive::openScreen());
+  EXPECT_TRUE(wars->calls.empty());
   ASSERT_EQ(done->calls.size(), 1u);
   const core::Value list = std::any_cast<core::Value>(done->calls[0][0]);
-  EXPECT_EQ(list.get(1).string().value_or(""), "Kestrin");
-  EXPECT_EQ(list.get(2).string().value_or(""), "Pastrel");
-  EXPECT_TRUE(ui->buttonsEnabled());
-  EXPECT_FALSE(scene().getChildByName("RPlotSortiePicker"));
+  EXPECT_EQ(uids(list), (std::vector<std::string>{"Kestrin", "Pastrel", "Marrowen"}));
+  EXPECT_EQ(sounds().back(), "Se5.wav");
+  EXPECT_TRUE(ui_->buttonsEnabled());
+  // The story goes on to its battle with that list.
   ASSERT_EQ(next->calls.size(), 1u);
-  EXPECT_EQ(std::any_cast<core::Value>(next->calls[0][2]), list);
+  ASSERT_EQ(next->calls[0].size(), 3u);
+  EXPECT_EQ(uids(std::any_cast<core::Value>(next->calls[0][2])), uids(list));
+}
+
+TEST_F(StoryCampSortieTest, AMinimumAboveTheCastIsMetWithEveryoneChosen) {
+  auto done = record(EC::FIGHT_PREPARE_DONE);
+  auto s = openSortie(R"(10, 8, "!Helvane")");
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->fightButton->isEnabled());
+  for (const char* uid : {"Pastrel", "Junessa"}) tapIcon(*s, uid);
+  EXPECT_FALSE(s->fightButton->isEnabled());  // one of the four is still left
+  tapIcon(*s, "Marrowen");
+  EXPECT_TRUE(s->fightButton->isEnabled());
+  EXPECT_EQ(s->fightGeneralsInfoLabel->getString(), "出阵武将 4/10");
+  tapButton(*s->fightButton);
+  ASSERT_EQ(done->calls.size(), 1u);
+  EXPECT_EQ(uids(std::any_cast<core::Value>(done->calls[0][0])),
+            (std::vector<std::string>{"Kestrin", "Pastrel", "Junessa", "Marrowen"}));
+
+  // A lone lead, fixed: usable at once.
+  world::gameData().chengchi_wujiang["襄阳"] = {"主角"};
+  s = openSortie(R"(4, 4, "Kestrin")");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(offered(*s), (std::vector<std::string>{"Kestrin"}));
+  EXPECT_TRUE(s->fightButton->isEnabled());
 }
 
 }  // namespace
@@ -361,11 +486,9 @@ TEST_F(RPlotCampTest, TheShippedFirstChapterPlaysThroughItsChoiceAndCampIntoTheB
   EXPECT_TRUE(p.getUI()->campPanel()->isVisible());
   EXPECT_TRUE(next->calls.empty());
   p.getUI()->onFightButton();
-  auto ok = ui::UIHelper::seekNodeByName(scene().getChildByName("RPlotSortiePicker"), "OkButton");
-  ASSERT_TRUE(ok);
-  const engine::Size s = ok->getContentSize();
-  const engine::Vec2 okAt = ok->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-  tap(okAt.x, okAt.y);
+  auto screen = sortie_drive::openScreen();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(sortie_drive::sortie(*screen, [this](float x, float y) { tap(x, y); }));
   advance(3);
   ASSERT_EQ(next->calls.size(), 1u);
   EXPECT_EQ(str(next->calls[0][0]), "s");

@@ -4,8 +4,8 @@
 // "QuickDialog" on, and a pilot that plays the story mode the way a patient
 // player would: every choice answered with the same entry (the first unless
 // a test says otherwise), every actor of a camp touched once, every camp
-// sortied with the list its picker offers, and every battle fought by the
-// computer on the player's side.
+// sortied with the fewest generals its sortie screen allows, and every
+// battle fought by the computer on the player's side.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -38,6 +38,7 @@
 #include "rules/RuleData.h"
 #include "scenes/GameStartup.h"
 #include "scenes/LoadUI.h"
+#include "sortie_screen_drive.h"
 #include "scenes/RPlotRoleInfo.h"
 #include "scenes/RPlotRunner.h"
 #include "scenes/RPlotScript.h"
@@ -200,8 +201,11 @@ class StoryChainTest : public HeadlessTest {
                           std::to_string(rows.size()));
       return true;
     }
-    if (auto picker = onScene("RPlotSortiePicker")) {
-      tapNamed(picker, "OkButton");
+    if (auto screen = sortie_drive::openScreen()) {
+      // The fewest generals the camp allows, then Fight.
+      if (!sortie_drive::sortie(*screen, [this](float x, float y) { tap(x, y); }))
+        ADD_FAILURE() << "the sortie screen's Fight never became usable";
+      pilotLog_.push_back("sortie of " + std::to_string(screen->getCount()));
       return true;
     }
     if (auto* r = storyScene(); r && r->getIsHookPlot() && r->getUI()->getFightButtonPlot() &&

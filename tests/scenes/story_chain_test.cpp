@@ -428,7 +428,7 @@ TEST_F(FixtureChainTest, TheCampsSortieFightsTheBattleAndItsWinLeadsToTheNextSce
   ASSERT_TRUE(handOver);
   EXPECT_EQ(handOver->stringOr("plotTitle", ""), "第一章 试炼");
   EXPECT_EQ(handOver->stringOr("savingName", ""), story::loadBattleScript("01").battlePrepare.battleName);
-  // The picker offered the lead once, though his record stands in the roster too.
+  // The sortie screen offered the lead once, though his record stands in the roster too.
   EXPECT_EQ(gd().storySortie.length(), 2u);
 
   int overs = 0;

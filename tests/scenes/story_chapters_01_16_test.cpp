@@ -12,6 +12,7 @@
 
 #include "engine/Director.h"
 #include "rplot_fixture.h"
+#include "sortie_screen_drive.h"
 #include "ui/ChatDialog.h"
 #include "ui/UIHelper.h"
 
@@ -725,11 +726,8 @@ class StoryPlay : public StoryChapters01To16Test {
         sortie = true;
         advance(1);
         p.getUI()->onFightButton();
-        auto ok = ui::UIHelper::seekNodeByName(scene().getChildByName("RPlotSortiePicker"), "OkButton");
-        if (!ok) break;
-        const engine::Size s = ok->getContentSize();
-        const engine::Vec2 okAt = ok->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-        tap(okAt.x, okAt.y);
+        auto screen = sortie_drive::openScreen();
+        if (!screen || !sortie_drive::sortie(*screen, [this](float x, float y) { tap(x, y); })) break;
       }
     }
     return next;

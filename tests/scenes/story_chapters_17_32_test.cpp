@@ -12,6 +12,7 @@
 
 #include "../core/log_capture.h"
 #include "rplot_fixture.h"
+#include "sortie_screen_drive.h"
 #include "ui/ChatDialog.h"
 #include "ui/RichLabel.h"
 #include "ui/UIHelper.h"
@@ -303,11 +304,8 @@ class StoryPlayTest : public StoryChapters17To32Test {
       if (!sortie && p.getIsHookPlot() && p.getUI()->campPanel()->isVisible()) {
         sortie = true;
         p.getUI()->onFightButton();
-        auto ok = ui::UIHelper::seekNodeByName(scene().getChildByName("RPlotSortiePicker"), "OkButton");
-        if (!ok) break;
-        const engine::Size s = ok->getContentSize();
-        const engine::Vec2 okAt = ok->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-        tap(okAt.x, okAt.y);
+        auto screen = sortie_drive::openScreen();
+        if (!screen || !sortie_drive::sortie(*screen, [this](float x, float y) { tap(x, y); })) break;
       }
     }
     for (const auto& call : next->calls) {
