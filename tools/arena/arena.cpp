@@ -68,6 +68,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "engine/audio/AudioEngine.h"
 #include "rules/ArmyInfo.h"
 #include "rules/GeneralInfo.h"
 #include "rules/ItemInfo.h"
@@ -367,6 +368,7 @@ class Arena {
     config.headless = true;
     backend_ = std::make_unique<engine::Application>(config);
     if (!backend_->init()) return false;
+    core::installAudioBackEnd(true);
     core::registerCoreStartupSteps();
     scenes::registerGameStartupSteps();
     const core::StartupResult started = core::runStartup();
@@ -403,6 +405,7 @@ class Arena {
   void stop() {
     core::EventMgr::setTraceHook(nullptr);
     engine::Director::instance().reset();
+    engine::setAudioEngine(nullptr);
     app_.reset();
     backend_.reset();
     std::error_code ec;
