@@ -449,6 +449,9 @@ class Arena {
     } else {
       pressEndTurn(view);
     }
+    // The arena holds no part of the battle: what stays in memory after it
+    // is what the game keeps.
+    view.reset();
 
     while (errors_ == 0 && battleOvers_ == 0) {
       director.advanceFrames(1);
@@ -478,6 +481,14 @@ class Arena {
     r.ms = cpuMs() - begun;
     r.phases = phases_;
     r.rssKb = currentRssKb();
+    if (std::getenv("ARENA_MEM")) {
+      std::fprintf(stderr, "MEM %llu rss %ld tex %zu\n", (unsigned long long)spec.seed, r.rssKb, engine::TextureCache::instance().size());
+      for (const auto& u : battle::MapUtils::getAllGenerals()) {
+        auto g = battle::asGeneral(u);
+        std::fprintf(stderr, "  survivor %s use %ld parent %d children %zu\n", g ? std::string(g->getGid()).c_str() : "?", u.use_count(), g && g->getParent() ? 1 : 0, g ? g->getChildrenCount() : 0);
+      }
+
+    }
 
     if (errors_ > 0) {
       r.outcome = Outcome::Error;
