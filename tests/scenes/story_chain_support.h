@@ -175,15 +175,17 @@ class StoryChainTest : public HeadlessTest {
   // Answers what waits for the player this frame: a choice, a camp, a
   // player phase. True when it did something.
   bool pilotStep() {
-    if (auto d = ui::ChatDialogUtils::lastDialog(); d && d->hasChoices() && d->getParent() && d.get() != chosen_) {
+    // The boxes are told apart by weak references: a new box may be made at
+    // the address of one already gone.
+    if (auto d = ui::ChatDialogUtils::lastDialog(); d && d->hasChoices() && d->getParent() && d != chosen_.lock()) {
       // The first entry, tapped once the box has opened.
-      if (d.get() != seen_) {
-        seen_ = d.get();
+      if (d != seen_.lock()) {
+        seen_ = d;
         seenSteps_ = 0;
       }
       if (++seenSteps_ < 10 || d->getChoiceLabels().empty() || d->getChoiceLabels()[0]->getButtons().empty())
         return true;
-      chosen_ = d.get();
+      chosen_ = d;
       const auto& piece = d->getChoiceLabels()[0]->getButtons()[0];
       const engine::Vec2 at = piece->convertToWorldSpace(engine::Vec2(3, 6));
       tap(at.x, at.y);
@@ -242,8 +244,8 @@ class StoryChainTest : public HeadlessTest {
     return done();
   }
 
-  const ui::ChatDialog* chosen_ = nullptr;
-  const ui::ChatDialog* seen_ = nullptr;
+  std::weak_ptr<ui::ChatDialog> chosen_;
+  std::weak_ptr<ui::ChatDialog> seen_;
   int seenSteps_ = 0;
   bool aiActing_ = false;
   std::weak_ptr<battlemap::MapView> aiView_;
