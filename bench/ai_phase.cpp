@@ -26,6 +26,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/tmx/TmxMap.h"
 #include "rules/RuleData.h"
 #include "world/GameData.h"
@@ -51,6 +52,8 @@ struct Phase {
     config.headless = true;
     app = std::make_unique<engine::Application>(config);
     if (!app->init()) return;
+    // The sound asked for over thousands of phases is not kept.
+    engine::setAudioEngine(engine::createSilentAudioEngine());
     scene = engine::Scene::create();
     engine::Director::instance().runWithScene(scene);
 

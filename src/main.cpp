@@ -15,7 +15,6 @@
 #include "engine/Director.h"
 #include "engine/WindowSettings.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/SdlAudioEngine.h"
 #include "scenes/GameStartup.h"
 
 namespace {
@@ -92,9 +91,7 @@ int main(int argc, char** argv) {
   {
     engine::Application backend(config);
     if (!backend.init()) return 1;
-    // Headless runs stay silent; the window plays through SDL_mixer when a
-    // device opens.
-    if (!config.headless) engine::setAudioEngine(engine::createAudioEngine());
+    core::installAudioBackEnd(config.headless);
 
     core::registerCoreStartupSteps();
     scenes::registerGameStartupSteps();

@@ -82,6 +82,17 @@ void General::makeActionDone(std::function<void()> callback) {
   stand();
   tintTo(animation, 155);
 
+  // The end-of-action effects above may have ended the battle (a blow around
+  // the unit felled the last enemy, and the check of that death took the
+  // map down with this unit on it). A unit off the field never runs its
+  // timers again: its action end would wait for ever and keep the whole
+  // finished battle in memory. Nothing follows it.
+  if (!isRunning()) {
+    engine::logInfo("行动结束时战场已关闭，不再继续");
+    gd.curWJ.reset();
+    return;
+  }
+
   const std::string_view event = (!gd.war.story && !gd.temp) ? EC::PLOT_CHECK_CONDTION : EC::PLOT_CHECK_CONDTION2;
   GeneralWeak weak = self();
   // The continuation works once: a second answer to the check is logged and

@@ -12,6 +12,8 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlAudioEngine.h"
 
 namespace core {
 namespace {
@@ -68,6 +70,10 @@ void prepareEntryPoint() {
   // The start-up checks look resources up, so the resource folder is known
   // before the packages load (the app adds it again, which changes nothing).
   files.addSearchPath("res/");
+}
+
+void installAudioBackEnd(bool headless) {
+  engine::setAudioEngine(headless ? engine::createSilentAudioEngine() : engine::createAudioEngine());
 }
 
 void registerCoreStartupSteps() {

@@ -63,6 +63,11 @@ StartupResult runStartup();
 // off pop-ups for missing files and adds the search path "res/quelt/ui/".
 void prepareEntryPoint();
 
+// The sound the entry point plays with: through SDL_mixer at a window when a
+// device opens; headless, or without a device, the silent back end, which
+// keeps no record of its calls.
+void installAudioBackEnd(bool headless);
+
 // The app shell's steps: the settings ("QuickDialog" true at every launch),
 // the common services it owns (sound and sprite-sheet counts with their
 // plot-end handlers, the profiler) and the "mac" debug log.

@@ -204,6 +204,13 @@ void TextureCache::removeUnusedTextures() {
   std::erase_if(textures_, [](const auto& kv) { return kv.second.use_count() == 1; });
 }
 
+std::vector<std::string> TextureCache::keys() const {
+  std::vector<std::string> out;
+  out.reserve(textures_.size());
+  for (const auto& kv : textures_) out.push_back(kv.first);
+  return out;
+}
+
 void TextureCache::removeAllTextures() {
   textures_.clear();
   reportedMissing_.clear();

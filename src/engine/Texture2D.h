@@ -93,6 +93,8 @@ class TextureCache {
   void removeUnusedTextures();
   void removeAllTextures();
   std::size_t size() const { return textures_.size(); }
+  // The keys of the loaded textures, in order.
+  std::vector<std::string> keys() const;
 
  private:
   TextureCache() = default;

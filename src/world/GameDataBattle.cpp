@@ -152,9 +152,20 @@ void GameData::initMapView() {
 }
 
 void GameData::removeMapView() {
-  if (auto node = mapView.lock()) node->removeFromParent();
+  const engine::NodePtr node = mapView.lock();
+  if (node) node->removeFromParent();
   mapView.reset();
   mapViewSaveData = nullptr;
+  if (!node) return;
+  // What the finished battle held (its map picture, unit sheets and effects)
+  // leaves memory on the next frame, once the view is gone: the call that
+  // removes it usually runs inside the view's own chain, which still holds
+  // it. A battle that has started by then keeps everything.
+  engine::Director::instance().getScheduler().schedule(
+      [] {
+        if (gameData().mapView.expired()) core::ResMgr::clearAll();
+      },
+      0);
 }
 
 void GameData::setCurSide(const std::string& side) {

@@ -3,6 +3,7 @@
 // the death step of units the end-of-action effects bring down.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,34 @@ TEST_F(ActionDoneTest, EndOfActionBlowsGoThroughTheDeathStepOfThoseTheyBringDown
   advance(0.5);
   EXPECT_FALSE(weak->isVisible());
   EXPECT_TRUE(healthy->isVisible());
+}
+
+TEST_F(ActionDoneTest, ABlowThatEndsTheBattleLeavesNoActionEndWaitingOnTheGoneMap) {
+  answerChecks(true);
+  GeneralPtr monk = addUnit("步兵1", "player", 4, 4, core::Value::record({{"wuqiId", "水磨禅杖"}}));
+  GeneralPtr last = addUnit("骑兵1", "enemy", 4, 5);
+  last->battleModel->setHp(1);
+  // The last enemy's death ends the battle: the map goes, as the versus
+  // check takes it down.
+  core::EventTable end;
+  end.add(EC::GENERAL_DIE, [this](const core::EventArgs&) { bg_->removeFromParent(); });
+  end.registerAll();
+  bool continued = false;
+  // What follows an action (the phase's next unit) holds the phase's units.
+  monk->makeActionDone([&continued, monk] { continued = monk != nullptr; });
+  ASSERT_TRUE(last->isDie());
+  advance(1.0);
+  EXPECT_FALSE(continued);
+  // Once the battle's own references go, nothing keeps its units.
+  std::weak_ptr<battle::General> gone = monk;
+  log.clear();
+  monk.reset();
+  last.reset();
+  units_.clear();
+  bg_.reset();
+  world::gameData().bg.reset();
+  world::gameData().mapView.reset();
+  EXPECT_TRUE(gone.expired());
 }
 
 TEST_F(ActionDoneTest, TheWaveSkillHealsByTheCellsMovedAndThenForgetsThem) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "campaign/GameStartUI.h"
 #include "campaign/Versus.h"
 #include "core/EventConst.h"
+#include "engine/Texture2D.h"
 #include "title_support.h"
 #include "world/GeneralDataMgr.h"
 
@@ -133,6 +135,27 @@ TEST_F(VersusTest, NinetyNineRoundsPlayedOutEndAsADrawBackAtTheTitle) {
   EXPECT_EQ(startUi, 1);
   EXPECT_TRUE(gd().temp);
   EXPECT_EQ(lastTip(), campaign::VERSUS_DRAW_TIP);
+}
+
+TEST_F(VersusTest, AFinishedBattleLeavesNoPictureOfItsOwnInMemory) {
+  auto& textures = engine::TextureCache::instance();
+  auto loaded = [&] {
+    std::set<std::string> keys;
+    for (const std::string& key : textures.keys()) keys.insert(key);
+    return keys;
+  };
+  const std::set<std::string> before = loaded();
+  campaign::startVersusBattle({{"Tavrin", "Belkor"}, {"Kolbrand", "Hagrove"}}, false);
+  advanceFrames(2);
+  std::vector<std::string> battleOnly;
+  for (const std::string& key : loaded())
+    if (!before.count(key)) battleOnly.push_back(key);
+  ASSERT_FALSE(battleOnly.empty());  // the map picture and the unit sheets at least
+
+  campaign::cmdBattleOver();
+  gd().removeMapView();  // what the title scene does for START_UI
+  advanceFrames(1);
+  for (const std::string& key : battleOnly) EXPECT_FALSE(textures.getTextureForKey(key)) << key;
 }
 
 TEST_F(VersusTest, TheSameGeneralOnBothSidesIsRefused) {

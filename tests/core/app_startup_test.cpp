@@ -93,6 +93,18 @@ TEST_F(StartupTest, SearchPathsPutTheLayoutsFolderFirst) {
   EXPECT_EQ(files.searchPaths(), (std::vector<std::string>{"res/quelt/ui/", "res/"}));
 }
 
+// A process that plays on without sound (headless, the arena's battle after
+// battle) must not keep a record of every sound it was asked for.
+TEST_F(StartupTest, HeadlessSoundKeepsNoRecordOfItsCalls) {
+  core::installAudioBackEnd(true);
+  for (int i = 0; i < 100; ++i) core::AudioMgr::playSound("Se9.wav");
+  core::AudioMgr::playMusic("Track1", true);
+  auto* silent = dynamic_cast<engine::NullAudioEngine*>(&engine::audio());
+  ASSERT_NE(silent, nullptr);
+  EXPECT_TRUE(silent->calls().empty());
+  EXPECT_TRUE(silent->willPlayMusic());  // the music state is still kept
+}
+
 TEST_F(StartupTest, LaunchesInTheSameSecondDrawAlike) {
   auto drawsAfterLaunch = [](std::int64_t second) {
     core::MyApp app([second] { return second; });

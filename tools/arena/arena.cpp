@@ -20,7 +20,8 @@
 //              the battle ends more than once.
 // A stalled or failing battle prints its seed, its line-up, the state of the
 // map and the last events and log lines; --replay SEED plays it alone.
-// The last line is the summary:
+// The line before the last gives each worker's resident memory after its first
+// ten battles and after its last; the last line is the summary:
 //   arena: N battles, E ended, L at round limit, S stalled, X errors, max rss M MB
 // and the exit status is 0 only when nothing stalled or erred.
 #include <fcntl.h>
@@ -67,6 +68,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "engine/audio/AudioEngine.h"
 #include "rules/ArmyInfo.h"
 #include "rules/GeneralInfo.h"
 #include "rules/ItemInfo.h"
@@ -366,6 +368,7 @@ class Arena {
     config.headless = true;
     backend_ = std::make_unique<engine::Application>(config);
     if (!backend_->init()) return false;
+    core::installAudioBackEnd(true);
     core::registerCoreStartupSteps();
     scenes::registerGameStartupSteps();
     const core::StartupResult started = core::runStartup();
@@ -402,6 +405,7 @@ class Arena {
   void stop() {
     core::EventMgr::setTraceHook(nullptr);
     engine::Director::instance().reset();
+    engine::setAudioEngine(nullptr);
     app_.reset();
     backend_.reset();
     std::error_code ec;
@@ -445,6 +449,9 @@ class Arena {
     } else {
       pressEndTurn(view);
     }
+    // The arena holds no part of the battle: what stays in memory after it
+    // is what the game keeps.
+    view.reset();
 
     while (errors_ == 0 && battleOvers_ == 0) {
       director.advanceFrames(1);
@@ -474,6 +481,14 @@ class Arena {
     r.ms = cpuMs() - begun;
     r.phases = phases_;
     r.rssKb = currentRssKb();
+    if (std::getenv("ARENA_MEM")) {
+      std::fprintf(stderr, "MEM %llu rss %ld tex %zu\n", (unsigned long long)spec.seed, r.rssKb, engine::TextureCache::instance().size());
+      for (const auto& u : battle::MapUtils::getAllGenerals()) {
+        auto g = battle::asGeneral(u);
+        std::fprintf(stderr, "  survivor %s use %ld parent %d children %zu\n", g ? std::string(g->getGid()).c_str() : "?", u.use_count(), g && g->getParent() ? 1 : 0, g ? g->getChildrenCount() : 0);
+      }
+
+    }
 
     if (errors_ > 0) {
       r.outcome = Outcome::Error;
@@ -601,17 +616,27 @@ void writeAll(int fd, const std::string& text) {
   }
 }
 
-// Plays the battles [first, first + count) of every `stride`-th index and
-// writes a result line for each to `fd`, then "M <max rss KB>".
+// The worker's resident memory is compared after its first ten battles (the
+// caches warm) and after its last: a battle that leaves something behind shows
+// as growth over a long run.
+constexpr long kWarmBattles = 10;
+
+// Plays every `stride`-th battle from index `first` and writes a result line
+// for each to `fd`, then "W <rss after the first ten KB> <rss after the last KB>"
+// and "M <max rss KB>".
 int runWorker(const Options& o, const std::vector<std::string>& maps, long first, long stride, int fd) {
   Arena arena;
   if (!arena.start()) return 1;
+  long played = 0, warmRssKb = 0, lastRssKb = 0;
   for (long i = first; i < o.battles; i += stride) {
     const Spec spec = arena.spec(o.seed + static_cast<std::uint64_t>(i), maps);
     const Result r = arena.play(spec, o.trace);
     if (!r.report.empty()) writeAll(2, r.report);
     writeAll(fd, resultLine(r));
+    lastRssKb = r.rssKb;
+    if (++played <= kWarmBattles) warmRssKb = r.rssKb;
   }
+  writeAll(fd, "W " + std::to_string(warmRssKb) + " " + std::to_string(lastRssKb) + "\n");
   writeAll(fd, "M " + std::to_string(maxRssKb()) + "\n");
   arena.stop();
   return 0;
@@ -622,6 +647,10 @@ int runWorker(const Options& o, const std::vector<std::string>& maps, long first
 struct Summary {
   long battles = 0, ended = 0, limit = 0, stalled = 0, errors = 0;
   long maxRssKb = 0;
+  // Over the workers: the largest resident memory after the first ten battles
+  // and after the last, and the largest growth of one worker between the two.
+  long warmRssKb = 0, lastRssKb = 0;
+  double worstGrowth = 0;
 };
 
 void progress(const Summary& s, long total, bool tty) {
@@ -745,6 +774,12 @@ int main(int argc, char** argv) {
           count(s, outcome);
           ++w.received;
           if (stats) stats << line << "\n";
+        } else if (tag == "W") {
+          long warm = 0, last = 0;
+          in >> warm >> last;
+          s.warmRssKb = std::max(s.warmRssKb, warm);
+          s.lastRssKb = std::max(s.lastRssKb, last);
+          if (warm > 0) s.worstGrowth = std::max(s.worstGrowth, static_cast<double>(last) / static_cast<double>(warm));
         } else if (tag == "M") {
           long kb = 0;
           in >> kb;
@@ -769,6 +804,8 @@ int main(int argc, char** argv) {
     }
   }
   if (tty) std::fprintf(stderr, "\n");
+  std::printf("arena: rss after %ld battles %ld MB, after the last %ld MB, worst growth of a worker %.2fx\n",
+              kWarmBattles, (s.warmRssKb + 1023) / 1024, (s.lastRssKb + 1023) / 1024, s.worstGrowth);
   std::printf("arena: %ld battles, %ld ended, %ld at round limit, %ld stalled, %ld errors, max rss %ld MB\n", s.battles,
               s.ended, s.limit, s.stalled, s.errors, (s.maxRssKb + 1023) / 1024);
   return s.stalled == 0 && s.errors == 0 ? 0 : 1;

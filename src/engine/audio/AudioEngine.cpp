@@ -20,6 +20,8 @@ std::unique_ptr<AudioEngine> setAudioEngine(std::unique_ptr<AudioEngine> engine)
   return previous;
 }
 
+std::unique_ptr<AudioEngine> createSilentAudioEngine() { return std::make_unique<NullAudioEngine>(false); }
+
 void NullAudioEngine::record(const char* op, const std::string& path, bool loop, AudioHandle handle, int fadeMs) {
   if (recording_) calls_.push_back({op, path, loop, handle, fadeMs});
 }

@@ -56,9 +56,13 @@ class AudioEngine {
   virtual const char* backendName() const = 0;
 };
 
-// Plays nothing and records every call in order.
+// Plays nothing and records every call in order (tests read the record). The
+// silent back end a game process plays with records nothing: nobody reads it
+// there, and a process that plays battle after battle would keep every call.
 class NullAudioEngine : public AudioEngine {
  public:
+  explicit NullAudioEngine(bool recording = true) : recording_(recording) {}
+
   struct Call {
     std::string op;  // the method's name: "playMusic", "stopEffect", ...
     std::string path;
@@ -110,6 +114,10 @@ class NullAudioEngine : public AudioEngine {
   bool musicPaused_ = false;
   AudioHandle nextHandle_ = 1;
 };
+
+// A null back end that keeps no record: what a game process plays with when
+// it has no sound (headless, or no audio device).
+std::unique_ptr<AudioEngine> createSilentAudioEngine();
 
 // The installed back end; a null one until something else is installed.
 AudioEngine& audio();

@@ -268,7 +268,7 @@ void SdlAudioEngine::unloadEffect(const std::string& path) {
 std::unique_ptr<AudioEngine> createAudioEngine() {
   if (auto sdl = SdlAudioEngine::open()) return sdl;
   logInfo("audio: playing without sound");
-  return std::make_unique<NullAudioEngine>();
+  return createSilentAudioEngine();
 }
 
 }  // namespace engine

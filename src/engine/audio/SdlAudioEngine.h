@@ -79,7 +79,8 @@ class SdlAudioEngine : public AudioEngine {
   std::set<std::string> reported_;
 };
 
-// The SDL back end, or the null one with a log line when no audio device opens.
+// The SDL back end, or the silent null one with a log line when no audio
+// device opens.
 std::unique_ptr<AudioEngine> createAudioEngine();
 
 }  // namespace engine
