@@ -6,18 +6,13 @@
 #include <numbers>
 
 #include "Art.h"
+#include "Hash.h"
 
 namespace resgen {
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-std::uint32_t hashOf(const std::string& s) {
-  std::uint32_t h = 2166136261u;
-  for (unsigned char c : s) h = (h ^ c) * 16777619u;
-  return h;
-}
 
 // A fixed pseudo-random number in [0, 1) for (seed, i).
 double rnd(std::uint32_t seed, int i) {

@@ -6,16 +6,11 @@
 #include <set>
 
 #include "Art.h"
+#include "Hash.h"
 
 namespace resgen {
 
 namespace {
-
-std::uint32_t hashText(const std::string& s) {
-  std::uint32_t h = 2166136261u;
-  for (unsigned char c : s) h = (h ^ c) * 16777619u;
-  return h;
-}
 
 // Draws the parts' choices one after another from the person's seed.
 struct Dice {
@@ -122,7 +117,7 @@ bool isWomenArmy(const std::string& army) { return army == "女兵" || army == "
 
 Canvas drawFace(const FaceSpec& spec) {
   const int W = kPortraitWidth, H = kPortraitHeight;
-  Dice d{hashText(spec.seed) | 1u};
+  Dice d{hashOf(spec.seed) | 1u};
   const PersonLook& look = spec.look;
   const Dress dress = dressOf(look, spec.seed);
   if (dress == Dress::Tiger) return drawTiger(spec.seed.find("首领") != std::string::npos);

@@ -16,6 +16,7 @@
 
 #include "Art.h"
 #include "CampaignArt.h"
+#include "Hash.h"
 #include "InfoViewArt.h"
 #include "MenuArt.h"
 #include "Music.h"
@@ -35,12 +36,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kManifest = "resgen.manifest";
-
-std::uint32_t hashOf(const std::string& s) {
-  std::uint32_t h = 2166136261u;
-  for (unsigned char c : s) h = (h ^ c) * 16777619u;
-  return h;
-}
 
 // Where the written files are collected, from any worker.
 class Output {

@@ -5,6 +5,7 @@
 
 #include "Art.h"
 #include "FaceArt.h"
+#include "Hash.h"
 
 namespace resgen {
 
@@ -13,12 +14,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 const Rgba kInk{30, 24, 20, 255};
 const Rgba kWhite{255, 255, 255, 255};
-
-std::uint32_t hashOf(const std::string& s) {
-  std::uint32_t h = 2166136261u;
-  for (unsigned char c : s) h = (h ^ c) * 16777619u;
-  return h;
-}
 
 std::string firstChar(const std::string& s) {
   if (s.empty()) return {};

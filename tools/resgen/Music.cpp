@@ -8,6 +8,8 @@
 #include <map>
 #include <numbers>
 
+#include "Hash.h"
+
 namespace resgen {
 
 namespace {
@@ -32,12 +34,6 @@ struct Rng {
   int pick(int n) { return static_cast<int>(bits() % static_cast<std::uint32_t>(n)); }
   bool chance(double p) { return uni() < p; }
 };
-
-std::uint32_t hashOf(const std::string& s) {
-  std::uint32_t h = 2166136261u;
-  for (unsigned char c : s) h = (h ^ c) * 16777619u;
-  return h;
-}
 
 // ---- the mix: a stereo circular buffer -------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "CampaignArt.h"
+#include "Hash.h"
 
 namespace resgen {
 
@@ -58,12 +59,6 @@ const std::map<std::string, Place>& placeOfStage() {
   return m;
 }
 
-std::uint32_t hashName(const std::string& s) {
-  std::uint32_t h = 2166136261u;
-  for (unsigned char c : s) h = (h ^ c) * 16777619u;
-  return h;
-}
-
 // A small deterministic noise source for scattering details.
 struct Scatter {
   std::uint32_t s;
@@ -80,7 +75,7 @@ Vec P(double c, double r) { return {340 + 8 * (c - r), kStageHeight - (620 - 4 *
 
 class Stage {
  public:
-  Stage(const std::string& name) : c(kStageWidth, kStageHeight, {0, 0, 0, 255}), rnd{hashName(name)} {}
+  Stage(const std::string& name) : c(kStageWidth, kStageHeight, {0, 0, 0, 255}), rnd{hashOf(name)} {}
 
   // A cell rectangle of the floor.
   void quad(double c0, double r0, double c1, double r1, Rgba col) {

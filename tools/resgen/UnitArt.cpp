@@ -13,6 +13,7 @@
 #include <numbers>
 
 #include "Art.h"
+#include "Hash.h"
 
 namespace resgen {
 
@@ -316,8 +317,7 @@ Rgba sideColour(unsigned sides) {
 UnitLook lookFor(const UnitSprite& unit) {
   UnitLook look;
   look.body = sideColour(unit.sides);
-  std::uint32_t h = 2166136261u;
-  for (unsigned char ch : unit.usedBy.empty() ? unit.id : unit.usedBy.front()) h = (h ^ ch) * 16777619u;
+  const std::uint32_t h = hashOf(unit.usedBy.empty() ? unit.id : unit.usedBy.front());
   look.plume = hsv(h % 360, 0.85, 1.0);
   const std::string& a = unit.armyType;
   if (a.empty()) {
