@@ -161,6 +161,30 @@ void drawMount(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p) {
   }
 }
 
+// What figures and beasts share: sparkles over the head when cheering, a red
+// burst where a blow landed when hurt.
+void drawCheerAndHit(Canvas& c, Vec o, const Pose& p) {
+  if (p.cheer) {
+    const Rgba gold{255, 225, 60, 255};
+    for (const Vec& v : {Vec{8, 6}, Vec{40, 9}, Vec{13, 1.5}}) {
+      const Vec q = o + v;
+      c.line(q + Vec{-3, 0}, q + Vec{3, 0}, 1.4, gold);
+      c.line(q + Vec{0, -3}, q + Vec{0, 3}, 1.4, gold);
+    }
+  }
+  if (p.flash) {
+    const Vec q = o + Vec{38, 11};
+    std::vector<Vec> star;
+    for (int i = 0; i < 16; ++i) {
+      const double ang = kPi * i / 8.0;
+      const double r = i % 2 ? 3 : 8;
+      star.push_back(q + Vec{std::cos(ang) * r, std::sin(ang) * r});
+    }
+    c.fillPolygon(star, Rgba{230, 40, 30, 235});
+    c.fillCircle(q, 2.4, Rgba{255, 230, 120, 255});
+  }
+}
+
 void drawFigure(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p, const std::string& note) {
   Rgba body = look.body;
   if (p.fade > 0) body = mix(body, Rgba{120, 120, 120, 255}, p.fade);
@@ -276,27 +300,7 @@ void drawFigure(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p, co
     }
   }
 
-  if (p.cheer) {
-    // Sparkles over the head.
-    const Rgba gold{255, 225, 60, 255};
-    for (const Vec& v : {Vec{8, 6}, Vec{40, 9}, Vec{13, 1.5}}) {
-      const Vec q = o + v;
-      c.line(q + Vec{-3, 0}, q + Vec{3, 0}, 1.4, gold);
-      c.line(q + Vec{0, -3}, q + Vec{0, 3}, 1.4, gold);
-    }
-  }
-  if (p.flash) {
-    // A red burst where the blow landed.
-    const Vec q = o + Vec{38, 11};
-    std::vector<Vec> star;
-    for (int i = 0; i < 16; ++i) {
-      const double ang = kPi * i / 8.0;
-      const double r = i % 2 ? 3 : 8;
-      star.push_back(q + Vec{std::cos(ang) * r, std::sin(ang) * r});
-    }
-    c.fillPolygon(star, Rgba{230, 40, 30, 235});
-    c.fillCircle(q, 2.4, Rgba{255, 230, 120, 255});
-  }
+  drawCheerAndHit(c, o, p);
   if (p.lying && p.step == 1) {
     // A drop of sweat.
     c.fillCircle(o + Vec{15, 22}, 2, Rgba{120, 190, 255, 255});
@@ -411,7 +415,7 @@ void drawBeast(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p) {
     c.fillEllipse(s + Vec{24, by}, 8.8, 7.8, fur);
     leg(s + Vec{18, by + 6}, s + Vec{p.step == 0 ? 17.0 : 18.0, p.step == 0 ? 41.5 : 43.0});
     leg(s + Vec{30, by + 6}, s + Vec{p.step == 1 ? 31.0 : 30.0, p.step == 1 ? 41.5 : 43.0});
-    c.fillEllipse(s + Vec{24, by + 9}, 5, 5, pale);  // chest
+    c.fillEllipse(s + Vec{24, by + 9}, 3.4, 4, pale);  // chest
     const Vec h = s + Vec{24, by - 2};
     c.line(h + Vec{-7, 8}, h + Vec{7, 8}, 3, collar);
     c.fillPolygon({h + Vec{-8.5, -3}, h + Vec{-7, -10}, h + Vec{-2.5, -6.5}}, edge);
@@ -424,7 +428,7 @@ void drawBeast(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p) {
     c.line(h + Vec{0, -7}, h + Vec{0, -3}, 1.2, stripe);
     c.line(h + Vec{-8, 0}, h + Vec{-5, 1}, 1.2, stripe);
     c.line(h + Vec{8, 0}, h + Vec{5, 1}, 1.2, stripe);
-    c.fillEllipse(h + Vec{0, 4}, 5, jaws ? 4.4 : 3.4, pale);
+    c.fillEllipse(h + Vec{0, 4}, 4.2, jaws ? 4 : 3, pale);
     if (jaws) c.fillEllipse(h + Vec{0, 6}, 2.8, 2, Rgba{150, 30, 30, 255});
     c.fillPolygon({h + Vec{-1.6, 1.2}, h + Vec{1.6, 1.2}, h + Vec{0, 3}}, Rgba{110, 50, 50, 255});  // nose
     if (p.flash) {
@@ -446,25 +450,7 @@ void drawBeast(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p) {
       c.line(at + side * (k * 3.5) - f * 3 + side * 2, at + side * (k * 3.5) + f * 3 - side * 2, 1.8,
              Rgba{255, 255, 255, 210});
   }
-  if (p.cheer) {
-    const Rgba gold{255, 225, 60, 255};
-    for (const Vec& v : {Vec{8, 6}, Vec{40, 9}, Vec{13, 1.5}}) {
-      const Vec q = o + v;
-      c.line(q + Vec{-3, 0}, q + Vec{3, 0}, 1.4, gold);
-      c.line(q + Vec{0, -3}, q + Vec{0, 3}, 1.4, gold);
-    }
-  }
-  if (p.flash) {
-    const Vec q = o + Vec{38, 11};
-    std::vector<Vec> star;
-    for (int i = 0; i < 16; ++i) {
-      const double ang = kPi * i / 8.0;
-      const double r = i % 2 ? 3 : 8;
-      star.push_back(q + Vec{std::cos(ang) * r, std::sin(ang) * r});
-    }
-    c.fillPolygon(star, Rgba{230, 40, 30, 235});
-    c.fillCircle(q, 2.4, Rgba{255, 230, 120, 255});
-  }
+  drawCheerAndHit(c, o, p);
 }
 
 }  // namespace
