@@ -107,6 +107,8 @@ bool GameStartUI::init() {
 std::vector<std::string> GameStartUI::hiddenArmyTypes(int count) {
   std::vector<std::string> hidden = {"医士", "运粮车", "百姓",   "黄巾军",   "土偶",     "木人",   "连环马",
                                      "海盗", "金枪手", "守护者", "众神之王", "上古巨神", "Embrath"};
+  // The tigers' own kind is a beast's, never the protagonist's.
+  hidden.emplace_back("猛虎");
   if (count <= 0) {
     for (const char* t : {"大天使", "泰坦", "黄金圣斗士"}) hidden.emplace_back(t);
   }

@@ -207,7 +207,7 @@ TEST_F(TitleScreen, NamesOfTheGamesGeneralsAreRefused) {
 
 TEST_F(TitleScreen, ArmyTypesOfferedByPlaythroughCount) {
   const std::set<std::string> always = {"医士",   "运粮车", "百姓",     "黄巾军",   "土偶",    "木人",  "连环马",
-                                        "海盗",   "金枪手", "守护者",   "众神之王", "上古巨神", "Embrath"};
+                                        "海盗",   "金枪手", "守护者",   "众神之王", "上古巨神", "Embrath", "猛虎"};
   const std::set<std::string> firstOnly = {"大天使", "泰坦", "黄金圣斗士"};
   for (int count : {0, 1, 4}) {
     auto ui = titleFor(count);
@@ -219,7 +219,7 @@ TEST_F(TitleScreen, ArmyTypesOfferedByPlaythroughCount) {
       left += hidden;
       EXPECT_EQ(offered.contains(a.name), !hidden) << a.name << " count " << count;
     }
-    EXPECT_EQ(left, count == 0 ? 16u : 13u) << count;
+    EXPECT_EQ(left, count == 0 ? 17u : 14u) << count;
     EXPECT_EQ(offered.size() + left, rules::ArmyInfo().size());
     // The value: the sum of the five growth rates.
     const auto& row0 = ui->bingzhongMenu->rows()[0];

@@ -248,7 +248,7 @@ const Opening kOpenings[] = {
       BG china
       HP Kestrin 483 126
       HP Pastrel 547 126
-      SD 换页 换行 不等待
+      SD 换页 不换行 不等待
       DL 5
       HP Harrowin 370 105
       DL 5
@@ -256,12 +256,12 @@ const Opening kOpenings[] = {
       DL 5
       HM Harrowin 409 77
       DL 5
-      SD 不换页 换行 等待
-      SD 换页 换行 不等待
+      SD 不换页 不换行 等待
+      SD 换页 不换行 不等待
       DL 5
       HM Kestrin 473 77
       DL 5
-      SD 不换页 换行 等待
+      SD 不换页 不换行 等待
       MUSIC 无
       DL 3
       MUSIC Track17
@@ -459,17 +459,17 @@ const Opening kOpenings[] = {
       BG china
       HP Pastrel 254 148
       HP Kestrin 318 148
-      SD 换页 换行 不等待
+      SD 换页 不换行 不等待
       DL 5
       HM Kestrin 339 107
       DL 5
-      SD 不换页 换行 不等待
+      SD 不换页 不换行 不等待
       DL 8
       SD 不换页 换行 不等待
       DL 8
       HP Delvessa 428 179
       DL 5
-      SD 不换页 换行 不等待
+      SD 不换页 不换行 不等待
       DL 8
       SD 不换页 换行 等待
       MUSIC 无)"},
@@ -505,21 +505,21 @@ const Opening kOpenings[] = {
       BG china
       HP Pastrel 252 147
       HP Kestrin 316 147
-      SD 换页 换行 不等待
+      SD 换页 不换行 不等待
       DL 5
       HM Kestrin 343 112
       DL 5
-      SD 不换页 换行 不等待
+      SD 不换页 不换行 不等待
       DL 8
       SD 不换页 换行 不等待
       DL 5
       HP Tavrin 391 23
       DL 5
-      SD 不换页 换行 不等待
+      SD 不换页 不换行 不等待
       DL 5
       HP Fennorak 472 2
       DL 5
-      SD 不换页 换行 不等待
+      SD 不换页 不换行 不等待
       DL 8
       SD 不换页 换行 等待
       MUSIC 无

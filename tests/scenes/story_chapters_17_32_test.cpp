@@ -223,8 +223,8 @@ const Opening kOpenings[] = {
      "--- | CareerismTest 16 < | [ | ShowMenu false | PlotJump r_plot46 | ] | --- | CareerismTest 16 >= | [ |"
      " ShowMenu false | LoadBackground MMap-100 | RolePlay down 0 | PlaySound Se_e_03.wav 0 | Delay 3 | RSetTitle |"
      " RShowSceneName | RoleMove down | RolePlay down 0 | RolePlay down 0 | RoleMove down | RoleMove down |"
-     " RoleMove down | RoleAction 0 | RoleAction 0 | RoleAction 0 | Delay 3 | RoleAction 4 | Dialog | RoleAction 0 |"
-     " Dialog | Delay 3 | RoleChangeDirection up 0 | Dialog",
+     " RoleMove down | RoleAction 0 | RoleAction 0 | RoleAction 0 | Delay 3 | RoleAction 4 | Dialog | Delay 3 |"
+     " RoleChangeDirection up 0 | Dialog | RoleAction 0 | Dialog",
      2},
 };
 

@@ -461,11 +461,11 @@ section
 >>HeadPortraitPlay Kestrin 128 214 Kestrin
 >>SceneDialog ~ 换页 不换行 不等待
 >>Delay 5
->>SceneDialog ~ 不换页 换行 不等待
+>>SceneDialog ~ 不换页 不换行 不等待
 >>Delay 8
 >>HeadPortraitPlay Tarvesk 192 214 Tarvesk
 >>Delay 5
->>SceneDialog ~ 不换页 不换行 不等待
+>>SceneDialog ~ 不换页 换行 不等待
 >>Delay 5
 >>HeadPortraitMove Tarvesk 278 228
 >>HeadPortraitDisappear Tarvesk

@@ -585,6 +585,37 @@ TEST_F(RPlotTest, TheScriptsOfTheLastChaptersHoldTheirFixedSteps) {
   }
 }
 
+// The high road's scene 32 opens as scene 46 does on the low road: the same
+// 24 steps (stage, actors, cells, walks, poses, pauses and speakers); only
+// the chapter title and the wording of one line may differ.
+TEST_F(RPlotTest, TheHighRoadOfScript32OpensWithTheFirstStepsOf46) {
+  scenes::setRPlotScriptDir("");
+  const core::Value script32 = scenes::loadRPlotScript("32");
+  const core::Value script46 = scenes::loadRPlotScript("46");
+  const core::Value& high = script32.get(1).get(2);
+  ASSERT_EQ(high.get(1).stringOr("cmd", ""), "CareerismTest");
+  const core::Value& branch = high.get(2);
+  const core::Value& opening46 = script46.get(1).get(1).get(1);
+  constexpr std::size_t kShared = 24;
+  ASSERT_GE(branch.length(), kShared);
+  ASSERT_GE(opening46.length(), kShared);
+  int linesWorded = 0;
+  for (std::size_t i = 1; i <= kShared; ++i) {
+    const core::Value& a = branch.get(i);
+    const core::Value& b = opening46.get(i);
+    if (a == b) continue;
+    SCOPED_TRACE("step " + std::to_string(i) + ": " + describe(a) + " / " + describe(b));
+    ASSERT_EQ(describe(a), describe(b)) << "only story text may differ";
+    const std::string cmd = a.stringOr("cmd", "");
+    if (cmd == "Dialog") {
+      ++linesWorded;
+    } else {
+      EXPECT_EQ(cmd, "RSetTitle") << "the scene name and the other texts are the same";
+    }
+  }
+  EXPECT_LE(linesWorded, 1);
+}
+
 // Collects every error line printed while a script plays.
 class StoryChapterPlayTest : public RPlotTest {
  protected:

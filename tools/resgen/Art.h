@@ -23,6 +23,7 @@ struct UnitLook {
   bool vehicle = false;   // a cart or engine
   bool civil = false;     // a strategist: staff instead of a blade
   bool archer = false;    // bow
+  bool beast = false;     // a beast on four legs (the tigers): no rider, no weapon
 };
 UnitLook lookFor(const UnitSprite& unit);
 

@@ -8,6 +8,8 @@
 //  - facing: the face (two eyes looking down, one eye and the nose looking
 //    left, the back of the helmet looking up), the weapon held towards the
 //    facing, and a white pointer on the ground ring.
+// Beasts (the tigers' army type) are drawn as a striped tiger on four legs
+// instead, with a collar and ground ring in the side's colour.
 #include <cstdint>
 #include <cmath>
 #include <numbers>
@@ -159,6 +161,30 @@ void drawMount(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p) {
   }
 }
 
+// What figures and beasts share: sparkles over the head when cheering, a red
+// burst where a blow landed when hurt.
+void drawCheerAndHit(Canvas& c, Vec o, const Pose& p) {
+  if (p.cheer) {
+    const Rgba gold{255, 225, 60, 255};
+    for (const Vec& v : {Vec{8, 6}, Vec{40, 9}, Vec{13, 1.5}}) {
+      const Vec q = o + v;
+      c.line(q + Vec{-3, 0}, q + Vec{3, 0}, 1.4, gold);
+      c.line(q + Vec{0, -3}, q + Vec{0, 3}, 1.4, gold);
+    }
+  }
+  if (p.flash) {
+    const Vec q = o + Vec{38, 11};
+    std::vector<Vec> star;
+    for (int i = 0; i < 16; ++i) {
+      const double ang = kPi * i / 8.0;
+      const double r = i % 2 ? 3 : 8;
+      star.push_back(q + Vec{std::cos(ang) * r, std::sin(ang) * r});
+    }
+    c.fillPolygon(star, Rgba{230, 40, 30, 235});
+    c.fillCircle(q, 2.4, Rgba{255, 230, 120, 255});
+  }
+}
+
 void drawFigure(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p, const std::string& note) {
   Rgba body = look.body;
   if (p.fade > 0) body = mix(body, Rgba{120, 120, 120, 255}, p.fade);
@@ -274,33 +300,157 @@ void drawFigure(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p, co
     }
   }
 
-  if (p.cheer) {
-    // Sparkles over the head.
-    const Rgba gold{255, 225, 60, 255};
-    for (const Vec& v : {Vec{8, 6}, Vec{40, 9}, Vec{13, 1.5}}) {
-      const Vec q = o + v;
-      c.line(q + Vec{-3, 0}, q + Vec{3, 0}, 1.4, gold);
-      c.line(q + Vec{0, -3}, q + Vec{0, 3}, 1.4, gold);
-    }
-  }
-  if (p.flash) {
-    // A red burst where the blow landed.
-    const Vec q = o + Vec{38, 11};
-    std::vector<Vec> star;
-    for (int i = 0; i < 16; ++i) {
-      const double ang = kPi * i / 8.0;
-      const double r = i % 2 ? 3 : 8;
-      star.push_back(q + Vec{std::cos(ang) * r, std::sin(ang) * r});
-    }
-    c.fillPolygon(star, Rgba{230, 40, 30, 235});
-    c.fillCircle(q, 2.4, Rgba{255, 230, 120, 255});
-  }
+  drawCheerAndHit(c, o, p);
   if (p.lying && p.step == 1) {
     // A drop of sweat.
     c.fillCircle(o + Vec{15, 22}, 2, Rgba{120, 190, 255, 255});
     c.fillPolygon({o + Vec{13.3, 21.3}, o + Vec{15, 17.5}, o + Vec{16.7, 21.3}}, Rgba{120, 190, 255, 255});
   }
   if (!note.empty()) c.text(note, o + Vec{24, 5}, 8, Rgba{255, 255, 255, 255}, 1, kInk);
+}
+
+// A tiger: striped orange fur, a white muzzle and belly; seen from the front
+// (down), from behind (up) or in profile (left). The collar and the ground
+// ring carry the side's colour.
+void drawBeast(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p) {
+  Rgba fur{228, 134, 38, 255};
+  if (p.fade > 0) fur = mix(fur, Rgba{130, 120, 110, 255}, p.fade);
+  if (p.flash) fur = lighter(fur, 0.5);
+  const Rgba edge = darker(fur, 0.55);
+  const Rgba stripe{40, 26, 18, 255};
+  const Rgba pale = p.fade > 0 ? Rgba{200, 200, 200, 255} : Rgba{250, 244, 230, 255};
+  const Rgba collar = look.body;
+  const Vec s = o + p.shift;
+  const double cr = p.crouch;
+  auto leg = [&](Vec top, Vec foot) {
+    c.line(top, foot, 4.6, edge);
+    c.line(top, foot, 3.2, fur);
+    c.fillEllipse(foot + Vec{0, 0.5}, 2.6, 1.6, pale);
+  };
+  // Open jaws while striking or roaring.
+  const bool jaws = p.weaponReach > 6 || p.cheer;
+
+  // Ground ring with the facing pointer.
+  c.fillEllipse(o + Vec{24 + p.shift.x * 0.5, 43.5}, 17, 4.5, withAlpha(collar, 110));
+  {
+    const Vec g = o + Vec{24 + p.shift.x * 0.5, 43.5};
+    Vec tip, l, r;
+    if (f.x < 0) tip = g + Vec{-19, 0}, l = g + Vec{-14, -2.5}, r = g + Vec{-14, 2.5};
+    else if (f.y < 0) tip = g + Vec{0, -5.5}, l = g + Vec{-4, -2}, r = g + Vec{4, -2};
+    else tip = g + Vec{0, 5}, l = g + Vec{-4.5, 1}, r = g + Vec{4.5, 1};
+    if (!p.lying) c.fillPolygon({tip, l, r}, Rgba{255, 255, 255, 230});
+  }
+
+  if (p.lying) {
+    // Stretched out on its side, eyes shut.
+    c.line(s + Vec{36, 36}, s + Vec{45, 31}, 3, edge);  // tail
+    for (double lx : {14.0, 19.0, 30.0, 35.0}) leg(s + Vec{lx, 38}, s + Vec{lx - 4, 43});
+    c.fillEllipse(s + Vec{25, 36}, 14, 6, edge);
+    c.fillEllipse(s + Vec{25, 36}, 12.8, 4.9, fur);
+    c.fillEllipse(s + Vec{25, 39}, 9, 1.8, pale);
+    for (double x : {20.0, 25.0, 30.0}) c.line(s + Vec{x, 31.5}, s + Vec{x + 1.5, 36}, 1.4, stripe);
+    c.fillCircle(s + Vec{10, 34}, 6.4, edge);
+    c.fillCircle(s + Vec{10, 34}, 5.4, fur);
+    c.fillEllipse(s + Vec{7, 37}, 3, 2, pale);
+    c.line(s + Vec{8, 32.5}, s + Vec{11, 32.5}, 1, stripe);
+    return;
+  }
+
+  if (f.x < 0) {
+    // Profile, head to the left.
+    const bool stepA = p.step == 0, stepB = p.step == 1;
+    const double by = 29 + cr;
+    // Tail curling up behind.
+    c.line(s + Vec{39, by - 2}, s + Vec{44, by - 8}, 3.4, edge);
+    c.line(s + Vec{44, by - 8}, s + Vec{46, by - 14}, 3.4, edge);
+    c.line(s + Vec{39, by - 2}, s + Vec{44, by - 8}, 2.2, fur);
+    c.line(s + Vec{44, by - 8}, s + Vec{46, by - 14}, 2.2, stripe);
+    // Far legs, body, near legs.
+    leg(s + Vec{19, by + 3}, s + Vec{stepA ? 15.0 : 18.0, 43});
+    leg(s + Vec{35, by + 3}, s + Vec{stepB ? 38.0 : 35.0, 43});
+    c.fillEllipse(s + Vec{28, by}, 14, 7.4, edge);
+    c.fillEllipse(s + Vec{28, by}, 12.8, 6.3, fur);
+    c.fillEllipse(s + Vec{28, by + 4.2}, 10, 2.2, pale);
+    for (double x : {22.0, 27.0, 32.0, 37.0}) c.line(s + Vec{x, by - 6}, s + Vec{x - 1.5, by + 1}, 1.6, stripe);
+    leg(s + Vec{16, by + 3}, s + Vec{stepB ? 12.0 : 15.0, 43.5});
+    leg(s + Vec{32, by + 3}, s + Vec{stepA ? 35.0 : 32.0, 43.5});
+    // Collar, head, ears, muzzle.
+    c.line(s + Vec{17, by - 6}, s + Vec{17, by + 4}, 3, collar);
+    const Vec h = s + Vec{11, by - 4};
+    c.fillPolygon({h + Vec{-2, -5}, h + Vec{0, -9}, h + Vec{3, -5.5}}, edge);
+    c.fillPolygon({h + Vec{2.5, -5.5}, h + Vec{5, -9}, h + Vec{6.5, -4}}, edge);
+    c.fillCircle(h, 7.4, edge);
+    c.fillCircle(h, 6.3, fur);
+    c.fillEllipse(h + Vec{-4.5, 3}, 4, jaws ? 3.6 : 2.8, pale);
+    if (jaws) c.fillEllipse(h + Vec{-6, 4.5}, 2.6, 1.8, Rgba{150, 30, 30, 255});
+    c.fillCircle(h + Vec{-8, 1.5}, 1.2, stripe);  // nose
+    c.fillCircle(h + Vec{-2.5, -1.5}, 1.2, p.flash ? stripe : Rgba{250, 215, 60, 255});
+    c.fillCircle(h + Vec{-2.5, -1.5}, 0.6, stripe);
+    c.line(h + Vec{1, -4}, h + Vec{3, -1}, 1.2, stripe);
+    c.line(h + Vec{3.5, -3}, h + Vec{5, 0}, 1.2, stripe);
+  } else if (f.y < 0) {
+    // From behind: the striped back, the tail towards us.
+    const double by = 29 + cr;
+    leg(s + Vec{16, by}, s + Vec{15, 42});
+    leg(s + Vec{32, by}, s + Vec{33, 42});
+    c.fillEllipse(s + Vec{24, by}, 10, 12, edge);
+    c.fillEllipse(s + Vec{24, by}, 8.8, 10.8, fur);
+    for (double y : {-6.0, -1.0, 4.0}) {
+      c.line(s + Vec{16.5, by + y}, s + Vec{21, by + y + 1.5}, 1.6, stripe);
+      c.line(s + Vec{31.5, by + y}, s + Vec{27, by + y + 1.5}, 1.6, stripe);
+    }
+    c.line(s + Vec{24, by + 10}, s + Vec{27, by + 15}, 3.2, edge);
+    c.line(s + Vec{24, by + 10}, s + Vec{27, by + 15}, 2.0, fur);
+    const Vec h = s + Vec{24, 15 + cr};
+    c.line(h + Vec{-6, 6}, h + Vec{6, 6}, 3, collar);
+    c.fillPolygon({h + Vec{-7, -3}, h + Vec{-5, -9}, h + Vec{-2, -5}}, edge);
+    c.fillPolygon({h + Vec{7, -3}, h + Vec{5, -9}, h + Vec{2, -5}}, edge);
+    c.fillCircle(h, 7.6, edge);
+    c.fillCircle(h, 6.5, fur);
+    for (double x : {-2.5, 0.0, 2.5}) c.line(h + Vec{x, -5}, h + Vec{x, 1}, 1.2, stripe);
+  } else {
+    // From the front: the big head over the forepaws.
+    const double by = 25 + cr;
+    c.fillEllipse(s + Vec{24, by}, 10, 9, edge);  // shoulders behind the head
+    c.fillEllipse(s + Vec{24, by}, 8.8, 7.8, fur);
+    leg(s + Vec{18, by + 6}, s + Vec{p.step == 0 ? 17.0 : 18.0, p.step == 0 ? 41.5 : 43.0});
+    leg(s + Vec{30, by + 6}, s + Vec{p.step == 1 ? 31.0 : 30.0, p.step == 1 ? 41.5 : 43.0});
+    c.fillEllipse(s + Vec{24, by + 9}, 3.4, 4, pale);  // chest
+    const Vec h = s + Vec{24, by - 2};
+    c.line(h + Vec{-7, 8}, h + Vec{7, 8}, 3, collar);
+    c.fillPolygon({h + Vec{-8.5, -3}, h + Vec{-7, -10}, h + Vec{-2.5, -6.5}}, edge);
+    c.fillPolygon({h + Vec{8.5, -3}, h + Vec{7, -10}, h + Vec{2.5, -6.5}}, edge);
+    c.fillCircle(h, 9, edge);
+    c.fillCircle(h, 7.9, fur);
+    // Forehead stripes, cheek stripes.
+    c.line(h + Vec{-3, -6}, h + Vec{3, -6}, 1.2, stripe);
+    c.line(h + Vec{-2.5, -4}, h + Vec{2.5, -4}, 1.2, stripe);
+    c.line(h + Vec{0, -7}, h + Vec{0, -3}, 1.2, stripe);
+    c.line(h + Vec{-8, 0}, h + Vec{-5, 1}, 1.2, stripe);
+    c.line(h + Vec{8, 0}, h + Vec{5, 1}, 1.2, stripe);
+    c.fillEllipse(h + Vec{0, 4}, 4.2, jaws ? 4 : 3, pale);
+    if (jaws) c.fillEllipse(h + Vec{0, 6}, 2.8, 2, Rgba{150, 30, 30, 255});
+    c.fillPolygon({h + Vec{-1.6, 1.2}, h + Vec{1.6, 1.2}, h + Vec{0, 3}}, Rgba{110, 50, 50, 255});  // nose
+    if (p.flash) {
+      c.line(h + Vec{-4.5, -1.5}, h + Vec{-2, 0}, 1.1, stripe);
+      c.line(h + Vec{2, 0}, h + Vec{4.5, -1.5}, 1.1, stripe);
+    } else {
+      for (double x : {-3.2, 3.2}) {
+        c.fillCircle(h + Vec{x, -1}, 1.4, Rgba{250, 215, 60, 255});
+        c.fillCircle(h + Vec{x, -1}, 0.7, stripe);
+      }
+    }
+  }
+
+  if (p.weaponReach > 6) {
+    // Three claw marks where the blow lands.
+    const Vec at = o + Vec{24, 28} + f * 17;
+    const Vec side{-f.y, f.x};
+    for (int k = -1; k <= 1; ++k)
+      c.line(at + side * (k * 3.5) - f * 3 + side * 2, at + side * (k * 3.5) + f * 3 - side * 2, 1.8,
+             Rgba{255, 255, 255, 210});
+  }
+  drawCheerAndHit(c, o, p);
 }
 
 }  // namespace
@@ -332,6 +482,8 @@ UnitLook lookFor(const UnitSprite& unit) {
   look.mounted = !look.vehicle && (contains(a, "骑") || contains(a, "马"));
   look.archer = contains(a, "弓") || contains(a, "弩");
   look.civil = !look.archer && unit.armyCategory == "wen";
+  look.beast = a == "猛虎";
+  if (look.beast) look.mounted = look.vehicle = look.archer = look.civil = false;
   return look;
 }
 
@@ -381,6 +533,11 @@ void drawUnitFrame(Canvas& c, double ox, double oy, const UnitLook& look, const 
     p.shift = Vec{0, frame % 2 ? 1.0 : 0.0};
   } else {
     note = kind;
+  }
+  if (look.beast) {
+    drawBeast(c, o, look, f, p);
+    if (!note.empty()) c.text(note, o + Vec{24, 5}, 8, Rgba{255, 255, 255, 255}, 1, kInk);
+    return;
   }
   drawFigure(c, o, look, f, p, note);
 }

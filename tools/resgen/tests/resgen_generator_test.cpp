@@ -69,6 +69,19 @@ class GeneratorTest : public ::testing::Test {
     return c;
   }
 
+  // The commonest colour of the solid pixels of unit sprite `id`'s first frame of `action`.
+  resgen::Rgba commonestSolid(const std::string& id, const std::string& action) const {
+    const resgen::Canvas c = frame("quelt/char/" + id, id + "_" + action + "_0.png");
+    std::map<std::uint32_t, int> count;
+    for (int y = 0; y < c.height(); ++y)
+      for (int x = 0; x < c.width(); ++x)
+        if (const resgen::Rgba p = c.at(x, y); p.a == 255) ++count[p.r << 16 | p.g << 8 | p.b];
+    if (count.empty()) return {};
+    auto best = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    return resgen::Rgba{static_cast<std::uint8_t>(best->first >> 16), static_cast<std::uint8_t>(best->first >> 8),
+                        static_cast<std::uint8_t>(best->first), 255};
+  }
+
   fs::path root_, data_, out_;
 };
 
@@ -143,16 +156,7 @@ TEST_F(GeneratorTest, SideColoursFollowTheSidesThatNameASprite) {
     "b": {"type": "步兵", "animation": {"player": "14", "friend": "14", "enemy": "14"}}})");
   run();
   // The torso's colour: the commonest colour of the figure's solid pixels.
-  auto torso = [&](const char* id) {
-    const resgen::Canvas c = frame(std::string("quelt/char/") + id, std::string(id) + "_stand_down_0.png");
-    std::map<std::uint32_t, int> count;
-    for (int y = 0; y < c.height(); ++y)
-      for (int x = 0; x < c.width(); ++x)
-        if (const resgen::Rgba p = c.at(x, y); p.a == 255) ++count[p.r << 16 | p.g << 8 | p.b];
-    auto best = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; });
-    return resgen::Rgba{static_cast<std::uint8_t>(best->first >> 16), static_cast<std::uint8_t>(best->first >> 8),
-                        static_cast<std::uint8_t>(best->first), 255};
-  };
+  auto torso = [&](const char* id) { return commonestSolid(id, "stand_down"); };
   // The channel that stands out: 0 red, 1 green, 2 blue, -1 none.
   auto dominant = [](resgen::Rgba c) {
     const int v[3] = {c.r, c.g, c.b};
@@ -164,6 +168,19 @@ TEST_F(GeneratorTest, SideColoursFollowTheSidesThatNameASprite) {
   EXPECT_EQ(dominant(torso("12")), 1) << "friend green";
   EXPECT_EQ(dominant(torso("13")), 0) << "enemy red";
   EXPECT_EQ(dominant(torso("14")), -1) << "a sprite of every side is none of the three";
+}
+
+TEST_F(GeneratorTest, TheTigersKindIsDrawnAsABeastNotAFigure) {
+  write("general_action.json", kActions);
+  write("profession.json", R"({
+    "a": {"type": "步兵", "animation": {"player": "11", "friend": "12", "enemy": "13"}},
+    "t": {"type": "猛虎", "animation": {"player": "21", "friend": "22", "enemy": "23"}}})");
+  run();
+  auto orange = [](resgen::Rgba c) { return c.r > 180 && c.g > 90 && c.g < 170 && c.b < 80; };
+  for (const char* id : {"21", "23"})
+    for (const char* action : {"stand_down", "stand_left", "stand_up", "move_left"})
+      EXPECT_TRUE(orange(commonestSolid(id, action))) << id << " " << action << " is not the tiger's fur";
+  EXPECT_FALSE(orange(commonestSolid("13", "stand_down"))) << "a soldier keeps his side's colour";
 }
 
 TEST_F(GeneratorTest, FacingsAndActionsDrawApart) {
