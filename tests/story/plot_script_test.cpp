@@ -219,16 +219,13 @@ TEST_F(ShippedScripts, GuardsNameUnitsOfTheirBattle) {
   }
 }
 
-// The hunt of the first chapters: the lone tiger on map 1, then the three
-// grown tigers at their den on a map of its own; the tigers are beasts.
+// The two tiger hunts, both on map 1 under one name; the tigers are beasts.
 TEST_F(ShippedScripts, TheTigerBattles) {
-  const std::pair<const char*, const char*> names[] = {{"伏虎之战", "1.tmx"}, {"虎穴之战", "2.tmx"}};
   for (const char* index : {"01", "02"}) {
     SCOPED_TRACE(index);
     const story::BattleScript s = story::loadBattleScript(index);
-    const auto& [name, map] = names[index[1] - '1'];
-    EXPECT_EQ(s.battlePrepare.battleName, name);
-    EXPECT_EQ(s.battlePrepare.mapId, map);
+    EXPECT_EQ(s.battlePrepare.battleName, "伏虎之战");
+    EXPECT_EQ(s.battlePrepare.mapId, "1.tmx");
     const core::Value& enemies = s.battlePrepare.enemyGeneralList;
     for (std::size_t i = 1; i <= enemies.length(); ++i) {
       const std::string uid = enemies.get(static_cast<std::int64_t>(i)).stringOr("uid", "");

@@ -60,7 +60,7 @@ TEST_F(TigerBattleTest, LosingTheFirstGivesNothing) {
   gd().xiuxiCount = 20;
   start("01");
   fell("主角");
-  EXPECT_EQ(checkSettled(), 0);  // "未能降伏猛虎" shows first
+  EXPECT_EQ(checkSettled(), 0);  // "未能驯服猛虎" shows first
   EXPECT_EQ(trace.count(EC::BATTLE_OVER), 1u);
   EXPECT_EQ(gd().chengchi_wujiang["临川"], (world::UidList{"主角"}));
   EXPECT_FALSE(gd().menghu);

@@ -31,7 +31,6 @@ enum class Theme {
   Desert,      // dry land with rocks, an oasis and ruins
   Altar,       // dry land round a walled altar ground
   Cavern,      // underground halls
-  Ridge,       // wooded slopes below a crest of crags, a beasts' den at its foot
 };
 
 struct Plan {
@@ -48,7 +47,6 @@ const std::vector<Plan>& plans() {
   static const std::vector<Plan> list = {
       {0, 24, 18, 'T', Theme::Plains, false, 3, 14},
       {1, 30, 20, 'B', Theme::PassFort, true, 5, 3},
-      {2, 24, 18, 'B', Theme::Ridge, false, 0, 3},
       {3, 30, 20, 'L', Theme::City, true, 0, 27},
       {4, 28, 20, 'L', Theme::Plains, false, 0, 27},
       {5, 30, 22, 'L', Theme::City, true, 0, 35},
@@ -466,18 +464,6 @@ Zones buildTheme(Field& f, const Geo& g, const Plan& p) {
         f.set(m.r, m.c, Keep);
         z.enemy = {{m, 3}, {g.at(um - 8, vm), 2}, {g.at(pct(U, 50), pct(V, 20)), 1}, {g.at(pct(U, 50), pct(V, 80)), 1}};
       }
-      return z;
-    }
-    case Theme::Ridge: {
-      countryside(f, 2.2, 1.6);
-      // The crest along the far edge, crags with one goat track over them.
-      f.ridge(g.at(U - 2, 0), g.at(U - 2, V - 1), 2, 1);
-      // The den: a ragged patch of bare floor at the foot of the crags, where the beasts lie up.
-      const Cell den = g.at(U - 5, pct(V, 60));
-      f.blob(Cave, den.r, den.c, 12, land);
-      f.set(den.r, den.c, Cave);
-      Zones z = standardZones(g);
-      z.enemy = {{den, 3}, {g.at(pct(U, 60), pct(V, 30)), 1}};
       return z;
     }
     case Theme::Cavern: {
