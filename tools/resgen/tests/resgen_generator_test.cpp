@@ -184,7 +184,8 @@ TEST_F(GeneratorTest, FacingsAndActionsDrawApart) {
   const auto s = sheet(base + ".plist");
   std::set<std::string> seen;
   for (const auto& f : s.frames) {
-    const auto& px = frame(base, f.name).pixels();
+    const auto picture = frame(base, f.name);
+    const auto& px = picture.pixels();
     EXPECT_TRUE(seen.insert(std::string(px.begin(), px.end())).second) << f.name << " repeats";
   }
 }
