@@ -10,8 +10,10 @@ packages=(
   libpugixml-dev zlib1g-dev nlohmann-json3-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# The developer tools the test command uses: the fuzzers' compiler and the
+# format check.
 if [ "${QUELT_WITH_FUZZ:-0}" = 1 ]; then
-  packages+=(clang libclang-rt-14-dev)
+  packages+=(clang libclang-rt-14-dev clang-format)
 fi
 
 missing=()

@@ -164,7 +164,7 @@ class General : public engine::Node, public UnitView, public MapUnit, public wor
   // Shown HP numbers are capped here.
   static constexpr int MAX_SHOWN_DAMAGE = 500;
 
-  // ---- 3.101 construction and the node --------------------------------------
+  // ---- construction and the node ----------------------------------------
 
   // The unit of general `uid` on `side` ("player", "friend", "enemy") for its
   // per-battle record `data` (registered for the battle; null registers one).
@@ -217,7 +217,7 @@ class General : public engine::Node, public UnitView, public MapUnit, public wor
   // The dash of the dash-through attack: two cells in 0.5 s; callback after 0.5 s.
   void fenShenZhan(const std::string& dir, std::function<void()> callback = nullptr);
 
-  // ---- 3.102 movement, life and death --------------------------------------
+  // ---- movement, life and death ------------------------------------------
 
   // Walks the path cell by cell under the input blocker, with the walk sound
   // looping; callback after the last cell.
@@ -263,7 +263,7 @@ class General : public engine::Node, public UnitView, public MapUnit, public wor
   std::string_view getTileName() const override;
   int getTileMovementCost(std::string_view tileType) const override;
 
-  // ---- 3.103 ranges and targets ----------------------------------------------
+  // ---- ranges and targets ------------------------------------------------
   // moveRow, moveCol default to the unit's cell.
 
   bool isOpponent(const General& target) const;
@@ -335,7 +335,7 @@ class General : public engine::Node, public UnitView, public MapUnit, public wor
   // getPropValue as a whole number (0 for non-numbers).
   int getProp(std::string_view prop) const override;
 
-  // ---- 3.112 searches and movement range -----------------------------------
+  // ---- searches and movement range ---------------------------------------
 
   std::string getOppositeDir() const;
   // A reachable free cell near target; none when there is none.
@@ -353,7 +353,7 @@ class General : public engine::Node, public UnitView, public MapUnit, public wor
   UnitMoveRange getMoveRange(bool isNoContainOthers = false) const;
   bool hasMoveRangeCache() const { return cacheMoveRange_.has_value(); }
 
-  // ---- 3.113 stats, traits and terrain bonus -------------------------------
+  // ---- stats, traits and terrain bonus -----------------------------------
 
   // Forwarded to the general record.
   std::string getId() const override;

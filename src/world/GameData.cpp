@@ -103,6 +103,8 @@ void GameData::shutdown() {
   uninstallHooks();
 }
 
+void GameData::clearFields() { resetFields(*this); }
+
 UidList GameData::getAllPlayerWJ() const {
   UidList out;
   auto cities = shili_chengchi.find(rules::PROTAGONIST_UID);

@@ -317,6 +317,9 @@ class GameData : public GameDataFields {
   // Unregisters the handlers, uninstalls the hooks and resets the record
   // (tests).
   static void shutdown();
+  // Every field back to its start value, with no handler or hook touched
+  // (test fixtures that build a world by hand).
+  void clearFields();
 
   // ---- Record ----
   // Uids of the player's cities' rosters, city by city in list order.

@@ -118,7 +118,7 @@ class AiTest : public HeadlessTest {
     rules::checkInfoTables();
     rules::checkBattleTables();
     world::GeneralDataMgr::reset();
-    static_cast<world::GameDataFields&>(world::gameData()) = world::GameDataFields{};
+    world::gameData().clearFields();
     world_ = std::make_shared<world::BasicGeneralWorld>();
     world::ProtagonistRecord& z = world_->protagonist;
     z.name = "凌霄";
@@ -148,7 +148,7 @@ class AiTest : public HeadlessTest {
     core::SearchPathUtils::setMovePathSink(nullptr);
     battle::uninstallBattleServices();
     battle::MapUtils::reset();
-    static_cast<world::GameDataFields&>(world::gameData()) = world::GameDataFields{};
+    world::gameData().clearFields();
     world::GeneralDataMgr::reset();
     world::setGeneralWorld(nullptr);
     core::setRandomSource(nullptr);

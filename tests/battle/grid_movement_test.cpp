@@ -140,7 +140,7 @@ TEST_F(GridTest, AUnitBetweenTwoEnemiesStillMovesAwayFreely) {
   FakePtr p = addUnit("昀舟", "player", 3, 3);
   p->movement = 2;
   addUnit("霁屿", "enemy", 3, 2);
-  addUnit("夏侯惇", "enemy", 3, 4);
+  addUnit("墨衡", "enemy", 3, 4);
   battle::MoveRange range = PathUtils::makePath(*p);
   EXPECT_EQ(range.path, (Cells{{3, 3}, {2, 3}, {1, 3}, {2, 2}, {2, 4}, {4, 3}, {4, 2}, {5, 3}, {4, 4}}));
 }
@@ -183,7 +183,7 @@ TEST_F(GridTest, OnlyShownOpponentsOfTheMoverCount) {
   // An enemy mover: players and friends hold it, other enemies do not.
   FakePtr mover = addUnit("霁屿", "enemy", 2, 1);
   mover->movement = 3;
-  addUnit("夏侯惇", "enemy", 2, 2);
+  addUnit("墨衡", "enemy", 2, 2);
   addUnit("昀舟", "player", 1, 4);
   FakePtr hidden = addUnit("铖野", "player", 3, 3);
   hidden->visible = false;

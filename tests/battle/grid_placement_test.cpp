@@ -56,11 +56,11 @@ class GridBlocks : public GridTest {
     });
     self = addUnit("霁屿", "enemy", 2, 2);
     self->costs = {{"山地", 3}};
-    addUnit("夏侯惇", "enemy", 2, 3);
+    addUnit("墨衡", "enemy", 2, 3);
     addUnit("岑朔", "friend", 3, 3);
     addUnit("昀舟", "player", 3, 4);
     addUnit("铖野", "player", 1, 1)->visible = false;  // hidden
-    addUnit("许褚", "enemy", 1, 2)->dead = true;       // dead, still shown
+    addUnit("铁崖", "enemy", 1, 2)->dead = true;       // dead, still shown
   }
 
   // Each cell as "B<cost>" (blocked) or "<cost>", row by row.

@@ -25,33 +25,33 @@ class GridRegistry : public grid_test::GridTest {
     GridTest::SetUp();
     grid_test::loadPlainMap(6, 8);
     // Players.
-    liubei = addUnit("昀舟", "player", 1, 1, 0);
-    guanyu = addUnit("澜川", "player", 1, 2, 1);  // dead, death animation over
-    guanyu->dead = true;
-    guanyu->visible = false;
-    zhangfei = addUnit("铖野", "player", 1, 3, 2);  // hidden by a script
-    zhangfei->visible = false;
-    zhangfei->hide = true;
-    zhaoyun = addUnit("枫弦", "player", 1, 4, 3);  // a script gave no hidden flag
-    zhaoyun->hide = std::nullopt;
-    machao = addUnit("砺锋", "player", 1, 5, 4);  // dead, still shown while it falls
-    machao->dead = true;
-    huangzhong = addUnit("檀砾", "player", 1, 6, 5);  // not shown, flag false
-    huangzhong->visible = false;
+    yunzhou = addUnit("昀舟", "player", 1, 1, 0);
+    lanchuan = addUnit("澜川", "player", 1, 2, 1);  // dead, death animation over
+    lanchuan->dead = true;
+    lanchuan->visible = false;
+    chengye = addUnit("铖野", "player", 1, 3, 2);  // hidden by a script
+    chengye->visible = false;
+    chengye->hide = true;
+    fengxian = addUnit("枫弦", "player", 1, 4, 3);  // a script gave no hidden flag
+    fengxian->hide = std::nullopt;
+    lifeng = addUnit("砺锋", "player", 1, 5, 4);  // dead, still shown while it falls
+    lifeng->dead = true;
+    tanli = addUnit("檀砾", "player", 1, 6, 5);  // not shown, flag false
+    tanli->visible = false;
     // Friends.
-    sunquan = addUnit("岑朔", "friend", 2, 1, 0);  // dead but shown
-    sunquan->dead = true;
+    censhuo = addUnit("岑朔", "friend", 2, 1, 0);  // dead but shown
+    censhuo->dead = true;
     // Enemies.
-    caocao = addUnit("霁屿", "enemy", 3, 1, 0);
-    xiahou = addUnit("夏侯惇", "enemy", 3, 2, 1);  // alive, not shown
-    xiahou->visible = false;
-    xuchu = addUnit("许褚", "enemy", 3, 3, 2);
-    xuchu->dead = true;
-    xuchu->visible = false;
-    guojia = addUnit("郭嘉", "enemy", 1, 1, 3);  // stands on 昀舟's cell
+    jiyu = addUnit("霁屿", "enemy", 3, 1, 0);
+    moheng = addUnit("墨衡", "enemy", 3, 2, 1);  // alive, not shown
+    moheng->visible = false;
+    tieya = addUnit("铁崖", "enemy", 3, 3, 2);
+    tieya->dead = true;
+    tieya->visible = false;
+    zhuyin = addUnit("竹隐", "enemy", 1, 1, 3);  // stands on 昀舟's cell
   }
 
-  FakePtr liubei, guanyu, zhangfei, zhaoyun, machao, huangzhong, sunquan, caocao, xiahou, xuchu, guojia;
+  FakePtr yunzhou, lanchuan, chengye, fengxian, lifeng, tanli, censhuo, jiyu, moheng, tieya, zhuyin;
 };
 
 TEST_F(GridRegistry, ListQueriesApplyTheirExactFilters) {
@@ -70,32 +70,32 @@ TEST_F(GridRegistry, ListQueriesApplyTheirExactFilters) {
       {"getAllFriendsGeneral()", [] { return MapUtils::getAllFriendsGeneral(); }, {}},
       {"getAllFriendsGeneral(true)", [] { return MapUtils::getAllFriendsGeneral(true); }, {}},
       {"getAllFriendsGeneral_all", [] { return MapUtils::getAllFriendsGeneral_all(); }, {"岑朔"}},
-      {"getAllEnemiesGeneral()", [] { return MapUtils::getAllEnemiesGeneral(); }, {"霁屿", "郭嘉"}},
+      {"getAllEnemiesGeneral()", [] { return MapUtils::getAllEnemiesGeneral(); }, {"霁屿", "竹隐"}},
       {"getAllEnemiesGeneral(true)", [] { return MapUtils::getAllEnemiesGeneral(true); },
-       {"霁屿", "夏侯惇", "郭嘉"}},
+       {"霁屿", "墨衡", "竹隐"}},
       {"getAllEnemiesGeneral_all", [] { return MapUtils::getAllEnemiesGeneral_all(); },
-       {"霁屿", "夏侯惇", "许褚", "郭嘉"}},
-      {"getGeneralsBySide(enemy)", [] { return MapUtils::getGeneralsBySide("enemy"); }, {"霁屿", "郭嘉"}},
+       {"霁屿", "墨衡", "铁崖", "竹隐"}},
+      {"getGeneralsBySide(enemy)", [] { return MapUtils::getGeneralsBySide("enemy"); }, {"霁屿", "竹隐"}},
       {"getGeneralsBySide(player, friend)",
        [] { return MapUtils::getGeneralsBySide(std::vector<std::string>{"player", "friend"}); }, {"昀舟", "枫弦"}},
-      {"getAllGenerals", [] { return MapUtils::getAllGenerals(); }, {"昀舟", "枫弦", "霁屿", "郭嘉"}},
+      {"getAllGenerals", [] { return MapUtils::getAllGenerals(); }, {"昀舟", "枫弦", "霁屿", "竹隐"}},
       {"getAllGenerals2", [] { return MapUtils::getAllGenerals2(); },
-       {"昀舟", "澜川", "铖野", "枫弦", "砺锋", "檀砾", "岑朔", "霁屿", "夏侯惇", "许褚", "郭嘉"}},
-      {"getAllOppositeGenerals(friend)", [this] { return MapUtils::getAllOppositeGenerals(*sunquan); },
-       {"霁屿", "郭嘉"}},
-      {"getAllOppositeGenerals(enemy)", [this] { return MapUtils::getAllOppositeGenerals(*caocao); },
+       {"昀舟", "澜川", "铖野", "枫弦", "砺锋", "檀砾", "岑朔", "霁屿", "墨衡", "铁崖", "竹隐"}},
+      {"getAllOppositeGenerals(friend)", [this] { return MapUtils::getAllOppositeGenerals(*censhuo); },
+       {"霁屿", "竹隐"}},
+      {"getAllOppositeGenerals(enemy)", [this] { return MapUtils::getAllOppositeGenerals(*jiyu); },
        {"昀舟", "枫弦"}},
       {"getAllPlayerAndFriendGenerals(enemy)",
-       [this] { return MapUtils::getAllPlayerAndFriendGenerals(*caocao); }, {"霁屿", "郭嘉"}},
+       [this] { return MapUtils::getAllPlayerAndFriendGenerals(*jiyu); }, {"霁屿", "竹隐"}},
       {"getAllPlayerAndFriendGenerals(player)",
-       [this] { return MapUtils::getAllPlayerAndFriendGenerals(*liubei); }, {"昀舟", "枫弦"}},
+       [this] { return MapUtils::getAllPlayerAndFriendGenerals(*yunzhou); }, {"昀舟", "枫弦"}},
       // Columns 1 to 4, rows 1 to 3, corners given either way round.
       {"getRangeGeneralsBySide(4,1,1,3)",
        [] { return MapUtils::getRangeGeneralsBySide(4, 1, 1, 3, {"player", "enemy"}); },
-       {"昀舟", "枫弦", "霁屿", "郭嘉"}},
+       {"昀舟", "枫弦", "霁屿", "竹隐"}},
       {"getRangeGeneralsBySide(1,3,4,1)",
        [] { return MapUtils::getRangeGeneralsBySide(1, 3, 4, 1, {"player", "enemy"}); },
-       {"昀舟", "枫弦", "霁屿", "郭嘉"}},
+       {"昀舟", "枫弦", "霁屿", "竹隐"}},
       {"getRangeGeneralsBySide(2,1,4,3 enemy)",
        [] { return MapUtils::getRangeGeneralsBySide(2, 1, 4, 3, {"enemy"}); }, {}},
       {"getRangeGeneralsBySide(1,2,1,3 enemy, friend)",
@@ -106,37 +106,37 @@ TEST_F(GridRegistry, ListQueriesApplyTheirExactFilters) {
 
 TEST_F(GridRegistry, SingleUnitQueries) {
   // The occupant: the first shown living unit; hidden and dead units occupy nothing.
-  EXPECT_EQ(MapUtils::getGeneralByRowAndCol(1, 1), liubei);
+  EXPECT_EQ(MapUtils::getGeneralByRowAndCol(1, 1), yunzhou);
   EXPECT_EQ(MapUtils::getGeneralByRowAndCol(3, 2), nullptr);
   EXPECT_EQ(MapUtils::getGeneralByRowAndCol(1, 5), nullptr);
   EXPECT_EQ(MapUtils::getGeneralByRowAndCol(0, 0), nullptr);
-  EXPECT_EQ(MapUtils::getGeneralByRowAndCol(3, 1), caocao);
+  EXPECT_EQ(MapUtils::getGeneralByRowAndCol(3, 1), jiyu);
 
   EXPECT_EQ(MapUtils::isGeneralAlive("player", 0), true);
   EXPECT_EQ(MapUtils::isGeneralAlive("player", 1), false);
   EXPECT_EQ(MapUtils::isGeneralAlive("enemy", 1), true);  // hidden, but alive
   EXPECT_EQ(MapUtils::isGeneralAlive("friend", 3), std::nullopt);
 
-  EXPECT_EQ(MapUtils::getGeneralByScriptIndex(2), zhangfei);  // shown is not asked
+  EXPECT_EQ(MapUtils::getGeneralByScriptIndex(2), chengye);  // shown is not asked
   EXPECT_EQ(MapUtils::getGeneralByScriptIndex(1), nullptr);
-  EXPECT_EQ(MapUtils::getDieGeneralByScriptIndex(1), guanyu);
+  EXPECT_EQ(MapUtils::getDieGeneralByScriptIndex(1), lanchuan);
   EXPECT_EQ(MapUtils::getDieGeneralByScriptIndex(0), nullptr);
 
   EXPECT_EQ(MapUtils::getGeneralById("澜川"), nullptr);
-  EXPECT_EQ(MapUtils::getGeneralById("澜川", true), guanyu);
-  EXPECT_EQ(MapUtils::getGeneralById("夏侯惇"), xiahou);
+  EXPECT_EQ(MapUtils::getGeneralById("澜川", true), lanchuan);
+  EXPECT_EQ(MapUtils::getGeneralById("墨衡"), moheng);
   EXPECT_EQ(MapUtils::getGeneralById("无名"), nullptr);
-  EXPECT_EQ(MapUtils::getDieGeneralById("澜川"), guanyu);
+  EXPECT_EQ(MapUtils::getDieGeneralById("澜川"), lanchuan);
   EXPECT_EQ(MapUtils::getDieGeneralById("昀舟"), nullptr);
 
   EXPECT_TRUE(MapUtils::hasFriendsGenerals());  // its only friend is dead but shown
-  sunquan->visible = false;
+  censhuo->visible = false;
   EXPECT_FALSE(MapUtils::hasFriendsGenerals());
 
-  EXPECT_EQ(MapUtils::getFirstVisiblePlayer(), liubei);
-  liubei->visible = false;
-  zhaoyun->visible = false;
-  EXPECT_EQ(MapUtils::getFirstVisiblePlayer(), machao);  // shown while dead counts
+  EXPECT_EQ(MapUtils::getFirstVisiblePlayer(), yunzhou);
+  yunzhou->visible = false;
+  fengxian->visible = false;
+  EXPECT_EQ(MapUtils::getFirstVisiblePlayer(), lifeng);  // shown while dead counts
 }
 
 TEST_F(GridTest, GoneUnitsAnswerThePlaceholderAndNothingElse) {

@@ -120,7 +120,7 @@ class UnitTest : public HeadlessTest {
     rules::checkInfoTables();
     rules::checkBattleTables();
     world::GeneralDataMgr::reset();
-    static_cast<world::GameDataFields&>(world::gameData()) = world::GameDataFields{};
+    world::gameData().clearFields();
     world_ = std::make_shared<world::BasicGeneralWorld>();
     world::ProtagonistRecord& z = world_->protagonist;
     z.name = "凌霄";
@@ -144,7 +144,7 @@ class UnitTest : public HeadlessTest {
     log.stop();
     battle::uninstallBattleServices();
     battle::MapUtils::reset();
-    static_cast<world::GameDataFields&>(world::gameData()) = world::GameDataFields{};
+    world::gameData().clearFields();
     world::GeneralDataMgr::reset();
     world::setGeneralWorld(nullptr);
     core::setRandomSource(nullptr);

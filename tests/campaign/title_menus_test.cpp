@@ -35,9 +35,10 @@ TEST_F(TitleMenus, ButtonsCallBackWithoutHiding) {
     EXPECT_FALSE(h.menu->button(MENU_CANCEL)) << h.menu->getName();
     EXPECT_FALSE(h.menu->topLabel()) << h.menu->getName();
     // OK 10 pixels from the panel's right edge.
-    if (h.ok)
+    if (h.ok) {
       EXPECT_FLOAT_EQ(h.menu->button(MENU_OK)->getBoundingBox().getMaxX(), h.menu->viewWidth() - 10)
           << h.menu->getName();
+    }
   }
   // "带装备": its right edge 10 pixels left of the panel's middle.
   EXPECT_FLOAT_EQ(select->button(MENU_WITH_GEAR)->getBoundingBox().getMaxX(), select->viewWidth() / 2 - 10);

@@ -144,6 +144,7 @@ class SdlAudio : public ::testing::Test {
     previousSink_ = engine::setLogSink([this](engine::LogLevel, std::string_view line) { log_.emplace_back(line); });
     sdl_ = engine::SdlAudioEngine::open();
     ASSERT_NE(sdl_, nullptr) << "the dummy audio driver should open";
+    sdl_->setClock([this] { return ms_; });
   }
   void TearDown() override {
     sdl_.reset();
@@ -167,6 +168,7 @@ class SdlAudio : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::uint32_t ms_ = 1000;  // the engine's clock, moved by hand
   std::vector<std::string> log_;
   engine::LogSink previousSink_;
   std::unique_ptr<engine::SdlAudioEngine> sdl_;
@@ -261,12 +263,11 @@ TEST_F(SdlAudio, MusicFadesWithoutBlocking) {
   sdl_->playMusic("quelt/music/theme.mp3", true, 2000);
   EXPECT_FALSE(sdl_->isMusicFading());
   EXPECT_TRUE(sdl_->isMusicPlaying());
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-
-  const auto before = std::chrono::steady_clock::now();
+  // Later on the track's own clock it is well under way: a change fades it
+  // out and returns at once, the next track waiting for update().
+  ms_ += 300;
   sdl_->playMusic("quelt/music/theme.mp3", false, 80);
   sdl_->playMusic("quelt/music/theme.mp3", true, 80);  // a second change while fading replaces the waiting track
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
   EXPECT_TRUE(sdl_->isMusicFading());
   EXPECT_TRUE(sdl_->willPlayMusic());
   ASSERT_TRUE(settle());

@@ -55,24 +55,24 @@ TEST_F(TextFieldTest, TypedTextEndsWithReturn) {
   EXPECT_TRUE(Director::instance().isTextInputActive());
 
   // Composing shows after the text; only the committed text counts.
-  compose("zhang");
-  EXPECT_EQ(field_->getLabel()->getString(), "zhang");
+  compose("lan");
+  EXPECT_EQ(field_->getLabel()->getString(), "lan");
   EXPECT_EQ(field_->getString(), "");
-  type("张");
+  type("岚");
   compose("");
-  type("飞");
-  EXPECT_EQ(field_->getLabel()->getString(), "张飞");
+  type("汐");
+  EXPECT_EQ(field_->getLabel()->getString(), "岚汐");
   Director::instance().dispatchTextBackspace();
-  type("辽");
+  type("澈");
   Director::instance().dispatchTextReturn();
 
-  EXPECT_EQ(events_, (std::vector<std::string>{"attach", "insert:张", "insert:张飞", "delete:张", "insert:张辽",
-                                               "detach", "end:张辽"}));
+  EXPECT_EQ(events_, (std::vector<std::string>{"attach", "insert:岚", "insert:岚汐", "delete:岚", "insert:岚澈",
+                                               "detach", "end:岚澈"}));
   EXPECT_FALSE(field_->isAttached());
   EXPECT_FALSE(Director::instance().isTextInputActive());
   // Typing after the end goes nowhere.
   type("X");
-  EXPECT_EQ(field_->getString(), "张辽");
+  EXPECT_EQ(field_->getString(), "岚澈");
 }
 
 TEST_F(TextFieldTest, TheTextKeepsToItsLimitAndToOneLine) {
@@ -86,7 +86,7 @@ TEST_F(TextFieldTest, TheTextKeepsToItsLimitAndToOneLine) {
   EXPECT_EQ(field_->getString(), "甲乙丙丁戊己");
 
   // Backspace removes whole characters; on an empty box it does nothing.
-  field_->setString("关a");
+  field_->setString("砚a");
   Director::instance().dispatchTextBackspace();
   Director::instance().dispatchTextBackspace();
   Director::instance().dispatchTextBackspace();
@@ -97,10 +97,10 @@ TEST_F(TextFieldTest, TheTextKeepsToItsLimitAndToOneLine) {
 TEST_F(TextFieldTest, LosingTheFocusEndsTheInput) {
   auto& behind = addTouchCatcher();
   tapField();
-  type("关羽");
+  type("砚青");
   // A touch elsewhere ends the input and goes on to what lies behind.
   tap(300, 480);
-  EXPECT_EQ(events_, (std::vector<std::string>{"attach", "insert:关羽", "detach", "end:关羽"}));
+  EXPECT_EQ(events_, (std::vector<std::string>{"attach", "insert:砚青", "detach", "end:砚青"}));
   EXPECT_EQ(behind.size(), 1u);
   EXPECT_FALSE(Director::instance().isTextInputActive());
 
@@ -111,10 +111,10 @@ TEST_F(TextFieldTest, LosingTheFocusEndsTheInput) {
   other->setContentSize(Size(100, 30));
   scene().addChild(other);
   other->attachWithIME();
-  EXPECT_EQ(events_, (std::vector<std::string>{"attach", "detach", "end:关羽"}));
+  EXPECT_EQ(events_, (std::vector<std::string>{"attach", "detach", "end:砚青"}));
   type("赵");
   EXPECT_EQ(other->getString(), "赵");
-  EXPECT_EQ(field_->getString(), "关羽");
+  EXPECT_EQ(field_->getString(), "砚青");
 
   // Let go from code: a detach report only. Leaving the screen: none.
   events_.clear();

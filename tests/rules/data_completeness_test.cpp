@@ -10,7 +10,7 @@
 
 #include "rules/InfoUtil.h"
 #include "rules/RosterInfo.h"
-#include "rules1_fixture.h"
+#include "unit_tables_fixture.h"
 
 using namespace rules;
 using Names = std::vector<std::string>;

@@ -7,12 +7,12 @@
 
 #include "rules/InfoUtil.h"
 #include "rules/RosterInfo.h"
-#include "rules1_fixture.h"
+#include "unit_tables_fixture.h"
 
 using namespace rules;
-using rules1_test::errorOf;
-using rules1_test::expectWhere;
-using rules1_test::Where;
+using unit_tables_test::errorOf;
+using unit_tables_test::expectWhere;
+using unit_tables_test::Where;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "rules/InfoUtil.h"
-#include "rules1_fixture.h"
+#include "unit_tables_fixture.h"
 
 using namespace rules;
 using Names = std::vector<std::string>;

@@ -37,9 +37,8 @@ void battleJumps(const core::Value& v, std::set<std::string>& out) {
 }
 
 std::string twoDigits(int n) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d", n);
-  return buf;
+  std::string s = std::to_string(n);
+  return s.size() < 2 ? "0" + s : s;
 }
 
 std::vector<std::string> uidsOf(const core::Value& entries) {

@@ -331,4 +331,16 @@ TEST_F(SceneDialogTest, QuickDialogCompletesAfterTheLastCharacterAndANewDialogRe
   EXPECT_EQ(b->getParent(), &scene());
 }
 
+TEST_F(ChatDialogTest, SingleChatTakesAUnitSpeechAndShowsAndCallsNothing) {
+  int calls = 0;
+  const std::size_t before = scene().getChildren().size();
+  ui::SceneDialogUtils::ShowSingleChat({"霁屿", "quelt/head/1.png"}, true, std::string("前进！"), [&] { ++calls; },
+                                       engine::Vec2(100, 200), 0.7f);
+  advance(2);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(scene().getChildren().size(), before);
+  EXPECT_EQ(ui::SceneDialogUtils::lastDialog(), nullptr);
+  EXPECT_EQ(ui::ChatDialogUtils::lastDialog(), nullptr);
+}
+
 }  // namespace

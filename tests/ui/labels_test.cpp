@@ -392,4 +392,17 @@ TEST_F(RichLabelTest, FadesInOnRequestAndLeavingStopsTheFade) {
   }
 }
 
+TEST_F(RichLabelTest, ImagePieceHangsFromFourPixelsUnderItsButton) {
+  auto label = make("[image=quelt/chat/left_arrow.png]图标[/image]");
+  ASSERT_EQ(label->getButtons().size(), 1u);
+  engine::Sprite* picture = nullptr;
+  for (const auto& c : label->getButtons()[0]->getChildren())
+    if (auto* sp = dynamic_cast<engine::Sprite*>(c.get()); sp && sp->getLocalZOrder() > 0) picture = sp;
+  ASSERT_NE(picture, nullptr);
+  // Its top-left corner at (0, -4) of the button (bottom-left origin), above
+  // the background in drawing order.
+  EXPECT_EQ(picture->getAnchorPoint(), engine::Vec2::anchorTopLeft());
+  EXPECT_EQ(picture->getPosition(), engine::Vec2(0, -4));
+}
+
 }  // namespace

@@ -319,4 +319,26 @@ TEST_F(TouchLayerTest, CaptureShowsTheAskedPartOfTheScreenUpright) {
   EXPECT_EQ(tex->getPixel(0, tex->getPixelsHigh() - 1), engine::Color4B(0, 0, 0, 255));
 }
 
+TEST_F(TouchNodeTest, NodeBackOnTheSceneTakesItsFirstTapAsATapNotAsTheSecondOfAnOldOne) {
+  // A tap, and the node leaves before its double-tap window closes.
+  tap(110, 110);
+  advance(0.1);
+  node->removeFromParent();
+  advance(2);
+  EXPECT_TRUE(reports.empty());
+
+  // Back on the scene much later: one tap is one click, 0.25 s after it.
+  scene().addChild(node);
+  tap(110, 110);
+  const double released = now();
+  EXPECT_TRUE(reports.empty());
+  double clickedAt = -1;
+  while (now() - released < 1 && reports.empty()) {
+    advanceFrames(1);
+    if (!reports.empty()) clickedAt = now();
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{"click"});
+  EXPECT_NEAR(clickedAt - released, 0.25, kFrame);
+}
+
 }  // namespace

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "rules/InfoUtil.h"
-#include "rules/rules1_fixture.h"
+#include "rules/unit_tables_fixture.h"
 #include "world/Equipment.h"
 
-using rules1_test::BasicInfoTables;
+using unit_tables_test::BasicInfoTables;
 using world::Equipment;
 using world::ItemExp;
 

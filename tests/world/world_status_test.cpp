@@ -6,10 +6,10 @@
 
 #include "engine/Log.h"
 #include "rules/InfoUtil.h"
-#include "rules/rules1_fixture.h"
+#include "rules/unit_tables_fixture.h"
 #include "world/Status.h"
 
-using rules1_test::BasicInfoTables;
+using unit_tables_test::BasicInfoTables;
 using world::StatusMgr;
 
 namespace {

@@ -622,8 +622,8 @@ void writeAll(int fd, const std::string& text) {
 constexpr long kWarmBattles = 10;
 
 // Plays every `stride`-th battle from index `first` and writes a result line
-// for each to `fd`, then "W <rss after the first ten KB> <rss after the last KB>"
-// and "M <max rss KB>".
+// for each to `fd`, then "W <rss after the first ten KB> <rss after the last KB>
+// <battles played>" and "M <max rss KB>".
 int runWorker(const Options& o, const std::vector<std::string>& maps, long first, long stride, int fd) {
   Arena arena;
   if (!arena.start()) return 1;
@@ -636,7 +636,8 @@ int runWorker(const Options& o, const std::vector<std::string>& maps, long first
     lastRssKb = r.rssKb;
     if (++played <= kWarmBattles) warmRssKb = r.rssKb;
   }
-  writeAll(fd, "W " + std::to_string(warmRssKb) + " " + std::to_string(lastRssKb) + "\n");
+  writeAll(fd, "W " + std::to_string(warmRssKb) + " " + std::to_string(lastRssKb) + " " + std::to_string(played) +
+                  "\n");
   writeAll(fd, "M " + std::to_string(maxRssKb()) + "\n");
   arena.stop();
   return 0;
@@ -648,8 +649,10 @@ struct Summary {
   long battles = 0, ended = 0, limit = 0, stalled = 0, errors = 0;
   long maxRssKb = 0;
   // Over the workers: the largest resident memory after the first ten battles
-  // and after the last, and the largest growth of one worker between the two.
+  // and after the last, and the largest growth of one worker between the two;
+  // growth counts only workers that played past their first ten.
   long warmRssKb = 0, lastRssKb = 0;
+  bool grew = false;
   double worstGrowth = 0;
 };
 
@@ -775,11 +778,14 @@ int main(int argc, char** argv) {
           ++w.received;
           if (stats) stats << line << "\n";
         } else if (tag == "W") {
-          long warm = 0, last = 0;
-          in >> warm >> last;
-          s.warmRssKb = std::max(s.warmRssKb, warm);
+          long warm = 0, last = 0, played = 0;
+          in >> warm >> last >> played;
           s.lastRssKb = std::max(s.lastRssKb, last);
-          if (warm > 0) s.worstGrowth = std::max(s.worstGrowth, static_cast<double>(last) / static_cast<double>(warm));
+          if (played > kWarmBattles && warm > 0) {
+            s.grew = true;
+            s.warmRssKb = std::max(s.warmRssKb, warm);
+            s.worstGrowth = std::max(s.worstGrowth, static_cast<double>(last) / static_cast<double>(warm));
+          }
         } else if (tag == "M") {
           long kb = 0;
           in >> kb;
@@ -804,8 +810,13 @@ int main(int argc, char** argv) {
     }
   }
   if (tty) std::fprintf(stderr, "\n");
-  std::printf("arena: rss after %ld battles %ld MB, after the last %ld MB, worst growth of a worker %.2fx\n",
-              kWarmBattles, (s.warmRssKb + 1023) / 1024, (s.lastRssKb + 1023) / 1024, s.worstGrowth);
+  if (s.grew) {
+    std::printf("arena: rss after %ld battles %ld MB, after the last %ld MB, worst growth of a worker %.2fx\n",
+                kWarmBattles, (s.warmRssKb + 1023) / 1024, (s.lastRssKb + 1023) / 1024, s.worstGrowth);
+  } else {
+    std::printf("arena: rss after the last battle %ld MB (no worker played more than %ld battles, so no growth)\n",
+                (s.lastRssKb + 1023) / 1024, kWarmBattles);
+  }
   std::printf("arena: %ld battles, %ld ended, %ld at round limit, %ld stalled, %ld errors, max rss %ld MB\n", s.battles,
               s.ended, s.limit, s.stalled, s.errors, (s.maxRssKb + 1023) / 1024);
   return s.stalled == 0 && s.errors == 0 ? 0 : 1;

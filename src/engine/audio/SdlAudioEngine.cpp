@@ -68,6 +68,8 @@ Mix_Music* SdlAudioEngine::loadMusic(const std::string& path) {
   return m;
 }
 
+std::uint32_t SdlAudioEngine::now() const { return clock_ ? clock_() : SDL_GetTicks(); }
+
 void SdlAudioEngine::startMusic(Mix_Music* m, bool loop, int fadeInMs) {
   const int loops = loop ? -1 : 1;
   const int rc = fadeInMs > 0 ? Mix_FadeInMusic(m, loops, fadeInMs) : Mix_PlayMusic(m, loops);
@@ -77,7 +79,7 @@ void SdlAudioEngine::startMusic(Mix_Music* m, bool loop, int fadeInMs) {
     return;
   }
   music_ = m;
-  startedAt_ = SDL_GetTicks();
+  startedAt_ = now();
 }
 
 // Stops at once whatever plays, fades or waits.
@@ -96,14 +98,14 @@ void SdlAudioEngine::haltMusic() {
 }
 
 void SdlAudioEngine::playMusic(const std::string& path, bool loop, int fadeMs) {
-  const Uint32 now = SDL_GetTicks();  // before the decoder opens the file
+  const std::uint32_t now = this->now();  // before the decoder opens the file
   Mix_Music* m = loadMusic(path);
   // An audible track fades out first; update() starts the new one. (The
   // mixer's own play call would wait for a running fade, freezing the game.)
   // One that has barely begun to fade in gives way at once: a battle starts
   // its music and its script names another a moment later.
   const bool audible = music_ && !musicPaused_ && Mix_PlayingMusic();
-  const bool barelyBegun = !fadingOut_ && now - startedAt_ < static_cast<Uint32>(std::min(fadeMs, 250));
+  const bool barelyBegun = !fadingOut_ && now - startedAt_ < static_cast<std::uint32_t>(std::min(fadeMs, 250));
   if (fadeMs > 0 && audible && !barelyBegun && m) {
     if (next_) Mix_FreeMusic(next_);
     next_ = m;

@@ -2,6 +2,7 @@
 // The audio back end on SDL_mixer. Formats are told by the files' contents,
 // not their names. Effects are decoded once and kept until unloaded.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -48,6 +49,11 @@ class SdlAudioEngine : public AudioEngine {
   // A track is fading out (to silence or to the next track).
   bool isMusicFading() const { return fadingOut_; }
 
+  // The milliseconds clock that tells how long a track has played (SDL's
+  // ticks by default); tests give a clock of their own.
+  using Clock = std::function<std::uint32_t()>;
+  void setClock(Clock clock) { clock_ = std::move(clock); }
+
   // Whether the effect still sounds (a paused one counts).
   bool isEffectPlaying(AudioHandle handle) const;
   bool isEffectPaused(AudioHandle handle) const;
@@ -59,6 +65,7 @@ class SdlAudioEngine : public AudioEngine {
   // The channel the handle still plays on, or -1.
   int channelOf(AudioHandle handle) const;
   void reportOnce(const std::string& path, const std::string& what);
+  std::uint32_t now() const;
   // The decoded track, or nullptr (reported once).
   Mix_Music* loadMusic(const std::string& path);
   void startMusic(Mix_Music* m, bool loop, int fadeInMs);
@@ -71,7 +78,8 @@ class SdlAudioEngine : public AudioEngine {
   Mix_Music* music_ = nullptr;  // the track the mixer plays (or fades out)
   bool musicPaused_ = false;
   bool fadingOut_ = false;
-  std::uint32_t startedAt_ = 0;  // SDL ticks when music_ began
+  Clock clock_;
+  std::uint32_t startedAt_ = 0;  // clock_ when music_ began
   // The track that starts when the fading one has gone.
   Mix_Music* next_ = nullptr;
   bool nextLoop_ = false;

@@ -199,8 +199,12 @@ TEST_F(GeneratorTest, FacingsAndActionsDrawApart) {
   EXPECT_LT(inkX(frame(base, "11_stand_left_0.png")) + 1.5, inkX(frame(base, "11_stand_down_0.png")));
   // Every frame is its own picture.
   const auto s = sheet(base + ".plist");
-  std::set<std::vector<std::uint8_t>> seen;
-  for (const auto& f : s.frames) EXPECT_TRUE(seen.insert(frame(base, f.name).pixels()).second) << f.name << " repeats";
+  std::set<std::string> seen;
+  for (const auto& f : s.frames) {
+    const auto picture = frame(base, f.name);
+    const auto& px = picture.pixels();
+    EXPECT_TRUE(seen.insert(std::string(px.begin(), px.end())).second) << f.name << " repeats";
+  }
 }
 
 TEST_F(GeneratorTest, OneSheetHoldsEveryFrameCountItsRowsAskFor) {

@@ -13,12 +13,12 @@ using formula_test::FakeUnit;
 namespace GU = battle::GeneralUtils;
 using Bounds = std::vector<std::pair<int, int>>;
 
-class FormulaReview : public formula_test::FormulaTest {
+class DamageLogAndMpGuard : public formula_test::FormulaTest {
  protected:
   FakeUnit at, tg;
 };
 
-TEST_F(FormulaReview, ConfigurationSwitchLogsStrategyRecords) {
+TEST_F(DamageLogAndMpGuard, ConfigurationSwitchLogsStrategyRecords) {
   std::vector<std::string> lines;
   auto old = engine::setLogSink([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
   rules::MagicInfoRow heal;
@@ -38,7 +38,7 @@ TEST_F(FormulaReview, ConfigurationSwitchLogsStrategyRecords) {
   EXPECT_NE(lines[0].find("normalDamge=-50"), std::string::npos);
 }
 
-TEST_F(FormulaReview, MpGuardRollsOnlyForATargetWithMp) {
+TEST_F(DamageLogAndMpGuard, MpGuardRollsOnlyForATargetWithMp) {
   // A talent guard that rolls 1..10 and passes at 5 or less.
   tg.mpGuard = [] { return core::randomInt(10) <= 5; };
 

@@ -11,7 +11,7 @@
 #include "rules/InfoTables.h"
 #include "rules/RuleData.h"
 
-namespace rules1_test {
+namespace unit_tables_test {
 
 inline std::string basicDir() { return std::string(QUELT_TEST_DATA_DIR) + "/rules/basic"; }
 
@@ -64,4 +64,4 @@ inline void expectWhere(const std::optional<rules::DataError>& e, const Where& w
   EXPECT_EQ(e->key(), w.key) << e->what();
 }
 
-}  // namespace rules1_test
+}  // namespace unit_tables_test

@@ -12,7 +12,7 @@
 
 #include "battle/General.h"
 #include "core/EventConst.h"
-#include "unit2_support.h"
+#include "unit_actions_support.h"
 
 namespace {
 

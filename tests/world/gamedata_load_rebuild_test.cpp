@@ -1,6 +1,7 @@
-// Second look at the world state: records the game itself writes that a load
-// must take back, a battle whose rebuild fails half-way, what a loaded battle
-// save leaves for the next battle, and story requests with missing arguments.
+// The world state across loads and rebuilds: records the game itself writes
+// that a load must take back, a battle whose rebuild fails half-way, what a
+// loaded battle save leaves for the next battle, and story requests with
+// missing arguments.
 #include "core/AudioMgr.h"
 #include "core/Assert.h"
 #include "gamedata_fixture.h"
@@ -13,7 +14,7 @@ using core::Value;
 namespace C = world::GeneralDataConst;
 namespace Mgr = world::GeneralDataMgr;
 
-class ReviewWorldTest : public GameDataTest {
+class LoadAndRebuildTest : public GameDataTest {
  protected:
   // A campaign battle in its second round, with a hurt protagonist.
   void makeBattle() {
@@ -34,7 +35,7 @@ class ReviewWorldTest : public GameDataTest {
   }
 };
 
-TEST_F(ReviewWorldTest, RecordsTheGameWritesLoadAgain) {
+TEST_F(LoadAndRebuildTest, RecordsTheGameWritesLoadAgain) {
   struct Case {
     const char* name;
     std::function<void(world::GameData&)> change;
@@ -81,7 +82,7 @@ TEST_F(ReviewWorldTest, RecordsTheGameWritesLoadAgain) {
   EXPECT_EQ(gd().equipItems[0].itemId, "铁剑");
 }
 
-TEST_F(ReviewWorldTest, BattleThatCannotBeRebuiltLeavesTheRunningOneAsItWas) {
+TEST_F(LoadAndRebuildTest, BattleThatCannotBeRebuiltLeavesTheRunningOneAsItWas) {
   makeBattle();
   ASSERT_TRUE(gd().autoSave());
 
@@ -117,7 +118,7 @@ TEST_F(ReviewWorldTest, BattleThatCannotBeRebuiltLeavesTheRunningOneAsItWas) {
   EXPECT_EQ(core::AudioMgr::getCurMusic(), (core::MusicRecord{"Track3", true}));
 }
 
-TEST_F(ReviewWorldTest, NextBattleAfterALoadedOneStartsOnAFreshField) {
+TEST_F(LoadAndRebuildTest, NextBattleAfterALoadedOneStartsOnAFreshField) {
   makeBattle();
   ASSERT_TRUE(gd().autoSave());
   restartProcess();
@@ -135,7 +136,7 @@ TEST_F(ReviewWorldTest, NextBattleAfterALoadedOneStartsOnAFreshField) {
   EXPECT_EQ(views_->lastMapData, Value::newTable());
 }
 
-TEST_F(ReviewWorldTest, GearRequestWithoutIdsGivesTheDefaultGear) {
+TEST_F(LoadAndRebuildTest, GearRequestWithoutIdsGivesTheDefaultGear) {
   startCampaign(1);
   gd().zhujiao.level = 12;  // default gear of level 12: the second pieces
   core::EventMgr::triggerEvent(core::EventConst::ADD_PLAYER, "苍岚", true);

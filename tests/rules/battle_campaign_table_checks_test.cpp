@@ -138,7 +138,7 @@ TEST_F(RuleTables, RangeTerrainAndSpecialAttackRowFaults) {
 // ---- fixture folders ------------------------------------------------------
 
 TEST_F(RuleTables, BattleFixtureFolderLoadsAndChecks) {
-  rules::setDataDir(QUELT_TEST_DATA_DIR "/rules2/battle");
+  rules::setDataDir(QUELT_TEST_DATA_DIR "/battle_tables/battle");
   rules::loadBattleTables();
   EXPECT_NO_THROW(rules::checkBattleTables());
   EXPECT_EQ(rules::MagicInfo().size(), 2u);
@@ -149,14 +149,14 @@ TEST_F(RuleTables, BattleFixtureFolderLoadsAndChecks) {
 
   // A bad file leaves the loaded rows as they were.
   const rules::MagicInfoRow* before = rules::InfoUtil::getMagicConfig("落石");
-  rules::setDataDir(QUELT_TEST_DATA_DIR "/rules2/bad_magic");
+  rules::setDataDir(QUELT_TEST_DATA_DIR "/battle_tables/bad_magic");
   EXPECT_WHERE(errorOf([] { rules::loadMagicInfo(); }), "magic.json", "落石", "damgeFactor");
   EXPECT_EQ(rules::InfoUtil::getMagicConfig("落石"), before);
   EXPECT_EQ(rules::MagicInfo().size(), 2u);
 }
 
 TEST_F(RuleTables, RowsPutInCodeReplaceInPlace) {
-  rules::setDataDir(QUELT_TEST_DATA_DIR "/rules2/battle");
+  rules::setDataDir(QUELT_TEST_DATA_DIR "/battle_tables/battle");
   rules::loadBattleTables();
   const rules::MagicInfoRow* heal = rules::InfoUtil::getMagicConfig("小补给");
   rules::MagicInfoRow changed = *heal;
@@ -180,7 +180,7 @@ TEST_F(RuleTables, RowsPutInCodeReplaceInPlace) {
 }
 
 TEST_F(RuleTables, BattleReferencesAreChecked) {
-  rules::setDataDir(QUELT_TEST_DATA_DIR "/rules2/battle");
+  rules::setDataDir(QUELT_TEST_DATA_DIR "/battle_tables/battle");
   rules::loadBattleTables();
   putInfo("status.json", "麻痹", R"({"icon": "9"})");
   putInfo("equip.json", "朱雀宝玉", R"({"type": "辅助", "icon": "90"})");
@@ -253,7 +253,7 @@ class CampaignTables : public RuleTables {
     putInfo("general.json", "步兵", R"({"armyType": "步兵", "wuli": 5, "tongshuai": 5, "zhili": 5,
         "minjie": 5, "yunqi": 5, "hpAddRate": 1, "mpAddRate": 1, "head": "0"})");
     putInfo("equip.json", "玉玺", R"({"type": "辅助", "icon": "80"})");
-    rules::setDataDir(QUELT_TEST_DATA_DIR "/rules2/campaign_ok");
+    rules::setDataDir(QUELT_TEST_DATA_DIR "/battle_tables/campaign_ok");
     rules::loadCampaignTables();
   }
   static constexpr const char* kArmy = R"({"armyCategory": "wu", "attackRate": 1, "defenseRate": 1,
@@ -319,10 +319,10 @@ TEST_F(CampaignTables, BrokenRowsAreNamed) {
 }
 
 TEST_F(CampaignTables, BadFileStopsLoadingAndKeepsTheOldRows) {
-  rules::setDataDir(QUELT_TEST_DATA_DIR "/rules2/campaign_badrow");
+  rules::setDataDir(QUELT_TEST_DATA_DIR "/battle_tables/campaign_badrow");
   EXPECT_WHERE(errorOf([] { rules::loadCampaignTables(); }), "campaign/chengchi.json", "新野", "x");
   EXPECT_EQ(rules::ChengChiConst().size(), 3u);  // the fixture loaded before is intact
-  rules::setDataDir(QUELT_TEST_DATA_DIR "/rules2/no_such_folder");
+  rules::setDataDir(QUELT_TEST_DATA_DIR "/battle_tables/no_such_folder");
   EXPECT_WHERE(errorOf([] { rules::loadCampaignTables(); }), "campaign/bingzhong_cost.json", "", "");
 }
 

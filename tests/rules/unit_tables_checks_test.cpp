@@ -6,13 +6,13 @@
 #include <fstream>
 
 #include "rules/InfoUtil.h"
-#include "rules1_fixture.h"
+#include "unit_tables_fixture.h"
 
 using namespace rules;
-using rules1_test::BasicInfoTables;
-using rules1_test::errorOf;
-using rules1_test::expectWhere;
-using rules1_test::Where;
+using unit_tables_test::BasicInfoTables;
+using unit_tables_test::errorOf;
+using unit_tables_test::expectWhere;
+using unit_tables_test::Where;
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST_F(BasicInfoTables, DanglingReferencesAreNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.row);
-    rules1_test::loadBasicFixture();
+    unit_tables_test::loadBasicFixture();
     ASSERT_NO_THROW(putRow(c.file, c.row, c.json));
     expectWhere(errorOf([] { checkInfoTables(); }), c.where);
   }
@@ -160,10 +160,10 @@ class FixtureCopy : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("rules1_fixture_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ("unit_tables_fixture_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
-    std::filesystem::copy(rules1_test::basicDir(), dir_);
+    std::filesystem::copy(unit_tables_test::basicDir(), dir_);
     rules::resetRuleData();
     rules::setDataDir(dir_.string());
   }

@@ -13,7 +13,7 @@
 #include "battle/General.h"
 #include "battle/GeneralUtils.h"
 #include "core/EventConst.h"
-#include "unit2_support.h"
+#include "unit_actions_support.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "rules/InfoUtil.h"
-#include "rules1_fixture.h"
+#include "unit_tables_fixture.h"
 
 using namespace rules;
-using rules1_test::BasicInfoTables;
+using unit_tables_test::BasicInfoTables;
 
 TEST(InfoUtilPaths, TemplatesAroundNames) {
   using InfoUtil::getPath;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "rules/InfoUtil.h"
-#include "rules1_fixture.h"
+#include "unit_tables_fixture.h"
 
 using namespace rules;
-using rules1_test::ShippedInfoTables;
+using unit_tables_test::ShippedInfoTables;
 
 TEST_F(ShippedInfoTables, LoadAndCheckPass) { EXPECT_TRUE(isRuleDataLoaded()); }
 

@@ -10,7 +10,7 @@
 #include "battle/General.h"
 #include "battle/Magic.h"
 #include "core/EventConst.h"
-#include "unit2_support.h"
+#include "unit_actions_support.h"
 
 namespace {
 
