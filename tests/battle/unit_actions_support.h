@@ -20,7 +20,7 @@
 #include "unit_support.h"
 #include "world/GameData.h"
 
-namespace unit2_test {
+namespace unit_actions_test {
 
 using battle::GeneralPtr;
 
@@ -91,7 +91,7 @@ class FakeHurtPanel {
   core::EventTable table_;
 };
 
-class Unit2Test : public unit_test::UnitTest {
+class UnitActionsTest : public unit_test::UnitTest {
  protected:
   void SetUp() override {
     UnitTest::SetUp();
@@ -217,4 +217,4 @@ class Unit2Test : public unit_test::UnitTest {
   }
 };
 
-}  // namespace unit2_test
+}  // namespace unit_actions_test

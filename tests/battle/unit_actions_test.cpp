@@ -20,10 +20,10 @@ namespace EC = core::EventConst;
 using battle::GeneralPtr;
 using Lines = std::vector<std::string>;
 
-class ActionsTest : public unit2_test::Unit2Test {
+class ActionsTest : public unit_actions_test::UnitActionsTest {
  protected:
   void SetUp() override {
-    Unit2Test::SetUp();
+    UnitActionsTest::SetUp();
     answerChecks(true);
     world::gameData().resetBattleScratch();
   }
@@ -123,7 +123,7 @@ TEST_F(ActionsTest, TheProtagonistsRepeatedTargetCountGrowsOnOneTargetAndStartsA
 }
 
 TEST_F(ActionsTest, ACivilUnitAttacksWithItsStrategyOnTheMainTargetsCellAndIgnoresTheTargetsPassed) {
-  core::setRandomSource(std::make_shared<unit2_test::LowestRandom>());
+  core::setRandomSource(std::make_shared<unit_actions_test::LowestRandom>());
   GeneralPtr sage = addUnit("策士1", "player", 4, 4);  // level 10: "火阵", splashing the eight cells around
   GeneralPtr main = addUnit("骑兵1", "enemy", 4, 6);
   GeneralPtr beside = addUnit("骑兵2", "enemy", 4, 7);
@@ -166,7 +166,7 @@ TEST_F(ActionsTest, TheDrainTakesAShareOfEveryOpponentAroundHealsTheCasterAndFel
 }
 
 TEST_F(ActionsTest, ACivilAttackDrainsWithoutTheFixedAmountAndGainsATenthAsMp) {
-  core::setRandomSource(std::make_shared<unit2_test::LowestRandom>());
+  core::setRandomSource(std::make_shared<unit_actions_test::LowestRandom>());
   GeneralPtr caster = addUnit("策士1", "player", 4, 4);
   caster->getStatusMgr().addStatus("北冥神功");
   caster->battleModel->setHp(1);

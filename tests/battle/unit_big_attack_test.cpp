@@ -22,10 +22,10 @@ using battle::BigAttack;
 using battle::GeneralPtr;
 using Lines = std::vector<std::string>;
 
-class BigAttackTest : public unit2_test::Unit2Test {
+class BigAttackTest : public unit_actions_test::UnitActionsTest {
  protected:
   void SetUp() override {
-    Unit2Test::SetUp();
+    UnitActionsTest::SetUp();
     answerChecks(true);
     world::gameData().resetBattleScratch();
     defineGeneral("狂刃", "步兵", {}, rules::Json{{"bigAttack", "神鬼乱舞"}});
@@ -229,7 +229,7 @@ TEST_F(BigAttackTest, TheProtagonistsAddOnsStrengthenItHealBeforeTheCostAndWeake
 
 TEST_F(BigAttackTest, TheStrongProtagonistDoublesOnALowRollAndEveryTargetDrawsBothRolls) {
   zhujiao().tianfu = "力量";
-  core::setRandomSource(std::make_shared<unit2_test::LowestRandom>());
+  core::setRandomSource(std::make_shared<unit_actions_test::LowestRandom>());
   GeneralPtr hero = addUnit("主角", "player", 4, 4);
   GeneralPtr target = addUnit("骑兵1", "enemy", 4, 5, stats(5000, 5000));
   auto record = battle::GeneralUtils::calcAttackDamge(hero.get(), target.get());

@@ -18,7 +18,7 @@ namespace EC = core::EventConst;
 using battle::GeneralPtr;
 using Ids = std::vector<std::string>;
 
-class StatusTest : public unit2_test::Unit2Test {
+class StatusTest : public unit_actions_test::UnitActionsTest {
  protected:
   static int childrenAt(const GeneralPtr& g, int z) {
     int n = 0;

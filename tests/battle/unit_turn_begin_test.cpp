@@ -19,21 +19,21 @@ namespace {
 
 namespace EC = core::EventConst;
 using battle::GeneralPtr;
-using unit2_test::ShownEntry;
+using unit_actions_test::ShownEntry;
 using Entries = std::vector<ShownEntry>;
 
-class TurnBeginTest : public unit2_test::Unit2Test {
+class TurnBeginTest : public unit_actions_test::UnitActionsTest {
  public:
   // The table's cases make their units through the fixture.
-  using Unit2Test::defineArmy;
-  using Unit2Test::defineGeneral;
+  using UnitActionsTest::defineArmy;
+  using UnitActionsTest::defineGeneral;
   using UnitTest::log;
   using UnitTest::random_;
   using UnitTest::world_;
   using UnitTest::zhujiao;
 
   void SetUp() override {
-    Unit2Test::SetUp();
+    UnitActionsTest::SetUp();
     // 城池 at (2, 2): recovery terrain curing 30 %.
     loadMap({"..........", ".c........", "..........", "..........", "..........", "..........", "..........",
              ".........."});
