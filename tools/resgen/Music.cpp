@@ -670,99 +670,74 @@ struct Style {
 // quiet section's.
 namespace grooves {
 // Track1: the 3-3-2 of the big drum and the bangu drives on.
-const Groove t1a{.big = "X..o..o.x..o..o.",
-                 .high = "X..x..x.X..x..x.",
-                 .cymbal = "X.......x.......",
-                 .bass = "0..0..3.0..0..2.",
-                 .fill = "x.x.x.xxXxXxXXXX"};
-const Groove t1b{.big = "X..o..o.x.o.o.o.",
-                 .clap = "..o...o...o...o.",
-                 .cymbal = "x...x...x...x...",
-                 .bass = "0..3..5.3..0..3.",
-                 .comp = "2..3..5.3..2..0."};
-const Groove t1c{
-    .big = "X.......X..x....", .high = "..o..o....o..o..", .bass = "0=======3=======", .comp = "0..2..3.5..3..2."};
+const Groove t1a{.big = "X..o..o.x..o..o.", .high = "X..x..x.X..x..x.", .cymbal = "X.......x.......",
+                 .bass = "0..0..3.0..0..2.", .fill = "x.x.x.xxXxXxXXXX"};
+const Groove t1b{.big = "X..o..o.x.o.o.o.", .clap = "..o...o...o...o.", .cymbal = "x...x...x...x...",
+                 .bass = "0..3..5.3..0..3.", .comp = "2..3..5.3..2..0."};
+const Groove t1c{.big = "X.......X..x....", .high = "..o..o....o..o..", .bass = "0=======3=======",
+                 .comp = "0..2..3.5..3..2."};
 // Track3: the small drum's running sixteenths; the drum and the cymbals
 // crash in on the fourth beat.
-const Groove t3a{.big = "X...........X.x.",
-                 .small = "oxoxoxoxoxoxoxox",
-                 .cymbal = "X...........X...",
-                 .bass = "0...........3.3.",
-                 .fill = "XxXxXxXxXXXXXXXX"};
-const Groove t3b{.big = "X..x........X...",
-                 .small = "-x-o-x-o-x-o-x-o",
-                 .high = "..........X.X...",
-                 .gong = "X...............",
-                 .bass = "0..0........3...",
-                 .comp = "5.3.2.0.5.3.2.3."};
-const Groove t3c{
-    .big = "X...............", .block = "x.x.x.x.x.x.x.x.", .bass = "0=======5=======", .comp = "0...2...3...5..."};
+const Groove t3a{.big = "X...........X.x.", .small = "oxoxoxoxoxoxoxox", .cymbal = "X...........X...",
+                 .bass = "0...........3.3.", .fill = "XxXxXxXxXXXXXXXX"};
+const Groove t3b{.big = "X..x........X...", .small = "-x-o-x-o-x-o-x-o", .high = "..........X.X...",
+                 .gong = "X...............", .bass = "0..0........3...", .comp = "5.3.2.0.5.3.2.3."};
+const Groove t3c{.big = "X...............", .block = "x.x.x.x.x.x.x.x.", .bass = "0=======5=======",
+                 .comp = "0...2...3...5..."};
 // Track4, in three: a quick martial three, the drums in double strokes.
-const Groove t4a{.big = "X...x...x...",
-                 .small = ".x...x...x.x",
-                 .cymbal = "X...........",
-                 .bass = "0...3...3...",
+const Groove t4a{.big = "X...x...x...", .small = ".x...x...x.x", .cymbal = "X...........", .bass = "0...3...3...",
                  .fill = "x.x.x.xxXXXX"};
 const Groove t4b{.big = "X.....X.....", .high = "Xx..Xx..Xx..", .bass = "0.....3.....", .comp = "0.2.3.0.2.3."};
 const Groove t4c{.block = "x...o...o...", .bass = "0===========", .comp = "0...3...5..."};
 // Track5, stealth: the woodblock ticks off the beat, a drum far off.
 const Groove t5a{.big = "o.........x.....", .block = "..X..x.....X.x..", .bass = "0.....0.3......."};
-const Groove t5b{
-    .big = "o.....x...x.....", .high = "...........x....", .block = ".x.o.x.o.x.o.X.o", .bass = "0..0..0.3..3..3."};
-const Groove t5c{
-    .big = "X...............", .block = "o...............", .bass = "0===============", .comp = "......5.......3."};
+const Groove t5b{.big = "o.....x...x.....", .high = "...........x....", .block = ".x.o.x.o.x.o.X.o",
+                 .bass = "0..0..0.3..3..3."};
+const Groove t5c{.big = "X...............", .block = "o...............", .bass = "0===============",
+                 .comp = "......5.......3."};
 // Track6, in the rain: the dulcimer's sixteenths fall like rain.
-const Groove t6a{
-    .big = "X.........X.....", .small = ".......x.......X", .bass = "0.........3.....", .comp = "0235320235320235"};
-const Groove t6b{
-    .big = "X..X......X.....", .small = ".......x...x...X", .bass = "0...0...3...3...", .comp = "5.3.2.3.5.3.2.0."};
+const Groove t6a{.big = "X.........X.....", .small = ".......x.......X", .bass = "0.........3.....",
+                 .comp = "0235320235320235"};
+const Groove t6b{.big = "X..X......X.....", .small = ".......x...x...X", .bass = "0...0...3...3...",
+                 .comp = "5.3.2.3.5.3.2.0."};
 const Groove t6c{.bass = "0=======4=======", .comp = "0.2.3.5........."};
 // Track7, the escort: a march, the small drum on two and four.
-const Groove t7a{
-    .big = "X.......X.......", .small = "....X.......X...", .bass = "0...3...0...3...", .fill = "....X...X.X.XXXX"};
-const Groove t7b{
-    .big = "X.....x.X.......", .small = "....X.......X.x.", .clap = "..x...x...x...x.", .bass = "0.3.5.3.0.3.5.3."};
+const Groove t7a{.big = "X.......X.......", .small = "....X.......X...", .bass = "0...3...0...3...",
+                 .fill = "....X...X.X.XXXX"};
+const Groove t7b{.big = "X.....x.X.......", .small = "....X.......X.x.", .clap = "..x...x...x...x.",
+                 .bass = "0.3.5.3.0.3.5.3."};
 const Groove t7c{.small = "X.xxX.xxX.xxX.xx", .bass = "0..............."};
 // Track8, the prologue: heavy and slow, the drum's strokes far apart.
-const Groove t8a{.big = "X.....................x.",
-                 .small = "............X...........",
-                 .cymbal = "X.......................",
-                 .bass = "0===========3==========="};
-const Groove t8b{.big = "X..........X......x.....",
-                 .small = "............X.........xx",
-                 .bass = "0=====0=====3===========",
-                 .comp = "0...2...3...5...3...2..."};
-const Groove t8c{.big = "X.......................",
-                 .gong = "............X...........",
-                 .bass = "0=======================",
-                 .comp = "0...........3..........."};
+const Groove t8a{.big = "X.....................x.", .small = "............X...........",
+                 .cymbal = "X.......................", .bass = "0===========3==========="};
+const Groove t8b{.big = "X..........X......x.....", .small = "............X.........xx",
+                 .bass = "0=====0=====3===========", .comp = "0...2...3...5...3...2..."};
+const Groove t8c{.big = "X.......................", .gong = "............X...........",
+                 .bass = "0=======================", .comp = "0...........3..........."};
 // Track9, in six: the cavalry's gallop.
 const Groove t9a{.big = "X.....X.....", .high = "X.xX.xX.xX.x", .bass = "0.....3.....", .fill = "xxxxxxXXXXXX"};
 const Groove t9b{.big = "X..X..X..X..", .small = "..x..x..x..x", .bass = "0..0..3..3..", .comp = "0.2.3.5.3.2."};
 const Groove t9c{.block = "x.....o.....", .bass = "0===========", .comp = "5.3.2.0.2.3."};
 // Track10: the big drum on every beat, the cymbals between.
 const Groove t10a{.big = "X...o...x...o...", .cymbal = "..x...x...x...x.", .bass = "..0...0...3...3."};
-const Groove t10b{
-    .big = "X...o...x...o...", .high = "..X...X...X...X.", .clap = "....x.......x...", .bass = "..0...3...0...5."};
+const Groove t10b{.big = "X...o...x...o...", .high = "..X...X...X...X.", .clap = "....x.......x...",
+                  .bass = "..0...3...0...5."};
 const Groove t10c{.cymbal = "..o...o...o...o.", .bass = "0=======3=======", .comp = "0.2.3.5.3.2.0.2."};
 // Track11: threes across the bar, 3-3-3-3-4.
-const Groove t11a{.big = "X..x..x..x..x...",
-                  .small = "............x.x.",
-                  .cymbal = "X...............",
-                  .bass = "0..0..3..3..5...",
-                  .fill = "x..x..x..x..XXXX"};
-const Groove t11b{
-    .big = "X.......X.......", .high = "X..x..x..x..x...", .bass = "0..3..5..3..0...", .comp = "0..2..3..5..3..."};
+const Groove t11a{.big = "X..x..x..x..x...", .small = "............x.x.", .cymbal = "X...............",
+                  .bass = "0..0..3..3..5...", .fill = "x..x..x..x..XXXX"};
+const Groove t11b{.big = "X.......X.......", .high = "X..x..x..x..x...", .bass = "0..3..5..3..0...",
+                  .comp = "0..2..3..5..3..."};
 const Groove t11c{.block = "x..x..x..x..x...", .bass = "0==============="};
 // Track12: heavy paired strokes and a clap.
 const Groove t12a{.big = "X....X....X.....", .clap = "..............X.", .bass = "0....0....3....."};
 const Groove t12b{.big = "X....X....X..X..", .small = "..o....o....o..x", .bass = "0....3....5..3.."};
 const Groove t12c{.big = "X.........X.....", .bass = "0=========3=====", .comp = "0....2....3....."};
 // Track13: off the beat, the strokes pushed ahead.
-const Groove t13a{
-    .big = "X......x..x.....", .small = "....x........x..", .high = ".......X..X..X..", .bass = "0......0..3..3.."};
-const Groove t13b{
-    .big = "X......x..x..x..", .clap = "...x...x...x...x", .cymbal = "X...............", .bass = "0..0...3..3..5.."};
+const Groove t13a{.big = "X......x..x.....", .small = "....x........x..", .high = ".......X..X..X..",
+                  .bass = "0......0..3..3.."};
+const Groove t13b{.big = "X......x..x..x..", .clap = "...x...x...x...x", .cymbal = "X...............",
+                  .bass = "0..0...3..3..5.."};
 const Groove t13c{.high = ".......x.....x..", .bass = "0=======", .comp = "0......3..5....."};
 // Track14, in six: a whirling dance.
 const Groove t14a{.big = "X.....X.....", .small = "....x.....x.", .high = ".x.....x....", .bass = "0...3.0...3."};
@@ -773,14 +748,14 @@ const Groove t16a{.big = "X.......X.......", .high = "Xx....Xx..Xx....", .bass =
 const Groove t16b{.big = "Xx....x...x.....", .clap = "Xx....Xx..Xx....", .bass = "00....33..55...."};
 const Groove t16c{.block = "Xx......Xx......", .bass = "0=======", .comp = "0...2...3...2..."};
 // Track22: the last sixteenth of each beat leans into the next.
-const Groove t22a{
-    .big = "X.......X.......", .small = "...x...x...x...X", .cymbal = "X...............", .bass = "0..0...0..3...3."};
-const Groove t22b{
-    .big = "X......xX.......", .high = "...X...X...X...X", .clap = "........X.......", .bass = "0......03......3"};
+const Groove t22a{.big = "X.......X.......", .small = "...x...x...x...X", .cymbal = "X...............",
+                  .bass = "0..0...0..3...3."};
+const Groove t22b{.big = "X......xX.......", .high = "...X...X...X...X", .clap = "........X.......",
+                  .bass = "0......03......3"};
 const Groove t22c{.small = "...o...o...o...o", .bass = "0=======", .comp = "0..2...3..5....."};
 // Track2, the camp before battle: steady, the drum and the clappers.
-const Groove t2a{
-    .big = "X.....x.X.....x.", .clap = "......x.......x.", .bass = "0.....0.3.....3.", .comp = "0...2...3...2..."};
+const Groove t2a{.big = "X.....x.X.....x.", .clap = "......x.......x.", .bass = "0.....0.3.....3.",
+                 .comp = "0...2...3...2..."};
 const Groove t2b{.big = "X.....x.X..x..x.", .block = "x...x...x...x...", .bass = "0.....3.0..3..5."};
 const Groove t2c{.block = "x.....x.x.....x.", .bass = "0=======3======="};
 // Track15, mourning: the temple woodblock keeps a slow time under the
@@ -797,8 +772,8 @@ const Groove t18a{.block = "X...x..o", .bass = "0...3...", .comp = "0.3.2.3."};
 const Groove t18b{.block = "x..ox..o", .bass = "0..3..5.", .comp = "5...3..2"};
 const Groove t18c{.bass = "0=======", .comp = "0.....3."};
 // Track19, a procession: stately strokes and the gongs.
-const Groove t19a{
-    .big = "X.......X.......", .cymbal = "........X.......", .gong = "X...............", .bass = "0=======3======="};
+const Groove t19a{.big = "X.......X.......", .cymbal = "........X.......", .gong = "X...............",
+                  .bass = "0=======3======="};
 const Groove t19b{.big = "X...X...X...X...", .small = "..............xx", .bass = "0===3===5===3==="};
 const Groove t19c{.gong = "X.......X.......", .bass = "0==============="};
 // Track20, a council of war: a tense, uneven ticking.
@@ -806,11 +781,8 @@ const Groove t20a{.big = "X...................", .block = "X.....x.....x...x..."
 const Groove t20b{.high = "......x.....x.......", .block = "x.x.x.x.x.x.x.x.x.x.", .bass = "0...........3......."};
 const Groove t20c{.block = "x...................", .bass = "0==================="};
 // Track21, the title: grand, broad strokes under a wide tune.
-const Groove t21a{.big = "X.........x.X...",
-                  .cymbal = "..........x.....",
-                  .gong = "X...............",
-                  .bass = "0=========3=5===",
-                  .comp = "0.2.3.5.3.2.0.2."};
+const Groove t21a{.big = "X.........x.X...", .cymbal = "..........x.....", .gong = "X...............",
+                  .bass = "0=========3=5===", .comp = "0.2.3.5.3.2.0.2."};
 const Groove t21b{.big = "X.....x...x.X...", .bass = "0=====3===5=3===", .comp = "5...3...2...0..."};
 const Groove t21c{.bass = "0===============", .comp = "0.......3......."};
 }  // namespace grooves

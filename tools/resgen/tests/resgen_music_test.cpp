@@ -79,44 +79,61 @@ Decoded decode(const fs::path& p) {
 
 resgen::Catalog shippedCatalog() { return resgen::readCatalog(std::string(QUELT_SOURCE_DIR) + "/res/quelt/data"); }
 
-// A shipped track as the build wrote it, with where its bars lie (from the
-// file's own BPM, METER and DOWNBEAT comments) and its measures.
+// Runs work(k) for k below n, a few at a time.
+template <class Work>
+void inParallel(std::size_t n, Work work) {
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> pool;
+  for (unsigned i = 0; i < std::clamp(std::thread::hardware_concurrency(), 1u, 6u); ++i)
+    pool.emplace_back([&] {
+      for (std::size_t k = next++; k < n; k = next++) work(k);
+    });
+  for (auto& th : pool) th.join();
+}
+
+// A shipped track as the build wrote it, and where its bars lie (from the
+// file's own BPM, METER and DOWNBEAT comments).
 struct Shipped {
   std::string name;
   Decoded file;
   resgen::MusicMeter meter;
   bool metered = false;
-  resgen::MusicMeasure measure;
 };
 
-// Every track the catalog names, decoded and measured once per test
-// program, a few at a time.
+// Every track the catalog names, decoded once per test program.
 const std::vector<Shipped>& shipped() {
   static const std::vector<Shipped> tracks = [] {
     std::vector<Shipped> v;
-    for (const auto& name : shippedCatalog().music) v.push_back({name, {}, {}, false, {}});
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-      for (std::size_t k = next++; k < v.size(); k = next++) {
-        Shipped& t = v[k];
-        t.file = decode(kMusicDir / (t.name + ".ogg"));
-        const auto& tags = t.file.tags;
-        if (tags.count("BPM") && tags.count("METER") && tags.count("DOWNBEAT")) {
-          t.meter.bpm = std::strtod(tags.at("BPM").c_str(), nullptr);
-          t.meter.downbeat = std::strtol(tags.at("DOWNBEAT").c_str(), nullptr, 10);
-          t.metered = t.meter.setSignature(tags.at("METER")) && t.meter.bpm > 20 && t.meter.bpm < 300 &&
-                      t.meter.downbeat >= 0 && static_cast<std::size_t>(t.meter.downbeat) < t.file.frames();
-        }
-        if (t.file.ok && t.file.channels == 2)
-          t.measure = resgen::measureMusic(t.file.samples, static_cast<int>(t.file.rate), t.meter);
+    for (const auto& name : shippedCatalog().music) v.push_back({name, {}, {}, false});
+    inParallel(v.size(), [&](std::size_t k) {
+      Shipped& t = v[k];
+      t.file = decode(kMusicDir / (t.name + ".ogg"));
+      const auto& tags = t.file.tags;
+      if (tags.count("BPM") && tags.count("METER") && tags.count("DOWNBEAT")) {
+        t.meter.bpm = std::strtod(tags.at("BPM").c_str(), nullptr);
+        t.meter.downbeat = std::strtol(tags.at("DOWNBEAT").c_str(), nullptr, 10);
+        t.metered = t.meter.setSignature(tags.at("METER")) && t.meter.bpm > 20 && t.meter.bpm < 300 &&
+                    t.meter.downbeat >= 0 && static_cast<std::size_t>(t.meter.downbeat) < t.file.frames();
       }
-    };
-    std::vector<std::thread> pool;
-    for (unsigned i = 0; i < std::clamp(std::thread::hardware_concurrency(), 1u, 6u); ++i) pool.emplace_back(work);
-    for (auto& th : pool) th.join();
+    });
     return v;
   }();
   return tracks;
+}
+
+// The measures of every shipped track, in the order of shipped().
+const std::vector<resgen::MusicMeasure>& measures() {
+  static const std::vector<resgen::MusicMeasure> all = [] {
+    const auto& tracks = shipped();
+    std::vector<resgen::MusicMeasure> v(tracks.size());
+    inParallel(v.size(), [&](std::size_t k) {
+      const Shipped& t = tracks[k];
+      if (t.file.ok && t.file.channels == 2)
+        v[k] = resgen::measureMusic(t.file.samples, static_cast<int>(t.file.rate), t.meter);
+    });
+    return v;
+  }();
+  return all;
 }
 
 TEST(Music, TheCatalogNamesTheFixedTracksAndEveryScriptTrack) {
@@ -319,15 +336,16 @@ TEST(MusicMeasure, TimeSignaturesAreReadStrictly) {
 // share a groove, whatever their keys and tunes.
 TEST(Music, NoTwoTracksShareARhythm) {
   const auto& tracks = shipped();
-  for (const Shipped& t : tracks) {
-    ASSERT_TRUE(t.metered) << t.name << ": no BPM, METER and DOWNBEAT comments";
-    ASSERT_EQ(t.measure.pattern.size(), static_cast<std::size_t>(t.meter.stepsPerBar())) << t.name;
+  const auto& m = measures();
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    ASSERT_TRUE(tracks[i].metered) << tracks[i].name << ": no BPM, METER and DOWNBEAT comments";
+    ASSERT_EQ(m[i].pattern.size(), static_cast<std::size_t>(tracks[i].meter.stepsPerBar())) << tracks[i].name;
   }
   double worst = -1;
   std::string worstPair;
   for (std::size_t i = 0; i < tracks.size(); ++i)
     for (std::size_t j = i + 1; j < tracks.size(); ++j) {
-      const double c = resgen::patternCorrelation(tracks[i].measure.pattern, tracks[j].measure.pattern);
+      const double c = resgen::patternCorrelation(m[i].pattern, m[j].pattern);
       EXPECT_LE(c, 0.8) << tracks[i].name << " and " << tracks[j].name;
       if (c > worst) {
         worst = c;
@@ -341,12 +359,14 @@ TEST(Music, NoTwoTracksShareARhythm) {
 // track's energy lies in 400 - 2000 Hz, and every track is levelled to the
 // same loudness, so that no track jumps out when the next one starts.
 TEST(Music, TheMelodyLeadsAtOneLoudness) {
-  for (const Shipped& t : shipped()) {
-    SCOPED_TRACE(t.name);
-    ASSERT_TRUE(t.file.ok);
-    EXPECT_GE(t.measure.bands.melody, 0.25);
-    EXPECT_GE(t.measure.lufs, -20.5);
-    EXPECT_LE(t.measure.lufs, -18.0);
+  const auto& tracks = shipped();
+  const auto& m = measures();
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    SCOPED_TRACE(tracks[i].name);
+    ASSERT_TRUE(tracks[i].file.ok);
+    EXPECT_GE(m[i].bands.melody, 0.25);
+    EXPECT_GE(m[i].lufs, -20.5);
+    EXPECT_LE(m[i].lufs, -18.0);
   }
 }
 
