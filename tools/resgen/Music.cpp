@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <numbers>
+#include <span>
 
 #include "Hash.h"
 #include "MusicAnalysis.h"
@@ -1085,16 +1086,24 @@ class Composer {
     const auto progC = std::vector<std::vector<int>>{{4, 4, 3, 3, 1, 1, 3, 3}, {1, 4, 1, 3, 1, 4, 3, 3}};
     const std::vector<int> rootsA = roots(progA, sectionBars), rootsA2 = roots(progA, sectionBars),
                            rootsB = roots(progB, sectionBars), rootsC = roots(progC, sectionBars);
-    // The form: an opening, the theme, its return with a second voice, the
-    // contrast, the quiet part, and round again, as far as the track's
-    // length allows (near two minutes, not over); then the close, which
-    // leads back to the opening.
+    // The form: an opening, then the theme (A), its return with a second
+    // voice (A'), the contrast (B) and the quiet part (C) in the order the
+    // place asks for, as far as the track's length allows (near two
+    // minutes, not over); then the close, which leads back to the opening.
+    // A battle drives on from the theme to the contrast; a camp sets its
+    // contrast first; a scene returns to its theme and rests more often; the
+    // title states both themes before it turns quiet.
     const int want = static_cast<int>(std::lround(kSeconds / bar_)), most = static_cast<int>(kMostSeconds / bar_);
-    static const Part core[] = {Part::A, Part::A2, Part::B, Part::C, Part::A2,
-                                Part::B, Part::A,  Part::C, Part::B, Part::A2};
+    using enum Part;
+    static const Part battle[] = {A, A2, B, C, A2, B, A, C, B, A2}, camp[] = {A, B, A2, C, B, A2, A, C, B, A2},
+                      scene[] = {A, A2, C, B, A2, C, A, B, A2, C}, title[] = {A, B, A2, C, A, B, A2, C, B, A2};
+    const Part* core = style_.place == Place::Battle ? battle
+                       : style_.place == Place::Camp ? camp
+                       : style_.place == Place::Scene ? scene
+                                                      : title;
     std::vector<Section> body;
     int bars = endBars + phraseBars_;
-    for (Part p : core) {
+    for (Part p : std::span(core, std::size(battle))) {
       if (bars + sectionBars > std::min(want + 2, most) && !body.empty()) break;
       const auto& r = p == Part::A ? rootsA : p == Part::A2 ? rootsA2 : p == Part::B ? rootsB : rootsC;
       body.push_back({p, sectionBars, r});
