@@ -76,6 +76,24 @@ struct Osc {
   }
 };
 
+// The sine and cosine of a phase that advances by a step that may change
+// from sample to sample (a vibrato, a slide), by rotation: the step's own
+// sine and cosine from their series (the steps stay below a third of a
+// radian, where the error is below a millionth), and the length kept at one.
+struct Phasor {
+  double c = 1, s = 0;
+  void advance(double step) {
+    const double d2 = step * step;
+    const double cd = 1 - d2 / 2 * (1 - d2 / 12 * (1 - d2 / 30)), sd = step * (1 - d2 / 6 * (1 - d2 / 20));
+    const double c2 = c * cd - s * sd;
+    s = s * cd + c * sd;
+    c = c2;
+    const double fix = 1.5 - 0.5 * (c * c + s * s);
+    c *= fix;
+    s *= fix;
+  }
+};
+
 std::size_t at(double seconds) { return static_cast<std::size_t>(std::max(0.0, seconds) * kRate); }
 
 // ---- voices ---------------------------------------------------------------------
@@ -181,17 +199,17 @@ void bow(Mix& m, Rng& rnd, const BowNote& n) {
   // The swell: half a sine over the note's time (at least 0.2 s).
   const double swellTime = std::max(0.2, n.length);
   Osc swell(0.5 / swellTime);
-  double phase = 0, lp = 0;
+  Phasor phase;
+  double lp = 0;
   for (std::size_t i = 0; i < total; ++i) {
     const double t = i / kRate;
     double f = n.freq;
     if (n.fromFreq > 0 && t < 0.07) f = n.fromFreq * std::pow(n.freq / n.fromFreq, t / 0.07);
     const double depth = 0.007 * std::clamp((t - 0.2) / 0.4, 0.0, 1.0);
     f *= 1 + depth * vib.next();
-    phase += 2 * kPi * f / kRate;
-    if (phase > 2 * kPi) phase -= 2 * kPi;
+    phase.advance(2 * kPi * f / kRate);
     // sin(k x) by the recurrence sin((k+1)x) = 2 cos x sin(kx) - sin((k-1)x).
-    const double s1 = std::sin(phase), c2 = 2 * std::cos(phase);
+    const double s1 = phase.s, c2 = 2 * phase.c;
     double sPrev = 0, sK = s1, sum = 0;
     for (int k = 1; k <= harmonics; ++k) {
       sum += weight[static_cast<std::size_t>(k)] * sK;
@@ -223,15 +241,15 @@ void flute(Mix& m, Rng& rnd, const FluteNote& n) {
   const std::size_t s0 = at(n.start);
   const Pan pan(n.pan);
   Osc vib(5.8, rnd.uni() * 6);
-  double phase = 0, n1 = 0, n2 = 0;
+  Phasor phase;
+  double n1 = 0, n2 = 0;
   for (std::size_t i = 0; i < total; ++i) {
     const double t = i / kRate;
     double f = (n.graceFreq > 0 && t < 0.045) ? n.graceFreq : n.freq;
     f *= 1 + 0.005 * std::clamp((t - 0.15) / 0.3, 0.0, 1.0) * vib.next();
-    phase += 2 * kPi * f / kRate;
-    if (phase > 2 * kPi) phase -= 2 * kPi;
+    phase.advance(2 * kPi * f / kRate);
     // sin 2x, 3x and 5x from sin x and cos x.
-    const double s = std::sin(phase), c = std::cos(phase), s2 = s * s;
+    const double s = phase.s, c = phase.c, s2 = s * s;
     const double tone = s + 0.22 * 2 * s * c + 0.09 * s * (3 - 4 * s2) + 0.04 * s * (16 * s2 * s2 - 20 * s2 + 5);
     // Breath: noise through a band around the tone's upper partials.
     n1 += 0.5 * (rnd.noise() - n1);
@@ -271,15 +289,14 @@ void reed(Mix& m, Rng& rnd, const ReedNote& n) {
   }
   const Pan pan(n.pan);
   Osc vib(n.soft ? 0.7 : 6.2 + rnd.uni() * 0.6, rnd.uni() * 6);
-  double phase = 0;
+  Phasor phase;
   for (std::size_t i = 0; i < total; ++i) {
     const double t = i / kRate;
     double f = n.freq;
     if (!n.soft && t < 0.06) f *= std::pow(2.0, -(1 - t / 0.06) / 12);  // up from a semitone below
     f *= 1 + (n.soft ? 0.002 : 0.011 * std::clamp((t - 0.25) / 0.3, 0.0, 1.0)) * vib.next();
-    phase += 2 * kPi * f / kRate;
-    if (phase > 2 * kPi) phase -= 2 * kPi;
-    const double s1 = std::sin(phase), c2 = 2 * std::cos(phase);
+    phase.advance(2 * kPi * f / kRate);
+    const double s1 = phase.s, c2 = 2 * phase.c;
     double sPrev = 0, sK = s1, sum = 0;
     for (int k = 1; k <= harmonics; ++k) {
       sum += weight[static_cast<std::size_t>(k)] * sK;
@@ -512,9 +529,11 @@ void strike(Mix& m, Rng& rnd, Hit kind, double start, double amp, double pan = 0
   }
 }
 
-// A reverb (parallel combs and series all-passes, per channel). It runs over
-// the circular buffer twice and keeps the second pass, so the tail of the end
-// sounds over the start and the loop has no seam.
+// A reverb (parallel combs and series all-passes, per channel). It first runs
+// over the end of the circular buffer, then over the whole of it, and keeps
+// the second run, so the tail of the end sounds over the start and the loop
+// has no seam. The combs die away within a second; two seconds of the end
+// leave nothing of the silence before it.
 void reverb(Mix& m, double wet) {
   const int combL[] = {1116, 1188, 1277, 1356}, allpass[] = {556, 441};
   const std::size_t n = m.size();
@@ -529,8 +548,9 @@ void reverb(Mix& m, double wet) {
     std::vector<std::size_t> app(2, 0);
     for (int a : allpass) ap.emplace_back(static_cast<std::size_t>((a + spread) / 2), 0.0);
     std::vector<float> out(n);
+    const std::size_t warm = std::min(n, at(2.0));
     for (int pass = 0; pass < 2; ++pass)
-      for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t i = pass == 0 ? n - warm : 0; i < n; ++i) {
         const double in = x[i] * 0.2;
         double acc = 0;
         for (std::size_t c = 0; c < 4; ++c) {
