@@ -1180,8 +1180,7 @@ class Composer {
         playPhrase(mix, voice, ph, pt, shift, pan, 1.0, 1.0);
         // Its return brings a second voice along, an octave away.
         if (s.part == Part::A2 && style_.counter != voice)
-          playPhrase(mix, style_.counter, broadened(ph), pt, shift, -pan, style_.counter == Voice::Bow ? 0.5 : 2.0,
-                     0.45);
+          playPhrase(mix, style_.counter, broadened(ph), pt, shift, -pan, counterOctave(voice), 0.45);
       }
     }
     // Bass, chords and drums, bar by bar.
@@ -1202,6 +1201,16 @@ class Composer {
       strike(mix, rnd_, Hit::Gong, end, 0.6, 0.1);
       if (*style_.a->big) strike(mix, rnd_, Hit::BigDrum, end, 0.8);
     }
+  }
+
+  // The flute and the dulcimer sound an octave above the written note. The
+  // second voice goes an octave from the lead: as written when its own
+  // register does that, else the erhu and the high voices an octave down,
+  // the others up.
+  double counterOctave(Voice lead) const {
+    auto high = [](Voice v) { return v == Voice::Flute || v == Voice::Dulcimer; };
+    if (high(style_.counter) != high(lead)) return 1.0;
+    return style_.counter == Voice::Bow || high(style_.counter) ? 0.5 : 2.0;
   }
 
   void playPhrase(Mix& mix, Voice v, const Phrase& ph, double pt, int shift, double pan, double octave, double level) {
