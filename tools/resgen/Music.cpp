@@ -688,7 +688,8 @@ struct Style {
 };
 
 // Every track's grooves, by the track: the theme's, the contrast's and the
-// quiet section's.
+// quiet section's. Laid out by hand, so the lines of a groove read together.
+// clang-format off
 namespace grooves {
 // Track1: the 3-3-2 of the big drum and the bangu drives on.
 const Groove t1a{.big = "X..o..o.x..o..o.", .high = "X..x..x.X..x..x.", .cymbal = "X.......x.......",
@@ -807,6 +808,7 @@ const Groove t21a{.big = "X.........x.X...", .cymbal = "..........x.....", .gong
 const Groove t21b{.big = "X.....x...x.X...", .bass = "0=====3===5=3===", .comp = "5...3...2...0..."};
 const Groove t21c{.bass = "0===============", .comp = "0.......3......."};
 }  // namespace grooves
+// clang-format on
 
 const std::map<std::string, Style>& styles() {
   using namespace grooves;
@@ -1117,8 +1119,8 @@ class Composer {
     using enum Part;
     static const Part battle[] = {A, A2, B, C, A2, B, A, C, B, A2}, camp[] = {A, B, A2, C, B, A2, A, C, B, A2},
                       scene[] = {A, A2, C, B, A2, C, A, B, A2, C}, title[] = {A, B, A2, C, A, B, A2, C, B, A2};
-    const Part* core = style_.place == Place::Battle ? battle
-                       : style_.place == Place::Camp ? camp
+    const Part* core = style_.place == Place::Battle  ? battle
+                       : style_.place == Place::Camp  ? camp
                        : style_.place == Place::Scene ? scene
                                                       : title;
     std::vector<Section> body;
