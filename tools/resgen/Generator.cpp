@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <complex>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
-#include <numbers>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -20,11 +18,12 @@
 #include "InfoViewArt.h"
 #include "MenuArt.h"
 #include "Music.h"
+#include "MusicSheet.h"
 #include "PanelArt.h"
 #include "SortieArt.h"
+#include "Sound.h"
 #include "StoryArt.h"
 #include "StoryScreenArt.h"
-#include "Sound.h"
 #include "TitleArt.h"
 #include "engine/Log.h"
 #include "engine/plist/SpriteSheet.h"
@@ -525,105 +524,6 @@ void uiContact(Output& out, const Catalog& cat) {
   out.png("contact/ui.png", sheet);
 }
 
-// ---- the music's contact sheet ------------------------------------------------------
-
-// What the sheet shows of a track: its waveform's extremes and a spectrogram.
-struct MusicSummary {
-  static constexpr int kColumns = 360, kBins = 64;
-  std::string name, mood;
-  double seconds = 0;
-  std::vector<std::pair<float, float>> wave;  // per column: min, max (both channels)
-  std::vector<float> spectrum;                // kColumns x kBins, 0 .. 1, low bins first
-};
-
-void fft(std::vector<std::complex<double>>& a) {
-  const std::size_t n = a.size();
-  for (std::size_t i = 1, j = 0; i < n; ++i) {
-    std::size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(a[i], a[j]);
-  }
-  for (std::size_t len = 2; len <= n; len <<= 1) {
-    const double ang = -2 * std::numbers::pi / static_cast<double>(len);
-    const std::complex<double> wl(std::cos(ang), std::sin(ang));
-    for (std::size_t i = 0; i < n; i += len) {
-      std::complex<double> w(1);
-      for (std::size_t k = 0; k < len / 2; ++k) {
-        const auto u = a[i + k], v = a[i + k + len / 2] * w;
-        a[i + k] = u + v;
-        a[i + k + len / 2] = u - v;
-        w *= wl;
-      }
-    }
-  }
-}
-
-MusicSummary summarise(const std::string& name, const MusicTrack& t) {
-  MusicSummary s;
-  s.name = name;
-  s.mood = trackMood(name);
-  const std::size_t frames = t.frames();
-  s.seconds = static_cast<double>(frames) / kMusicRate;
-  constexpr std::size_t kWindow = 1024;
-  for (int c = 0; c < MusicSummary::kColumns; ++c) {
-    const std::size_t a = frames * static_cast<std::size_t>(c) / MusicSummary::kColumns;
-    const std::size_t b = frames * static_cast<std::size_t>(c + 1) / MusicSummary::kColumns;
-    float lo = 0, hi = 0;
-    for (std::size_t i = a; i < b; ++i) {
-      lo = std::min({lo, t.samples[2 * i], t.samples[2 * i + 1]});
-      hi = std::max({hi, t.samples[2 * i], t.samples[2 * i + 1]});
-    }
-    s.wave.emplace_back(lo, hi);
-    // The spectrum of a window at the column (frequencies up to 5.5 kHz, on
-    // a square-root scale so the low tones get room).
-    std::vector<std::complex<double>> buf(kWindow);
-    for (std::size_t i = 0; i < kWindow; ++i) {
-      const std::size_t k = (a + i) % std::max<std::size_t>(frames, 1);
-      const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / kWindow);
-      buf[i] = hann * 0.5 * (t.samples[2 * k] + t.samples[2 * k + 1]);
-    }
-    fft(buf);
-    for (int bin = 0; bin < MusicSummary::kBins; ++bin) {
-      const double frac = static_cast<double>(bin + 1) / MusicSummary::kBins;
-      const auto idx = std::min<std::size_t>(kWindow / 4, static_cast<std::size_t>(frac * frac * (kWindow / 4)) + 1);
-      const double db = 20 * std::log10(std::abs(buf[idx]) + 1e-6);
-      s.spectrum.push_back(static_cast<float>(std::clamp((db + 40) / 70, 0.0, 1.0)));
-    }
-  }
-  return s;
-}
-
-void musicContact(Output& out, const std::vector<MusicSummary>& tracks) {
-  constexpr int kRowH = 56, kLabelW = 170, kGap = 10;
-  const int w = kLabelW + 2 * MusicSummary::kColumns + 3 * kGap;
-  Canvas sheet(w, std::max(1, static_cast<int>(tracks.size()) * kRowH + 30), Rgba{30, 32, 36, 255});
-  sheet.textAt("波形 (左) 与频谱 (右, 0 - 5.5 kHz)", 10, 6, 13, kLabel, 1);
-  for (std::size_t r = 0; r < tracks.size(); ++r) {
-    const MusicSummary& s = tracks[r];
-    const int y = 30 + static_cast<int>(r) * kRowH;
-    char len[32];
-    std::snprintf(len, sizeof len, "%.0f s", s.seconds);
-    sheet.textAt(s.name + "  " + len, 10, y + 6, 13, kLabel, 1);
-    sheet.textAt(s.mood, 10, y + 26, 12, Rgba{200, 210, 170, 255}, 1);
-    const int wx = kLabelW, h = kRowH - 8, mid = y + h / 2;
-    sheet.fillRect(wx, y, MusicSummary::kColumns, h, Rgba{16, 18, 22, 255});
-    for (int c = 0; c < static_cast<int>(s.wave.size()); ++c) {
-      const auto [lo, hi] = s.wave[static_cast<std::size_t>(c)];
-      const int top = mid - static_cast<int>(hi * h / 2), bottom = mid - static_cast<int>(lo * h / 2);
-      sheet.fillRect(wx + c, top, 1, std::max(1, bottom - top), Rgba{120, 200, 140, 255});
-    }
-    const int sx = wx + MusicSummary::kColumns + kGap;
-    for (int c = 0; c < MusicSummary::kColumns; ++c)
-      for (int yy = 0; yy < h; ++yy) {
-        const int bin = (h - 1 - yy) * MusicSummary::kBins / h;
-        const float v = s.spectrum[static_cast<std::size_t>(c * MusicSummary::kBins + bin)];
-        sheet.set(sx + c, y + yy, hsv(240 - 200 * v, 0.8, 0.15 + 0.85 * v));
-      }
-  }
-  out.png("contact/music.png", sheet);
-}
-
 // Runs the tasks on `jobs` threads.
 void runAll(std::vector<std::function<void()>>& tasks, int jobs) {
   if (jobs <= 1 || tasks.size() < 2) {
@@ -670,7 +570,7 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
       const std::string& name = cat.music[k];
       const MusicTrack track = composeTrack(name);
       out.bytes("res/quelt/music/" + name + ".ogg", encodeOgg(track, name));
-      if (contact) summaries[k] = summarise(name, track);
+      if (contact) summaries[k] = summariseTrack(name, track);
     });
 
   // Each battle map's field picture, a sheet of one frame, and its minimap;
@@ -765,7 +665,7 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
 
   const int jobs = opt.jobs > 0 ? opt.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   runAll(tasks, jobs);
-  if (opt.contactSheets && !summaries.empty()) musicContact(out, summaries);
+  if (opt.contactSheets && !summaries.empty()) out.png("contact/music.png", drawMusicSheet(summaries));
 
   GenerateResult result;
   result.written = out.written();
