@@ -1,9 +1,9 @@
 #include "rules/CampaignTables.h"
 
 #include "rules/CrossRefs.h"
+#include "rules/Ranges.h"
 #include "rules/RuleParse.h"
 
-#include <climits>
 #include <set>
 #include <utility>
 
@@ -42,10 +42,12 @@ Json loadObject(const std::string& file) {
   return doc;
 }
 
+// A row that is a single number, in the table's range.
 int wholeValue(const std::string& file, const std::string& row, const Json& v) {
+  const Range& range = *columnRange(file, "");
   if (!isWholeNumber(v)) throw DataError(file, row, "", "must be a whole number");
-  auto n = wholeIn(v, INT_MIN, INT_MAX);
-  if (!n) throw DataError(file, row, "", outOfRange(INT_MIN, INT_MAX));
+  auto n = wholeIn(v, range.min(), range.max());
+  if (!n) throw DataError(file, row, "", "out of range (" + range.describe() + ")");
   return static_cast<int>(*n);
 }
 
@@ -205,18 +207,22 @@ bool putCampaignTableRow(const std::string& file, const std::string& key, const 
 void checkCampaignTables() {
   const CampaignStore& s = store();
 
+  // Rows put in directly (fixtures) have not been through the parsers.
+  auto inRange = [](const std::string& file, const std::string& row, const std::string& key, double v) {
+    const Range& range = *columnRange(file, key);
+    if (!range.contains(v)) throw DataError(file, row, key, "out of range (" + range.describe() + ")");
+  };
   for (const BingZhongCostRow& r : s.bingZhong) {
-    if (r.price <= 0) throw DataError(kBingZhongFile, r.armyType, "", "a price must be above 0");
+    inRange(kBingZhongFile, r.armyType, "", r.price);
     if (!refs::hasArmyType(r.armyType)) throw DataError(kBingZhongFile, r.armyType, "", "no army type " + r.armyType);
   }
-  for (const BishaRow& r : s.bisha)
-    if (r.points <= 0) throw DataError(kBishaFile, r.name, "", "a cost must be above 0");
+  for (const BishaRow& r : s.bisha) inRange(kBishaFile, r.name, "", r.points);
 
   for (const ChengChiRow& r : s.chengChi) {
-    if (!(r.x >= 0 && r.x <= 1)) throw DataError(kChengChiFile, r.name, "x", "must be a fraction from 0 to 1");
-    if (!(r.y >= 0 && r.y <= 1)) throw DataError(kChengChiFile, r.name, "y", "must be a fraction from 0 to 1");
-    if (r.tax < 0) throw DataError(kChengChiFile, r.name, "tax", "must not be negative");
-    if (r.cap <= 0) throw DataError(kChengChiFile, r.name, "cap", "must be above 0");
+    inRange(kChengChiFile, r.name, "x", r.x);
+    inRange(kChengChiFile, r.name, "y", r.y);
+    inRange(kChengChiFile, r.name, "tax", r.tax);
+    inRange(kChengChiFile, r.name, "cap", r.cap);
     if (!isMapFileName(r.mapId)) throw DataError(kChengChiFile, r.name, "mapId", "must be a map file \"<n>.tmx\"");
     if (!s.near.contains(r.name)) throw DataError(kNearFile, r.name, "", "the city has no neighbour list");
     if (!s.army.contains(r.name)) throw DataError(kArmyFile, r.name, "", "the city has no recruitable army types");
