@@ -42,7 +42,7 @@ const Range& Columns::rangeOf(const std::string& key) const {
 }
 
 int Columns::wholeIn(const std::string& key, const Json& v, const Range& range) const {
-  if (!isWholeNumber(v)) fail(key, "must be a whole number");
+  if (!isWholeNumber(v)) fail(key, "must be " + range.describe());
   auto n = rules::wholeIn(v, std::max<long long>(range.min(), INT_MIN), std::min<long long>(range.max(), INT_MAX));
   if (!n) fail(key, outOf(range));
   return static_cast<int>(*n);
@@ -51,7 +51,8 @@ int Columns::wholeIn(const std::string& key, const Json& v, const Range& range) 
 double Columns::numberIn(const std::string& key, const Json& v, const Range& range) const {
   if (!v.is_number()) fail(key, "must be a number");
   const double d = v.get<double>();
-  if (!range.contains(d)) fail(key, range.whole && std::isfinite(d) && std::floor(d) != d ? "must be a whole number" : outOf(range));
+  if (!range.contains(d))
+    fail(key, range.whole && std::isfinite(d) && std::floor(d) != d ? "must be " + range.describe() : outOf(range));
   return d;
 }
 
