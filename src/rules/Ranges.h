@@ -151,9 +151,10 @@ inline constexpr Range Ambition{0, 9999};
 inline constexpr Range Collections{0, 9999};
 // Progress of the unification ending.
 inline constexpr Range EndingStage{0, 5};
+// Completed campaigns (bonuses grow with them, some by 15 a campaign).
+inline constexpr Range Playthroughs{0, 9999};
 // Things that only ever go up by one at a time: battles won, rest turns,
-// reputation, skill points, the running number of equipment pieces, the
-// playthrough count.
+// reputation, skill points, the running number of equipment pieces.
 inline constexpr Range Tally{0, 999'999'999};
 // Numbers the scripts write (levels added, round limits, plot variables,
 // script indices): the scripts' own readers take whole numbers from

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "rules/Protagonist.h"
 #include "world/GeneralDataConst.h"
 #include "world/GeneralDataMgr.h"
+#include "world/IntOf.h"
 #include "world/GeneralWorld.h"
 
 namespace world {
@@ -15,18 +18,14 @@ namespace C = GeneralDataConst;
 
 namespace {
 
-std::optional<int> intOf(const core::Value& v) {
-  if (auto n = v.number()) return static_cast<int>(std::trunc(*n));
-  return std::nullopt;
-}
-
 // A number, or a whole number written as text ("3"): script indices come in both forms.
 std::optional<int> indexOf(const core::Value& v) {
   if (auto n = intOf(v)) return n;
   if (auto s = v.string(); s && !s->empty()) {
     char* end = nullptr;
+    errno = 0;
     long n = std::strtol(s->c_str(), &end, 10);
-    if (end && *end == '\0') return static_cast<int>(n);
+    if (end && *end == '\0' && errno == 0 && n >= INT_MIN && n <= INT_MAX) return static_cast<int>(n);
   }
   return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include "engine/Platform.h"
 #include "rules/Protagonist.h"
 #include "world/GeneralDataMgr.h"
+#include "world/IntOf.h"
 #include "world/GeneralWorld.h"
 
 namespace world {
@@ -178,11 +179,6 @@ std::string_view baseStatOf(std::string_view ability) {
   for (const auto& [a, stat] : C::ABILITY_MAPPING)
     if (a == ability) return stat;
   return {};
-}
-
-std::optional<int> intOf(const core::Value& v) {
-  if (auto n = v.number()) return static_cast<int>(std::trunc(*n));
-  return std::nullopt;
 }
 
 std::optional<std::string> textOf(const core::Value& v) { return v.string(); }
