@@ -565,6 +565,11 @@ bool checkBattleExtras(Reader& r, const Value& rec) {
     return false;
   }
   if (!saveform::checkBattleUnits(r, rec, *map)) return false;
+  // The rounds whose weather is decided.
+  if (const Value& decided = rec.get("weatherData").get("weathers"); decided.isTable())
+    for (const auto& [k, w] : decided.table().intEntries())
+      if (!w.isNil() && !r.wholeInt(Value(static_cast<double>(k)), "weatherData.weathers[" + std::to_string(k) + "]", R::Round))
+        return false;
   if (!weatherSaveFromValue(rec.get("weatherData"))) {
     r.fail("weatherData", "not a weather record");
     return false;
