@@ -1,0 +1,104 @@
+// Sums that grow through play stay inside what a save holds and never wrap:
+// levels from level items, experience, stat fruits, money, stocks, ambition
+// and the HP and MP of a unit in battle.
+#include <climits>
+
+#include "gamedata_fixture.h"
+#include "general_fixture.h"
+#include "rules/Ranges.h"
+#include "world/GeneralBattleData.h"
+#include "world/GeneralDataConst.h"
+
+namespace {
+
+namespace C = world::GeneralDataConst;
+namespace R = rules::range;
+
+class GrowthLimits : public general_test::GeneralTest {};
+
+TEST_F(GrowthLimits, LevelItemsStopAtTheHighestLevel) {
+  auto g = reg("澜川");
+  g->setLevel(R::Level.max() - 2);
+  const int attack = g->getAbility(C::PROP_ATTACK);
+  g->levelUp(10);
+  EXPECT_EQ(g->getLevel(), R::Level.max());
+  // Two growth steps, not ten.
+  EXPECT_EQ(g->getAbility(C::PROP_ATTACK), attack + 2 * (g->getRealRate(C::PROP_ATTACK) + 2));
+  g->levelUp(1);
+  EXPECT_EQ(g->getLevel(), R::Level.max());
+}
+
+TEST_F(GrowthLimits, ExperienceNeverWraps) {
+  auto g = reg("澜川");
+  g->setLevel(3);
+  random_->pushInts({2, 2, 2});  // no lift of the other generals
+  for (int gain : {INT_MAX, INT_MAX, INT_MAX}) g->addExp(gain);
+  // One level per gain; the rest stops at what a record holds.
+  EXPECT_EQ(g->getLevel(), 6);
+  ASSERT_FALSE(g->getCurrentExp().isMax());
+  EXPECT_EQ(g->getCurrentExp().value(), R::Exp.max() - 100);
+
+  // An item climbs its levels and fills up.
+  world::Equipment weapon(nullptr, "短剑", 1, world::ItemExp(50));
+  weapon.addExp(INT_MAX);
+  EXPECT_TRUE(weapon.getExp().isMax());
+  EXPECT_EQ(weapon.getLevel(), weapon.getMaxLevel());
+}
+
+TEST_F(GrowthLimits, StatFruitsStopAtTheBonusARecordHolds) {
+  auto g = reg("澜川");
+  const int attack = g->getAbility(C::PROP_ATTACK);
+  for (int i = 0; i < 600; ++i) g->addProp(C::PROP_WULI, 2);
+  EXPECT_EQ(g->getBonus(C::PROP_WULI_ADD), R::StatBonus.max());
+  // Half of what was added, not half of every fruit eaten.
+  EXPECT_EQ(g->getAbility(C::PROP_ATTACK), attack + static_cast<int>(R::StatBonus.max()) / 2);
+  g->addProp(C::PROP_WULI, INT_MAX);
+  EXPECT_EQ(g->getBonus(C::PROP_WULI_ADD), R::StatBonus.max());
+}
+
+TEST_F(GrowthLimits, HpAndMpChangesOfAnyAmountStayInRange) {
+  reg("澜川");
+  auto b = world::GeneralDataMgr::regGeneralBattleData("澜川", "player", general_test::spawn());
+  const int max = b->getMaxHp();
+  b->subHp(INT_MIN);  // a heal of any size stops at the maximum
+  EXPECT_EQ(b->getCurrentHp(), max);
+  b->addHp(INT_MAX);
+  EXPECT_EQ(b->getCurrentHp(), max);
+  b->subHp(INT_MAX);
+  EXPECT_EQ(b->getCurrentHp(), 0);
+  EXPECT_TRUE(b->isDie());
+  b->subMp(INT_MIN);
+  EXPECT_EQ(b->getCurrentMp(), b->getMaxMp());
+  b->addMp(INT_MIN);
+  EXPECT_EQ(b->getCurrentMp(), 0);
+}
+
+class WorldLimits : public gamedata_test::GameDataTest {};
+
+TEST_F(WorldLimits, MoneyStocksAndAmbitionStayInsideWhatASaveHolds) {
+  startCampaign(1);
+  gd().addMoney(INT64_MAX);
+  EXPECT_EQ(gd().getMoney(), R::Money.max());
+  gd().addMoney(INT64_MIN);
+  EXPECT_EQ(gd().getMoney(), R::Money.min());
+
+  gd().addItem("恢复用豆", INT_MAX);
+  gd().addItem("恢复用豆", INT_MAX);
+  EXPECT_EQ(gd().getConsumeItemCountById("恢复用豆"), R::Stock.max());
+  gd().addItem("恢复用米", INT_MAX);
+  EXPECT_EQ(gd().getConsumeItemsCount(), 2 * R::Stock.max());
+  gd().addItem("铁剑", 1, INT_MAX);
+  EXPECT_EQ(gd().equipItems.back().level, R::ItemLevel.max());
+
+  gd().addCareerism(INT_MAX);
+  EXPECT_EQ(gd().getCareerism(), R::Ambition.max());
+  gd().addCareerism(INT_MIN);
+  EXPECT_EQ(gd().getCareerism(), 0);
+
+  // The world the sums left behind saves and loads again.
+  ASSERT_TRUE(gd().save(false, 12));
+  ASSERT_TRUE(gd().load(12));
+  EXPECT_EQ(gd().getMoney(), R::Money.min());
+}
+
+}  // namespace
