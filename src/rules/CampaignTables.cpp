@@ -70,15 +70,6 @@ Table<Row> readTable(const std::string& file, Parse&& parse) {
   return rows;
 }
 
-bool isMapFileName(const std::string& s) {
-  // "<n>.tmx": the name is used as a file name, so nothing else gets through.
-  constexpr std::string_view ext = ".tmx";
-  if (s.size() <= ext.size() || s.size() > 12 || s.compare(s.size() - ext.size(), ext.size(), ext) != 0) return false;
-  for (std::size_t i = 0; i + ext.size() < s.size(); ++i)
-    if (s[i] < '0' || s[i] > '9') return false;
-  return true;
-}
-
 // A list with a name twice is a slip in the data.
 void checkUnique(const std::string& file, const std::string& row, const std::vector<std::string>& names) {
   std::set<std::string> seen;
@@ -95,6 +86,15 @@ const Table<ChengChiNearRow>& ChengChiNearConst() { return store().near; }
 const Table<ChengChiArmyRow>& ChengChiArmyConst() { return store().army; }
 const Table<SkillRow>& SkillConst() { return store().skill; }
 const Table<ZhuangBeiRow>& ZhuangBeiConst() { return store().zhuangBei; }
+
+bool isMapFileName(std::string_view s) {
+  // "<n>.tmx": the name is used as a file name, so nothing else gets through.
+  constexpr std::string_view ext = ".tmx";
+  if (s.size() <= ext.size() || s.size() > 12 || s.substr(s.size() - ext.size()) != ext) return false;
+  for (std::size_t i = 0; i + ext.size() < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
 
 std::optional<int> getBingZhongCost(std::string_view armyType) {
   const BingZhongCostRow* r = store().bingZhong.find(armyType);

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/tmx/TmxMap.h"
+#include "rules/CampaignTables.h"
 #include "rules/StatusInfo.h"
 #include "world/GameDataSaveForm.h"
 #include "world/GeneralDataConst.h"
@@ -17,15 +18,6 @@ namespace R = rules::range;
 namespace C = GeneralDataConst;
 
 namespace {
-
-// "<n>.tmx": the map id is a file name, so nothing else gets through.
-bool isBattleMapName(const std::string& s) {
-  constexpr std::string_view ext = ".tmx";
-  if (s.size() <= ext.size() || s.size() > 12 || s.compare(s.size() - ext.size(), ext.size(), ext) != 0) return false;
-  for (std::size_t i = 0; i + ext.size() < s.size(); ++i)
-    if (s[i] < '0' || s[i] > '9') return false;
-  return true;
-}
 
 std::string at(const std::string& where, std::int64_t k) { return where + "[" + std::to_string(k) + "]"; }
 
@@ -124,7 +116,7 @@ bool Reader::generalRecord(const Value& e, const std::string& where) {
 }
 
 std::optional<BattleMapSize> battleMapSize(const std::string& mapId) {
-  if (!isBattleMapName(mapId)) return std::nullopt;
+  if (!rules::isMapFileName(mapId)) return std::nullopt;
   // The maps are fixed data: each is read once.
   static std::map<std::string, std::optional<BattleMapSize>> known;
   if (auto it = known.find(mapId); it != known.end()) return it->second;

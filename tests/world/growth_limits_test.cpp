@@ -3,6 +3,7 @@
 // and the HP and MP of a unit in battle.
 #include <climits>
 
+#include "../core/log_capture.h"
 #include "gamedata_fixture.h"
 #include "general_fixture.h"
 #include "rules/Ranges.h"
@@ -95,10 +96,41 @@ TEST_F(WorldLimits, MoneyStocksAndAmbitionStayInsideWhatASaveHolds) {
   gd().addCareerism(INT_MIN);
   EXPECT_EQ(gd().getCareerism(), 0);
 
+  // A reward piece far above its level band, from a script's offset.
+  gd().initBattleInfo("31.tmx", 30, "试战", 0, {"晴"}, {}, core::Value::list({gamedata_test::unit("主角")}),
+                      core::Value::newTable(),
+                      core::Value::list({gamedata_test::unit("骑兵5", {{"levelAdd", 3e9}})}));
+  gd().addBattleRewardItems(0, {{"铁剑", INT_MAX}});
+  EXPECT_EQ(gd().equipItems.back().level, R::ItemLevel.max());
+  gd().removeMapView();
+  gd().plotOver();
+
   // The world the sums left behind saves and loads again.
+  const auto money = gd().getMoney();
   ASSERT_TRUE(gd().save(false, 12));
   ASSERT_TRUE(gd().load(12));
-  EXPECT_EQ(gd().getMoney(), R::Money.min());
+  EXPECT_EQ(gd().getMoney(), money);
+}
+
+TEST_F(WorldLimits, UnitEntriesAndEventsWithNumbersBeyondIntAreReadWithoutAWrap) {
+  startCampaign(1);
+  gd().zhujiao.level = 7;
+  const world::BattleLists lists = gd().initBattleInfo(
+      "31.tmx", 30, "试战", 0, {"晴"}, {}, core::Value::list({gamedata_test::unit("主角")}), core::Value::newTable(),
+      core::Value::list({gamedata_test::unit("骑兵5", {{"levelAdd", 500000}}),
+                         gamedata_test::unit("骑兵6", {{"levelAdd", -500000}}),
+                         gamedata_test::unit("骑兵7", {{"levelAdd", 3e9}})}));
+  EXPECT_EQ(lists.enemyList.get(1).get("level").asNumber(), R::Level.max());
+  EXPECT_EQ(lists.enemyList.get(2).get("level").asNumber(), R::Level.min());
+  // An offset no int holds is no offset: the battle's own (0) applies.
+  EXPECT_EQ(lists.enemyList.get(3).get("level").asNumber(), 7);
+
+  // An event's slot number beyond int names no slot (it is not cast into one).
+  coretest::LogCapture log;
+  core::EventMgr::triggerEvent(core::EventConst::LOAD_DATA, 1e20);
+  EXPECT_FALSE(gd().lastLoadOk);
+  ASSERT_FALSE(log.errors().empty());
+  EXPECT_EQ(log.errors().back(), "LOAD_DATA without a slot");
 }
 
 }  // namespace
