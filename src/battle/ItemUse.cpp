@@ -9,6 +9,7 @@
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "rules/Ranges.h"
 #include "rules/ResPathInfo.h"
 #include "rules/StatusInfo.h"
 #include "world/GameData.h"
@@ -96,6 +97,8 @@ bool ItemUse::canUse(const std::string& itemId, const General& target) {
   const rules::ConsumableRow* row = consumableRow(itemId);
   if (!row) return false;
   if (row->armyUp && !row->levelAdd) return target.model && target.model->canArmyUp();
+  // A level item on a record at the highest level would be used up for nothing.
+  if (row->levelAdd && target.model && target.model->getLevel() >= rules::range::Level.max()) return false;
   return true;
 }
 

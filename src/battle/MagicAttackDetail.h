@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/General.h"
+#include "world/IntOf.h"
 #include "battle/MapUtils.h"
 #include "core/Random.h"
 
@@ -14,7 +15,8 @@ namespace battle::magic_detail {
 inline bool present(const GeneralPtr& g) { return g && g->model && g->battleModel; }
 
 inline int draw(int lo, int hi) { return core::randomInt(lo, hi); }
-inline int floorInt(double v) { return static_cast<int>(std::floor(v)); }
+// floor(v), kept inside int.
+inline int floorInt(double v) { return world::floorToInt(v); }
 
 // Rage and spirit stay within 0 .. 100.
 inline int gauge(int value) { return std::clamp(value, 0, 100); }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "battle/General.h"
+#include "world/IntOf.h"
 #include "battle/GeneralUtils.h"
 #include "battle/NormalAttack.h"
 #include "core/Random.h"
@@ -44,7 +45,8 @@ inline std::string_view fangju(const General& g) { return g.getEquipId(world::Ge
 inline std::string_view shipin(const General& g) { return g.getEquipId(world::GeneralDataConst::EQUIP_SHIPIN); }
 
 inline int draw(int lo, int hi) { return core::randomInt(lo, hi); }
-inline int floorInt(double v) { return static_cast<int>(std::floor(v)); }
+// floor(v), kept inside int.
+inline int floorInt(double v) { return world::floorToInt(v); }
 
 // One step from a cell in a facing ("up" is row - 1).
 inline std::pair<int, int> stepCell(int row, int col, std::string_view dir, int n = 1) {

@@ -253,7 +253,7 @@ NormalAttack::TargetInfo NormalAttack::hitDamage(const GeneralPtr& unit) {
   const int mpDamge = floorInt(mp);
 
   world::GameData& gd = world::gameData();
-  if (isZhuJiao(u)) gd.damge += hpDamge;
+  if (isZhuJiao(u)) gd.damge = world::addClamped(gd.damge, hpDamge);
   if (attackerIsZhuJiao_) {
     const int taiji = skill("太极");
     if (taiji > 0) hpDamge = floorInt(hpDamge + gd.damge * 0.25 * taiji);

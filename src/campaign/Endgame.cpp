@@ -5,6 +5,7 @@
 #include "core/EventConst.h"
 #include "core/EventMgr.h"
 #include "engine/Log.h"
+#include "rules/Ranges.h"
 #include "world/GameData.h"
 
 namespace campaign {
@@ -109,7 +110,8 @@ void runEndgameStage(std::string& report) {
   }
   if (stage == 4) {
     gd.allDone = kFinalStage;
-    if (gd.nandu == "修罗") ++gd.COUNT;
+    // The count the cross-campaign record holds stops at its top.
+    if (gd.nandu == "修罗") gd.COUNT = rules::range::Playthroughs.clamp(gd.COUNT + 1);
     report += replayLines(gd.COUNT);
     writeSaves();
     return;

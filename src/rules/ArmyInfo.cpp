@@ -59,9 +59,6 @@ ArmyRow parseArmyRow(const std::string& file, const std::string& key, const Json
   if (r.profession.empty() || r.profession.size() > 3) c.fail("profession", "must list 1 to 3 professions");
   r.tileAddition = c.optWholeMap("tileAddition");
   r.movementCost = c.optWholeMap("movementCost");
-  if (r.movementCost)
-    for (const auto& [terrain, cost] : *r.movementCost)
-      if (cost < 1) c.fail("movementCost." + terrain, "must be at least 1");
   r.magicFactor = c.optNumber("magicFactor");
   if (c.has("magicDamgeFactor")) {
     std::vector<MagicDamgeFactor> list;
@@ -78,8 +75,6 @@ ArmyRow parseArmyRow(const std::string& file, const std::string& key, const Json
   }
   r.outStatus = c.optText("outStatus");
   r.outStatusRate = c.optNumber("outStatusRate");
-  if (r.outStatusRate && (*r.outStatusRate < 0 || *r.outStatusRate > 1))
-    c.fail("outStatusRate", "must be a fraction from 0 to 1");
   r.armyDamgeFactor = c.optNumberMap("armyDamgeFactor");
   return r;
 }
@@ -109,10 +104,7 @@ AARow parseAARow(const std::string& file, const std::string& key, const Json& js
 GeneralAction parseGeneralAction(const std::string& file, const std::string& key, const Json& json) {
   Columns c(file, key, json);
   c.onlyKeys({"name", "frameLen", "startIndex"});
-  GeneralAction a{c.text("name"), c.whole("frameLen"), c.optWhole("startIndex").value_or(0)};
-  if (a.frameLen < 1) c.fail("frameLen", "must be at least 1");
-  if (a.startIndex < 0) c.fail("startIndex", "must not be negative");
-  return a;
+  return GeneralAction{c.text("name"), c.whole("frameLen"), c.optWhole("startIndex").value_or(0)};
 }
 
 }  // namespace detail

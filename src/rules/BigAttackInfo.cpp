@@ -44,14 +44,11 @@ BigAttackRow parseBigAttackRow(const std::string& file, const std::string& key, 
   r.hitRange = c.text("hitRange");
   r.id = c.id("id");
   std::string len = c.id("length");
-  if (len.find_first_not_of("0123456789") != std::string::npos || len.size() > 4)
+  if (len.empty() || len.find_first_not_of("0123456789") != std::string::npos || len.size() > 4)
     c.fail("length", "must be a whole number of frames");
-  r.length = std::stoi(len);
-  if (r.length < 1) c.fail("length", "must be at least 1");
+  r.length = c.wholeIn("length", Json(std::stoi(len)), c.rangeOf("length"));
   r.moveBy = c.whole("moveBy");
-  if (r.moveBy != 0 && r.moveBy != 1) c.fail("moveBy", "must be 0 or 1");
-  r.mpCost = c.number("mpCost");
-  if (!(r.mpCost >= 0 && r.mpCost <= 1)) c.fail("mpCost", "must be a share of max MP between 0 and 1");
+  r.mpCost = c.number("mpCost");  // a share of the maximum MP
   r.name = c.text("name");
   r.power = c.number("power");
   r.type = c.text("type");

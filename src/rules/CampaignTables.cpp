@@ -1,9 +1,9 @@
 #include "rules/CampaignTables.h"
 
 #include "rules/CrossRefs.h"
+#include "rules/Ranges.h"
 #include "rules/RuleParse.h"
 
-#include <climits>
 #include <set>
 #include <utility>
 
@@ -42,10 +42,12 @@ Json loadObject(const std::string& file) {
   return doc;
 }
 
+// A row that is a single number, in the table's range.
 int wholeValue(const std::string& file, const std::string& row, const Json& v) {
+  const Range& range = *columnRange(file, "");
   if (!isWholeNumber(v)) throw DataError(file, row, "", "must be a whole number");
-  auto n = wholeIn(v, INT_MIN, INT_MAX);
-  if (!n) throw DataError(file, row, "", outOfRange(INT_MIN, INT_MAX));
+  auto n = wholeIn(v, range.min(), range.max());
+  if (!n) throw DataError(file, row, "", "out of range (" + range.describe() + ")");
   return static_cast<int>(*n);
 }
 
@@ -68,15 +70,6 @@ Table<Row> readTable(const std::string& file, Parse&& parse) {
   return rows;
 }
 
-bool isMapFileName(const std::string& s) {
-  // "<n>.tmx": the name is used as a file name, so nothing else gets through.
-  constexpr std::string_view ext = ".tmx";
-  if (s.size() <= ext.size() || s.size() > 12 || s.compare(s.size() - ext.size(), ext.size(), ext) != 0) return false;
-  for (std::size_t i = 0; i + ext.size() < s.size(); ++i)
-    if (s[i] < '0' || s[i] > '9') return false;
-  return true;
-}
-
 // A list with a name twice is a slip in the data.
 void checkUnique(const std::string& file, const std::string& row, const std::vector<std::string>& names) {
   std::set<std::string> seen;
@@ -93,6 +86,15 @@ const Table<ChengChiNearRow>& ChengChiNearConst() { return store().near; }
 const Table<ChengChiArmyRow>& ChengChiArmyConst() { return store().army; }
 const Table<SkillRow>& SkillConst() { return store().skill; }
 const Table<ZhuangBeiRow>& ZhuangBeiConst() { return store().zhuangBei; }
+
+bool isMapFileName(std::string_view s) {
+  // "<n>.tmx": the name is used as a file name, so nothing else gets through.
+  constexpr std::string_view ext = ".tmx";
+  if (s.size() <= ext.size() || s.size() > 12 || s.substr(s.size() - ext.size()) != ext) return false;
+  for (std::size_t i = 0; i + ext.size() < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
 
 std::optional<int> getBingZhongCost(std::string_view armyType) {
   const BingZhongCostRow* r = store().bingZhong.find(armyType);
@@ -205,18 +207,22 @@ bool putCampaignTableRow(const std::string& file, const std::string& key, const 
 void checkCampaignTables() {
   const CampaignStore& s = store();
 
+  // Rows put in directly (fixtures) have not been through the parsers.
+  auto inRange = [](const std::string& file, const std::string& row, const std::string& key, double v) {
+    const Range& range = *columnRange(file, key);
+    if (!range.contains(v)) throw DataError(file, row, key, "out of range (" + range.describe() + ")");
+  };
   for (const BingZhongCostRow& r : s.bingZhong) {
-    if (r.price <= 0) throw DataError(kBingZhongFile, r.armyType, "", "a price must be above 0");
+    inRange(kBingZhongFile, r.armyType, "", r.price);
     if (!refs::hasArmyType(r.armyType)) throw DataError(kBingZhongFile, r.armyType, "", "no army type " + r.armyType);
   }
-  for (const BishaRow& r : s.bisha)
-    if (r.points <= 0) throw DataError(kBishaFile, r.name, "", "a cost must be above 0");
+  for (const BishaRow& r : s.bisha) inRange(kBishaFile, r.name, "", r.points);
 
   for (const ChengChiRow& r : s.chengChi) {
-    if (!(r.x >= 0 && r.x <= 1)) throw DataError(kChengChiFile, r.name, "x", "must be a fraction from 0 to 1");
-    if (!(r.y >= 0 && r.y <= 1)) throw DataError(kChengChiFile, r.name, "y", "must be a fraction from 0 to 1");
-    if (r.tax < 0) throw DataError(kChengChiFile, r.name, "tax", "must not be negative");
-    if (r.cap <= 0) throw DataError(kChengChiFile, r.name, "cap", "must be above 0");
+    inRange(kChengChiFile, r.name, "x", r.x);
+    inRange(kChengChiFile, r.name, "y", r.y);
+    inRange(kChengChiFile, r.name, "tax", r.tax);
+    inRange(kChengChiFile, r.name, "cap", r.cap);
     if (!isMapFileName(r.mapId)) throw DataError(kChengChiFile, r.name, "mapId", "must be a map file \"<n>.tmx\"");
     if (!s.near.contains(r.name)) throw DataError(kNearFile, r.name, "", "the city has no neighbour list");
     if (!s.army.contains(r.name)) throw DataError(kArmyFile, r.name, "", "the city has no recruitable army types");

@@ -69,6 +69,9 @@ const Table<ChengChiArmyRow>& ChengChiArmyConst();
 const Table<SkillRow>& SkillConst();
 const Table<ZhuangBeiRow>& ZhuangBeiConst();
 
+// Whether `name` is a battle map's file name, "<n>.tmx".
+bool isMapFileName(std::string_view name);
+
 // The price of one soldier of the army type; none for a type without a price.
 std::optional<int> getBingZhongCost(std::string_view armyType);
 

@@ -37,7 +37,6 @@ GeneralRow parseGeneralRow(const std::string& file, const std::string& key, cons
   r.hpAddRate = c.whole("hpAddRate");
   r.mpAddRate = c.whole("mpAddRate");
   r.isFamous = c.optWhole("isFamous");
-  if (r.isFamous && *r.isFamous != 0 && *r.isFamous != 1) c.fail("isFamous", "must be 1 or 0");
   r.head = c.id("head");
   r.animation = c.optTextList("animation");
   if (r.animation && r.animation->size() != 3) c.fail("animation", "must list 3 sprite ids, one per class tier");
@@ -51,7 +50,6 @@ GeneralRow parseGeneralRow(const std::string& file, const std::string& key, cons
   r.gender = c.optText("gender");
   if (r.gender && *r.gender != "男" && *r.gender != "女") c.fail("gender", "must be \"男\" or \"女\"");
   r.age = c.optWhole("age");
-  if (r.age && (*r.age < 1 || *r.age > 120)) c.fail("age", "must be a whole number of years from 1 to 120");
   r.build = c.optText("build");
   if (r.build && *r.build != "魁梧" && *r.build != "清瘦" && *r.build != "中等")
     c.fail("build", "must be \"魁梧\", \"清瘦\" or \"中等\"");
@@ -69,7 +67,6 @@ ProfessionRow parseProfessionRow(const std::string& file, const std::string& key
   r.type = c.text("type");
   r.desc = c.optText("desc");
   r.movement = c.whole("movement");
-  if (r.movement < 0) c.fail("movement", "must not be negative");
   r.attackRangeType = c.text("attackRangeType");
   r.hitRangeType = c.optText("hitRangeType");
   if (c.has("magics")) {

@@ -73,7 +73,6 @@ void readCommon(const Columns& c, const std::string& key, ItemRow& r) {
   if (auto n = c.optText("name"); n && *n != key) c.fail("name", "must equal the row key \"" + key + "\"");
   r.name = key;
   r.cost = c.optWhole("cost");
-  if (r.cost && *r.cost < 0) c.fail("cost", "must not be negative");
   r.icon = c.id("icon");
   r.desc = c.optText("desc");
   r.effectDesc = c.optText("effectDesc");
@@ -145,6 +144,11 @@ EquipEffect readEffect(const Columns& e) {
       case ValueForm::None:
         break;
     }
+    // A number means something else for each kind: a chance, a factor, a
+    // count, an amount or a share of a property.
+    if (out.getNumber())
+      if (const Range* range = equipEffectValueRange(id, out.valueType))
+        e.numberIn("value", e.json()["value"], *range);
     if ((id == 3 || id == 24) && !out.armyTypes) e.fail("armyTypes", "effect " + std::to_string(id) + " needs army types");
     if (id == 13 || id == 14) {
       if (!out.magicTypes || out.magicTypes->empty())
@@ -205,9 +209,7 @@ EquipRow parseEquipRow(const std::string& file, const std::string& key, const Js
   }
   if (r.isWuqi() || r.isFangju()) {
     if (!r.maxLevel) c.fail("maxLevel", "weapons and armour need a highest level");
-    if (*r.maxLevel < 1) c.fail("maxLevel", "must be at least 1");
     if (!r.maxExp) c.fail("maxExp", "weapons and armour need the experience of one level");
-    if (*r.maxExp < 1) c.fail("maxExp", "must be at least 1");
     if (!r.addAbility) c.fail("addAbility", "weapons and armour need an ability");
   }
   r.armyLimits = c.optTextList("armyLimits");

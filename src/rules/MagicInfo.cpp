@@ -52,9 +52,7 @@ MagicAnimationConfig readAnimation(const Columns& c) {
   MagicAnimationConfig a;
   a.res = c.text("res");
   a.frameLen = c.whole("frameLen");
-  if (a.frameLen < 1) c.fail("frameLen", "must be at least 1");
   a.startIndex = c.optWhole("startIndex").value_or(0);
-  if (a.startIndex < 0) c.fail("startIndex", "must not be negative");
   a.action = c.optText("action");
   return a;
 }
@@ -80,7 +78,6 @@ MagicRun readRun(const Columns& c) {
   r.formula = *f;
   if (r.formula == MagicFormula::MpTopUp) {
     r.cap = c.whole("cap");
-    if (r.cap < 0) c.fail("cap", "must not be negative");
   } else if (c.has("cap")) {
     c.fail("cap", "only the formula mpTopUp takes a cap");
   }
@@ -183,7 +180,6 @@ MagicInfoRow parseMagicRow(const std::string& file, const std::string& key, cons
   r.icon = c.id("icon");
   r.sound = c.text("sound");
   r.mpCost = c.optWhole("mpCost");
-  if (r.mpCost && *r.mpCost < 0) c.fail("mpCost", "must not be negative");
   r.type = optChoice(c, "type", kTypes);
   r.target = optChoice(c, "target", kTargets);
   r.rangeType = c.optText("rangeType");
@@ -197,7 +193,7 @@ MagicInfoRow parseMagicRow(const std::string& file, const std::string& key, cons
   if (c.has("keyGeneralHit")) {
     const Json& v = c.json().at("keyGeneralHit");
     if (v.is_number())
-      r.keyGeneralHit = v.get<double>();
+      r.keyGeneralHit = c.numberIn("keyGeneralHit", v, c.rangeOf("keyGeneralHit"));
     else if (!(v.is_string() && v.get<std::string>().empty()))
       c.fail("keyGeneralHit", "must be a number or empty");
   }
@@ -205,7 +201,6 @@ MagicInfoRow parseMagicRow(const std::string& file, const std::string& key, cons
   if (c.has("limit")) r.limit = readLimit(c.record("limit"));
   r.randomMagics = c.optTextList("randomMagics");
   r.randomTargets = c.optWhole("randomTargets");
-  if (r.randomTargets && *r.randomTargets < 1) c.fail("randomTargets", "must be at least 1");
   r.weatherChange = c.optText("weatherChange");
   if (c.has("animationConfig")) r.animationConfig = readAnimation(c.record("animationConfig"));
   if (c.has("specialAnimationConfig")) r.specialAnimationConfig = readAnimation(c.record("specialAnimationConfig"));

@@ -50,7 +50,6 @@ MapTileRow parseMapTileRow(const std::string& file, const std::string& key, cons
   r.isCannotMove = c.optFlag("isCannotMove").value_or(false);
   r.isRecoverTile = c.optFlag("isRecoverTile").value_or(false);
   r.curePercent = c.optWhole("curePercent");
-  if (r.curePercent && *r.curePercent < 0) c.fail("curePercent", "must not be negative");
   if (r.isRecoverTile && !r.curePercent) c.fail("curePercent", "a recovery cell needs its cure percent");
   r.fireSupport = c.optFlag("fireSupport").value_or(false);
   r.waterSupport = c.optFlag("waterSupport").value_or(false);

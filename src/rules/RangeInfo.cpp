@@ -42,9 +42,7 @@ RangeInfoRow parseRangeRow(const std::string& file, const std::string& key, cons
     if (!a.is_array()) c.fail("args", "must be a list of whole numbers");
     for (std::size_t i = 0; i < a.size(); ++i) {
       if (!a[i].is_number_integer()) c.fail("args[" + std::to_string(i + 1) + "]", "must be a whole number");
-      int v = c.toInt("args[" + std::to_string(i + 1) + "]", a[i]);
-      if (v < 0) c.fail("args[" + std::to_string(i + 1) + "]", "must not be negative");
-      r.args.push_back(v);
+      r.args.push_back(c.toInt("args[" + std::to_string(i + 1) + "]", a[i]));
     }
   }
   if (r.args.size() != *count)

@@ -1,6 +1,8 @@
 #include "rules/RuleParse.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <set>
 #include <string_view>
 
@@ -12,12 +14,49 @@ std::optional<std::string> idFromJson(const Json& v) {
   return std::nullopt;
 }
 
-int Columns::toInt(const std::string& key, const Json& v) const {
-  if (!isWholeNumber(v)) fail(key, "must be a whole number");
-  auto n = wholeIn(v, INT_MIN, INT_MAX);
-  if (!n) fail(key, outOfRange(INT_MIN, INT_MAX));
+namespace {
+// A column's name in the table of ranges: its path without the positions of
+// list entries ("magics[2].level" -> "magics.level").
+std::string columnName(const std::string& path) {
+  std::string out;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == '[') {
+      const std::size_t close = path.find(']', i);
+      if (close != std::string::npos) {
+        i = close;
+        continue;
+      }
+    }
+    out += path[i];
+  }
+  return out;
+}
+
+std::string outOf(const Range& r) { return "out of range (" + r.describe() + ")"; }
+}  // namespace
+
+const Range& Columns::rangeOf(const std::string& key) const {
+  const Range* r = columnRange(file_, columnName(path(key)));
+  if (!r) fail(key, "a number in a column that has no range");
+  return *r;
+}
+
+int Columns::wholeIn(const std::string& key, const Json& v, const Range& range) const {
+  if (!isWholeNumber(v)) fail(key, "must be " + range.describe());
+  auto n = rules::wholeIn(v, std::max<long long>(range.min(), INT_MIN), std::min<long long>(range.max(), INT_MAX));
+  if (!n) fail(key, outOf(range));
   return static_cast<int>(*n);
 }
+
+double Columns::numberIn(const std::string& key, const Json& v, const Range& range) const {
+  if (!v.is_number()) fail(key, "must be a number");
+  const double d = v.get<double>();
+  if (!range.contains(d))
+    fail(key, range.whole && std::isfinite(d) && std::floor(d) != d ? "must be " + range.describe() : outOf(range));
+  return d;
+}
+
+int Columns::toInt(const std::string& key, const Json& v) const { return wholeIn(key, v, rangeOf(key)); }
 
 Columns::Columns(std::string file, std::string row, const Json& value, std::string prefix)
     : file_(std::move(file)), row_(std::move(row)), prefix_(std::move(prefix)), value_(&value) {
@@ -82,8 +121,7 @@ int Columns::whole(const std::string& key) const {
 std::optional<double> Columns::optNumber(const std::string& key) const {
   const Json* v = find(key);
   if (!v) return std::nullopt;
-  if (!v->is_number()) fail(key, "must be a number");
-  return v->get<double>();
+  return numberIn(key, *v, rangeOf(key));
 }
 
 double Columns::number(const std::string& key) const {
@@ -96,7 +134,7 @@ std::optional<bool> Columns::optFlag(const std::string& key) const {
   const Json* v = find(key);
   if (!v) return std::nullopt;
   if (v->is_boolean()) return v->get<bool>();
-  if (auto n = wholeIn(*v, 0, 1)) return *n == 1;
+  if (auto n = rules::wholeIn(*v, 0, 1)) return *n == 1;
   fail(key, "must be 1, 0, true or false");
 }
 
@@ -123,10 +161,9 @@ std::optional<NamedMap<int>> Columns::optWholeMap(const std::string& key) const 
   const Json* v = find(key);
   if (!v) return std::nullopt;
   if (!v->is_object()) fail(key, "must be a record of names and whole numbers");
+  const Range& range = rangeOf(key);
   NamedMap<int> out;
-  for (auto it = v->begin(); it != v->end(); ++it) {
-    out.set(it.key(), toInt(key + "." + it.key(), it.value()));
-  }
+  for (auto it = v->begin(); it != v->end(); ++it) out.set(it.key(), wholeIn(key + "." + it.key(), it.value(), range));
   return out;
 }
 
@@ -134,11 +171,9 @@ std::optional<NamedMap<double>> Columns::optNumberMap(const std::string& key) co
   const Json* v = find(key);
   if (!v) return std::nullopt;
   if (!v->is_object()) fail(key, "must be a record of names and numbers");
+  const Range& range = rangeOf(key);
   NamedMap<double> out;
-  for (auto it = v->begin(); it != v->end(); ++it) {
-    if (!it.value().is_number()) fail(key + "." + it.key(), "must be a number");
-    out.set(it.key(), it.value().get<double>());
-  }
+  for (auto it = v->begin(); it != v->end(); ++it) out.set(it.key(), numberIn(key + "." + it.key(), it.value(), range));
   return out;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// Column reading shared by the rule table parsers: whole numbers that refuse
-// fractions, ids that may be written as text or as a number, lists, nested
-// records whose keys are reported with their path ("effect.value").
+// Column reading shared by the rule table parsers: numbers checked against
+// their column's range (Ranges.h), whole numbers that refuse fractions, ids
+// that may be written as text or as a number, lists, nested records whose keys
+// are reported with their path ("effect.value").
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "rules/DataFile.h"
+#include "rules/Ranges.h"
 #include "rules/Table.h"
 
 namespace rules {
@@ -29,12 +31,20 @@ class Columns {
   // A name or id written as text or as a whole number ("302" or 302).
   std::string id(const std::string& key) const;
   std::optional<std::string> optId(const std::string& key) const;
+  // Numbers of the column's range; a numeric column without a range in the
+  // table of ranges is refused too, so no number goes unchecked.
   int whole(const std::string& key) const;
-  // v as a whole number that fits an int, or a failure naming key.
+  // v as a whole number in the range of the column `key` names, or a failure naming key.
   int toInt(const std::string& key, const Json& v) const;
   std::optional<int> optWhole(const std::string& key) const;
   double number(const std::string& key) const;
   std::optional<double> optNumber(const std::string& key) const;
+  // v checked against a range given by the caller (a range that depends on
+  // another column, such as an effect's value on its kind).
+  int wholeIn(const std::string& key, const Json& v, const Range& range) const;
+  double numberIn(const std::string& key, const Json& v, const Range& range) const;
+  // The range of the column `key` names.
+  const Range& rangeOf(const std::string& key) const;
   // 1 / 0 or true / false.
   std::optional<bool> optFlag(const std::string& key) const;
   std::vector<std::string> textList(const std::string& key) const;

@@ -20,8 +20,10 @@ namespace {
 StatusInfluence readInfluence(const Columns& c) {
   c.onlyKeys({"name", "value", "valueType"});
   StatusInfluence i{c.text("name"), c.number("value"), c.text("valueType")};
-  if (i.valueType != "fix" && i.valueType != "percent")
-    c.fail("valueType", "什么鬼，类型暂未处理:" + i.valueType);
+  const Range* range = statusChangeRange(i.valueType);
+  if (!range) c.fail("valueType", "什么鬼，类型暂未处理:" + i.valueType);
+  // A fixed change is an amount, a percent change a share of the property.
+  c.numberIn("value", c.json().at("value"), *range);
   return i;
 }
 }  // namespace
@@ -34,7 +36,6 @@ StatusRow parseStatusRow(const std::string& file, const std::string& key, const 
   r.name = key;
   r.icon = c.id("icon");
   r.lastRounds = c.optWhole("lastRounds");
-  if (r.lastRounds && *r.lastRounds < 0) c.fail("lastRounds", "must not be negative");
   r.type = c.optText("type");
   if (r.type && *r.type != "addProp" && *r.type != "subProp") c.fail("type", "must be \"addProp\" or \"subProp\"");
   if (c.has("influenceProps")) {
@@ -47,10 +48,8 @@ StatusRow parseStatusRow(const std::string& file, const std::string& key, const 
   if (c.has("animationConfig")) {
     Columns a = c.record("animationConfig");
     a.onlyKeys({"res", "action", "startIndex", "frameLen"});
-    StatusAnimationConfig cfg{a.id("res"), a.optText("action"), a.optWhole("startIndex"), a.whole("frameLen")};
-    if (cfg.frameLen < 1) a.fail("frameLen", "must be at least 1");
-    if (cfg.startIndex && *cfg.startIndex < 0) a.fail("startIndex", "must not be negative");
-    r.animationConfig = std::move(cfg);
+    r.animationConfig =
+        StatusAnimationConfig{a.id("res"), a.optText("action"), a.optWhole("startIndex"), a.whole("frameLen")};
   }
   return r;
 }

@@ -5,6 +5,8 @@
 
 #include "engine/Log.h"
 #include "rules/InfoUtil.h"
+#include "rules/Ranges.h"
+#include "world/IntOf.h"
 
 namespace world {
 
@@ -110,7 +112,7 @@ ItemExp Equipment::addExp(int amount) {
   if (!config_ || exp_.isMax() || !hasLevels()) return exp_;
   const int maxExp = *equip()->maxExp;
   const int maxLevel = *equip()->maxLevel;
-  int exp = exp_.value() + amount;
+  int exp = rules::range::Exp.clamp(addClamped(exp_.value(), amount));
   exp_ = ItemExp(exp);
   while (exp >= maxExp) {
     if (*getLevel() < maxLevel) {

@@ -407,8 +407,9 @@ class GameData : public GameDataFields {
   // ---- Money, reputation and ambition ----
   void addMoney(std::int64_t amount);
   std::int64_t getMoney() const { return money.value_or(0); }
-  void setCareerism(int value) { careerism = value; }
-  void addCareerism(int change) { careerism += change; }
+  // Ambition stays within 0 and its top, whatever the scripts add.
+  void setCareerism(int value);
+  void addCareerism(int change);
   int getCareerism() const { return careerism; }
 
   // ---- Story-battle reward ----

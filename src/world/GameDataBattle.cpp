@@ -7,8 +7,10 @@
 #include "core/ResMgr.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "rules/Ranges.h"
 #include "world/GameData.h"
 #include "world/GeneralDataMgr.h"
+#include "world/IntOf.h"
 
 namespace world {
 
@@ -52,8 +54,8 @@ core::Value registerSide(const core::Value& list, const std::string& side, std::
       continue;
     }
     if (baseLevel && !entry.has("level")) {
-      const int add = static_cast<int>(entry.get("levelAdd").integer().value_or(battleLevelAdd));
-      entry["level"] = std::max(*baseLevel + add, 1);
+      const int add = intOf(entry.get("levelAdd")).value_or(battleLevelAdd);
+      entry["level"] = rules::range::Level.clamp(addClamped(*baseLevel, add));
     }
     if (!entry.has("scriptIndex")) entry["scriptIndex"] = static_cast<int>(i) - 1;
     // The registry fills the gear ids into this same table.

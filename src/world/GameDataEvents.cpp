@@ -1,5 +1,6 @@
 // The world-state handlers of the event bus, registered when the world state
 // is built and kept for the whole process.
+#include <climits>
 #include <cmath>
 
 #include "core/EventMgr.h"
@@ -15,9 +16,10 @@ namespace EC = core::EventConst;
 
 std::string textArg(const EventArgs& a, std::size_t i) { return core::eventArgOr<std::string>(a, i, ""); }
 
+// A number argument rounded down; none when it is missing or beyond int.
 std::optional<int> intArg(const EventArgs& a, std::size_t i) {
   auto n = core::eventNumber(a, i);
-  if (!n || !std::isfinite(*n)) return std::nullopt;
+  if (!n || !std::isfinite(*n) || std::floor(*n) < INT_MIN || std::floor(*n) > INT_MAX) return std::nullopt;
   return static_cast<int>(std::floor(*n));
 }
 

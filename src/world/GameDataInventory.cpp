@@ -5,8 +5,10 @@
 
 #include "engine/Log.h"
 #include "rules/ItemInfo.h"
+#include "rules/Ranges.h"
 #include "world/GameData.h"
 #include "world/GeneralDataMgr.h"
+#include "world/IntOf.h"
 
 namespace world {
 
@@ -39,11 +41,14 @@ void GameData::addItem(const std::string& itemId, int count, std::optional<int> 
   if (rules::InfoUtil::isEquipItem(itemId)) {
     // One piece whatever the count: every piece is an entry of its own.
     ++equipIndex;
-    equipItems.push_back(EquipItem{ItemExp(0), itemId, itemLevel.value_or(1), equipIndex});
+    equipItems.push_back(
+        EquipItem{ItemExp(0), itemId, rules::range::ItemLevel.clamp(itemLevel.value_or(1)), equipIndex});
     return;
   }
-  consumeItems[itemId] += count;
-  if (consumeItems[itemId] <= 0) consumeItems.erase(itemId);
+  // A stock stops at the most pieces a save holds.
+  int& stock = consumeItems[itemId];
+  stock = std::min(addClamped(stock, count), static_cast<int>(rules::range::Stock.max()));
+  if (stock <= 0) consumeItems.erase(itemId);
 }
 
 bool GameData::subItem(const std::string& itemId, int count, std::optional<int> itemIndex) {
@@ -69,9 +74,9 @@ bool GameData::subItem(const std::string& itemId, int count, std::optional<int> 
 }
 
 int GameData::getConsumeItemsCount() const {
-  int sum = 0;
+  std::int64_t sum = 0;
   for (const auto& [id, n] : consumeItems) sum += n;
-  return sum;
+  return addClamped(0, sum);
 }
 
 int GameData::getConsumeItemCountById(std::string_view itemId) const {
@@ -88,9 +93,17 @@ const EquipItem* GameData::findEquipItem(int itemIndex) const {
 // ---------------------------------------------------------------- money
 
 void GameData::addMoney(std::int64_t amount) {
-  if (money) *money += amount;
+  // Silver stays within what a save holds (far beyond any campaign).
+  if (money) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(*money, amount, &sum)) sum = amount < 0 ? INT64_MIN : INT64_MAX;
+    *money = rules::range::Money.clamp(sum);
+  }
   if (!neizhengUI.node.expired() && neizhengUI.refreshShopMoney) neizhengUI.refreshShopMoney();
 }
+
+void GameData::setCareerism(int value) { careerism = rules::range::Ambition.clamp(value); }
+void GameData::addCareerism(int change) { setCareerism(addClamped(careerism, change)); }
 
 // ---------------------------------------------------------------- reward
 
@@ -103,7 +116,7 @@ void GameData::addBattleRewardItems(std::int64_t extraMoney, const std::vector<s
   for (const auto& [id, levelOffset] : items) {
     if (id.empty()) continue;
     // The piece goes into the inventory at the level the reward panel shows.
-    const int level = std::max(itemLevel + levelOffset, 1);
+    const int level = rules::range::ItemLevel.clamp(addClamped(itemLevel, levelOffset));
     addItem(id, 1, level);
     granted.push_back({id, level});
   }

@@ -7,6 +7,7 @@
 // kind. The record is turned into a complete new state first; only then does
 // it replace the running world, so a refused slot changes nothing.
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "core/EventMgr.h"
@@ -94,23 +95,42 @@ void Reader::fail(const std::string& where, const std::string& what) {
   if (error_.empty()) error_ = where + ": " + what;
 }
 
-std::optional<std::int64_t> Reader::whole(const Value& v, const std::string& where, std::int64_t lo, std::int64_t hi) {
-  auto n = v.integer();
+std::optional<double> Reader::number(const Value& v, const std::string& where, const rules::Range& range) {
+  auto n = v.number();
   if (!n) {
-    fail(where, v.isNumber() ? "not a whole number" : std::string("expected a number, found ") + v.typeName());
+    fail(where, std::string("expected a number, found ") + v.typeName());
     return std::nullopt;
   }
-  if (*n < lo || *n > hi) {
-    fail(where, "out of range: " + std::to_string(*n));
+  if (!range.contains(*n)) {
+    const bool fraction = range.whole && std::isfinite(*n) && std::floor(*n) != *n;
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.15g", *n);
+    fail(where, std::string(fraction ? "not a whole number" : "out of range") + " (" + range.describe() + "): " + shown);
     return std::nullopt;
   }
   return n;
 }
 
-std::optional<int> Reader::wholeInt(const Value& v, const std::string& where, int lo, int hi) {
-  auto n = whole(v, where, lo, hi);
+std::optional<std::int64_t> Reader::whole(const Value& v, const std::string& where, const rules::Range& range) {
+  auto n = number(v, where, range.whole ? range : rules::Range{range.lo, range.hi, true});
+  if (!n) return std::nullopt;
+  return static_cast<std::int64_t>(*n);
+}
+
+std::optional<int> Reader::wholeInt(const Value& v, const std::string& where, const rules::Range& range) {
+  auto n = whole(v, where, range);
   if (!n) return std::nullopt;
   return static_cast<int>(*n);
+}
+
+bool Reader::optWholeInt(const Value& record, const char* key, const std::string& where, const rules::Range& range) {
+  return !record.has(key) || wholeInt(record.get(key), where + "." + key, range).has_value();
+}
+
+bool Reader::optExp(const Value& record, const char* key, const std::string& where) {
+  const Value& v = record.get(key);
+  if (v.isNil() || (v.isString() && v.asString() == "Max")) return true;
+  return whole(v, where + "." + key, rules::range::Exp).has_value();
 }
 
 std::optional<std::string> Reader::text(const Value& v, const std::string& where) {
@@ -174,12 +194,12 @@ std::optional<UidList> Reader::textList(const Value& v, const std::string& where
   return out;
 }
 
-std::optional<NameMap<int>> Reader::intMap(const Value& v, const std::string& where, std::int64_t lo, std::int64_t hi) {
+std::optional<NameMap<int>> Reader::intMap(const Value& v, const std::string& where, const rules::Range& range) {
   if (!isMap(v, where)) return std::nullopt;
   NameMap<int> out;
   for (const auto& [k, item] : v.table().strEntries()) {
     if (item.isNil()) continue;
-    auto n = whole(item, where + "." + k, lo, hi);
+    auto n = wholeInt(item, where + "." + k, range);
     if (!n) return std::nullopt;
     out[k] = static_cast<int>(*n);
   }
@@ -210,6 +230,7 @@ bool Reader::generalEntries(const Value& v, const std::string& where) {
       fail(at + ".uid", "no general of that name: " + *uid);
       return false;
     }
+    if (!generalRecord(entry, at)) return false;
   }
   return true;
 }
@@ -220,15 +241,14 @@ namespace {
 
 using saveform::Reader;
 
-constexpr std::int64_t kMaxWhole = std::numeric_limits<int>::max();
-constexpr std::int64_t kMinWhole = std::numeric_limits<int>::min();
+namespace R = rules::range;
 
 std::optional<ZhujiaoRecord> readZhujiao(Reader& r, const Value& v) {
   if (!r.isMap(v, "zhujiao")) return std::nullopt;
   ZhujiaoRecord z;
   auto name = r.text(v.get("name"), "zhujiao.name");
   // Level items can lift the protagonist past the level that experience stops at.
-  auto level = r.wholeInt(v.get("level"), "zhujiao.level", 1, kMaxWhole);
+  auto level = r.wholeInt(v.get("level"), "zhujiao.level", R::Level);
   auto army = r.text(v.get("bingzhong"), "zhujiao.bingzhong");
   if (!name || !level || !army) return std::nullopt;
   const rules::ArmyRow* row = rules::InfoUtil::getArmyConfig(*army);
@@ -247,24 +267,27 @@ std::optional<ZhujiaoRecord> readZhujiao(Reader& r, const Value& v) {
   struct Field {
     const char* key;
     int* out;
+    const rules::Range& range;
   };
-  for (Field f :
-       {Field{"gongji", &z.gongji}, Field{"fangyu", &z.fangyu}, Field{"zhili", &z.zhili}, Field{"minjie", &z.minjie},
-        Field{"liliang", &z.liliang}, Field{"win", &z.win}, Field{"skillPoint", &z.skillPoint}}) {
+  // The base rates stand in for the base stats of a general row.
+  for (Field f : {Field{"gongji", &z.gongji, R::BaseStat}, Field{"fangyu", &z.fangyu, R::BaseStat},
+                  Field{"zhili", &z.zhili, R::BaseStat}, Field{"minjie", &z.minjie, R::BaseStat},
+                  Field{"liliang", &z.liliang, R::BaseStat}, Field{"win", &z.win, R::Tally},
+                  Field{"skillPoint", &z.skillPoint, R::Tally}}) {
     if (!v.has(f.key)) continue;
-    auto n = r.wholeInt(v.get(f.key), std::string("zhujiao.") + f.key, kMinWhole, kMaxWhole);
+    auto n = r.wholeInt(v.get(f.key), std::string("zhujiao.") + f.key, f.range);
     if (!n) return std::nullopt;
     *f.out = *n;
   }
   if (v.has("skill")) {
-    auto skill = r.intMap(v.get("skill"), "zhujiao.skill", 0, kMaxWhole);
+    auto skill = r.intMap(v.get("skill"), "zhujiao.skill", R::SkillLevel);
     if (!skill) return std::nullopt;
     for (const auto& [k, n] : *skill) z.skill[k] = n;
   }
   // Records from before the skill existed get it unlearned.
   if (!z.skill.contains("无双")) z.skill["无双"] = 0;
   if (v.has("bisha")) {
-    auto b = r.intMap(v.get("bisha"), "zhujiao.bisha", 0, 1);
+    auto b = r.intMap(v.get("bisha"), "zhujiao.bisha", R::Flag);
     if (!b) return std::nullopt;
     z.bisha = std::move(*b);
   }
@@ -280,17 +303,13 @@ std::optional<std::vector<EquipItem>> readEquipItems(Reader& r, const Value& v) 
     if (!r.isMap(e, at)) return std::nullopt;
     EquipItem item;
     auto id = r.text(e.get("itemId"), at + ".itemId");
-    auto level = r.wholeInt(e.get("level"), at + ".level", 1, kMaxWhole);
+    auto level = r.wholeInt(e.get("level"), at + ".level", R::ItemLevel);
     // The playthrough gifts of a new campaign take the running number as it
     // stands (0 before any piece was added), and older records may lack it.
     std::optional<int> index = 0;
-    if (e.has("itemIndex")) index = r.wholeInt(e.get("itemIndex"), at + ".itemIndex", 0, kMaxWhole);
-    if (!id || !level || !index) return std::nullopt;
+    if (e.has("itemIndex")) index = r.wholeInt(e.get("itemIndex"), at + ".itemIndex", R::Tally);
+    if (!id || !level || !index || !r.optExp(e, "exp", at)) return std::nullopt;
     auto exp = ItemExp::fromValue(e.has("exp") ? e.get("exp") : Value(0));
-    if (!exp) {
-      r.fail(at + ".exp", "not an experience");
-      return std::nullopt;
-    }
     item.itemId = *id;
     item.level = *level;
     item.itemIndex = *index;
@@ -315,10 +334,10 @@ std::optional<PlotInfo> readPlotInfo(Reader& r, const Value& v) {
 std::optional<BattleInfo> readBattleInfo(Reader& r, const Value& v) {
   if (!r.isMap(v, "battleInfo")) return std::nullopt;
   BattleInfo b;
-  auto round = r.wholeInt(v.get("curRound"), "battleInfo.curRound", 1, kMaxWhole);
+  auto round = r.wholeInt(v.get("curRound"), "battleInfo.curRound", R::Round);
   auto side = r.text(v.get("curSide"), "battleInfo.curSide");
   auto mapId = r.text(v.get("mapId"), "battleInfo.mapId");
-  auto maxRounds = r.wholeInt(v.get("maxRounds"), "battleInfo.maxRounds", 0, kMaxWhole);
+  auto maxRounds = r.wholeInt(v.get("maxRounds"), "battleInfo.maxRounds", R::RoundLimit);
   if (!round || !side || !mapId || !maxRounds) return std::nullopt;
   b.curRound = *round;
   b.curSide = *side;
@@ -330,12 +349,12 @@ std::optional<BattleInfo> readBattleInfo(Reader& r, const Value& v) {
     b.battleName = *name;
   }
   if (v.has("levelAdd")) {
-    auto add = r.wholeInt(v.get("levelAdd"), "battleInfo.levelAdd", kMinWhole, kMaxWhole);
+    auto add = r.wholeInt(v.get("levelAdd"), "battleInfo.levelAdd", R::ScriptNumber);
     if (!add) return std::nullopt;
     b.levelAdd = *add;
   }
   if (v.has("rewardMoney")) {
-    auto m = r.whole(v.get("rewardMoney"), "battleInfo.rewardMoney", 0, std::numeric_limits<std::int64_t>::max());
+    auto m = r.whole(v.get("rewardMoney"), "battleInfo.rewardMoney", R::Money);
     if (!m) return std::nullopt;
     b.rewardMoney = *m;
   }
@@ -347,7 +366,7 @@ std::optional<BattleInfo> readBattleInfo(Reader& r, const Value& v) {
       const std::string at = "battleInfo.rewardItems[" + std::to_string(k) + "]";
       if (!r.isMap(e, at)) return std::nullopt;
       auto id = r.text(e.get("itemId"), at + ".itemId");
-      auto level = r.wholeInt(e.get("level"), at + ".level", kMinWhole, kMaxWhole);
+      auto level = r.wholeInt(e.get("level"), at + ".level", R::ItemLevel);
       if (!id || !level) return std::nullopt;
       b.rewardItems.push_back({*id, *level});
     }
@@ -366,8 +385,7 @@ std::optional<CampaignRecord> readCampaign(Reader& r, const Value& rec) {
 
   CampaignRecord c;
   auto zhujiao = readZhujiao(r, rec.get("zhujiao"));
-  auto money = r.whole(rec.get("money"), "money", std::numeric_limits<std::int64_t>::min() / 2,
-                       std::numeric_limits<std::int64_t>::max() / 2);
+  auto money = r.whole(rec.get("money"), "money", R::Money);
   auto plot = readPlotInfo(r, rec.get("curPlotInfo"));
   auto factions = r.listMap(rec.get("shili_chengchi"), "shili_chengchi");
   auto rosters = r.listMap(rec.get("chengchi_wujiang"), "chengchi_wujiang");
@@ -379,9 +397,9 @@ std::optional<CampaignRecord> readCampaign(Reader& r, const Value& rec) {
   c.shili_chengchi = std::move(*factions);
   c.chengchi_wujiang = std::move(*rosters);
 
-  auto optWhole = [&](const char* key, int& out, std::int64_t lo, std::int64_t hi) {
+  auto optWhole = [&](const char* key, int& out, const rules::Range& range) {
     if (!rec.has(key)) return true;
-    auto n = r.wholeInt(rec.get(key), key, static_cast<int>(lo), static_cast<int>(hi));
+    auto n = r.wholeInt(rec.get(key), key, range);
     if (n) out = *n;
     return n.has_value();
   };
@@ -397,9 +415,9 @@ std::optional<CampaignRecord> readCampaign(Reader& r, const Value& rec) {
     if (l) out = std::move(*l);
     return l.has_value();
   };
-  auto optIntMap = [&](const char* key, NameMap<int>& out, std::int64_t lo) {
+  auto optIntMap = [&](const char* key, NameMap<int>& out, const rules::Range& range) {
     if (!rec.has(key)) return true;
-    auto m = r.intMap(rec.get(key), key, lo, kMaxWhole);
+    auto m = r.intMap(rec.get(key), key, range);
     if (m) out = std::move(*m);
     return m.has_value();
   };
@@ -420,23 +438,23 @@ std::optional<CampaignRecord> readCampaign(Reader& r, const Value& rec) {
   };
 
   c.nandu = "普通";
-  bool ok = optWhole("shengwang", c.shengwang, kMinWhole, kMaxWhole) &&
-            optWhole("careerism", c.careerism, kMinWhole, kMaxWhole) && optWhole("bisha", c.bisha, 0, 1) &&
+  bool ok = optWhole("shengwang", c.shengwang, R::Tally) && optWhole("careerism", c.careerism, R::Ambition) &&
+            optWhole("bisha", c.bisha, R::Flag) &&
             optText("nandu", c.nandu) && optList("jiuguanWJ", c.jiuguanWJ) &&
             optList("freeWJ4player", c.freeWJ4player) && optList("freeWJ4enemy", c.freeWJ4enemy) &&
             optList("tempChuZhanWJ", c.tempChuZhanWJ) && optText("chubingCity", c.chubingCity) &&
-            optText("fangyuCity", c.fangyuCity) && optIntMap("PLD", c.PLD, 0) &&
-            optIntMap("consumeItems", c.consumeItems, 1) && optListMap("shop", c.shop) &&
+            optText("fangyuCity", c.fangyuCity) && optIntMap("PLD", c.PLD, R::Fatigue) &&
+            optIntMap("consumeItems", c.consumeItems, R::Stock) && optListMap("shop", c.shop) &&
             optTable("conditionPlot", c.conditionPlot) && optTable("conditionVarTestPlot", c.conditionVarTestPlot);
   if (!ok) return std::nullopt;
 
   if (rec.has("xiuxiCount")) {
-    auto n = r.wholeInt(rec.get("xiuxiCount"), "xiuxiCount", 0, kMaxWhole);
+    auto n = r.wholeInt(rec.get("xiuxiCount"), "xiuxiCount", R::Tally);
     if (!n) return std::nullopt;
     c.xiuxiCount = *n;
   }
   if (rec.has("shoushui")) {
-    auto m = r.intMap(rec.get("shoushui"), "shoushui", kMinWhole, kMaxWhole);
+    auto m = r.intMap(rec.get("shoushui"), "shoushui", R::Collections);
     if (!m) return std::nullopt;
     c.shoushui = std::move(*m);
   } else {
@@ -447,7 +465,7 @@ std::optional<CampaignRecord> readCampaign(Reader& r, const Value& rec) {
     if (!r.isMap(troops, "chengchi_shibing")) return std::nullopt;
     for (const auto& [city, perType] : troops.table().strEntries()) {
       if (perType.isNil()) continue;
-      auto m = r.intMap(perType, "chengchi_shibing." + city, 0, kMaxWhole);
+      auto m = r.intMap(perType, "chengchi_shibing." + city, R::Soldiers);
       if (!m) return std::nullopt;
       c.chengchi_shibing[city] = std::move(*m);
     }
@@ -460,7 +478,7 @@ std::optional<CampaignRecord> readCampaign(Reader& r, const Value& rec) {
   int highest = 0;
   for (const EquipItem& e : c.equipItems) highest = std::max(highest, e.itemIndex);
   c.equipIndex = highest;
-  if (rec.has("equipCount") && !optWhole("equipCount", c.equipIndex, 0, kMaxWhole)) return std::nullopt;
+  if (rec.has("equipCount") && !optWhole("equipCount", c.equipIndex, R::Tally)) return std::nullopt;
   if (rec.has("globalVars")) {
     const Value& vars = rec.get("globalVars");
     if (!r.isMap(vars, "globalVars")) return std::nullopt;
@@ -468,12 +486,12 @@ std::optional<CampaignRecord> readCampaign(Reader& r, const Value& rec) {
       if (!val.isNil()) c.globalVars[k] = val;
   }
   if (rec.has("sceneIndex")) {
-    auto n = r.wholeInt(rec.get("sceneIndex"), "sceneIndex", kMinWhole, kMaxWhole);
+    auto n = r.wholeInt(rec.get("sceneIndex"), "sceneIndex", R::StoryStep);
     if (!n) return std::nullopt;
     c.sceneIndex = *n;
   }
   if (rec.has("sectionIndex")) {
-    auto n = r.wholeInt(rec.get("sectionIndex"), "sectionIndex", kMinWhole, kMaxWhole);
+    auto n = r.wholeInt(rec.get("sectionIndex"), "sectionIndex", R::StoryStep);
     if (!n) return std::nullopt;
     c.sectionIndex = *n;
   }
@@ -531,7 +549,8 @@ std::optional<CampaignRecord> readCampaign(Reader& r, const Value& rec) {
 
 // The battle keys of a battle save, checked before anything changes.
 bool checkBattleExtras(Reader& r, const Value& rec) {
-  if (!readBattleInfo(r, rec.get("battleInfo"))) return false;
+  const auto info = readBattleInfo(r, rec.get("battleInfo"));
+  if (!info) return false;
   for (const char* key : {"battlePlayersList", "battleFriendsList", "battleEnemiesList"}) {
     if (!rec.has(key)) {
       r.fail(key, "missing");
@@ -539,16 +558,25 @@ bool checkBattleExtras(Reader& r, const Value& rec) {
     }
     if (!r.generalEntries(rec.get(key), key)) return false;
   }
+  // Cells are checked against the map the battle is fought on.
+  const auto map = saveform::battleMapSize(info->mapId);
+  if (!map) {
+    r.fail("battleInfo.mapId", "no battle map of that name: " + info->mapId);
+    return false;
+  }
+  if (!saveform::checkBattleUnits(r, rec, *map)) return false;
+  // The rounds whose weather is decided.
+  if (const Value& decided = rec.get("weatherData").get("weathers"); decided.isTable())
+    for (const auto& [k, w] : decided.table().intEntries())
+      if (!w.isNil() && !r.wholeInt(Value(static_cast<double>(k)), "weatherData.weathers[" + std::to_string(k) + "]", R::Round))
+        return false;
   if (!weatherSaveFromValue(rec.get("weatherData"))) {
     r.fail("weatherData", "not a weather record");
     return false;
   }
-  if (rec.has("mapData") && !rec.get("mapData").isTable()) {
-    r.fail("mapData", std::string("expected a table, found ") + rec.get("mapData").typeName());
-    return false;
-  }
-  return true;
+  return saveform::checkBattlefield(r, rec.get("mapData"), *map);
 }
+
 
 bool isCampaignSlot(int index) {
   return index == SLOT_BATTLE || index == SLOT_CAMPAIGN || (index >= SLOT_MANUAL_FIRST && index <= SLOT_MANUAL_LAST) ||
@@ -561,6 +589,17 @@ bool isCampaignSlot(int index) {
 bool holdsBattle(const CampaignRecord& c, const Value& rec) {
   if (!c.curPlotInfo || c.curPlotInfo->type != "s") return false;
   return !c.storyMode || rec.has("battleInfo");
+}
+
+// The record as a complete new state, or nullopt with the first refusal in
+// `error`; nothing is changed either way.
+std::optional<CampaignRecord> checkedRecord(const Value& saveData, std::string& error) {
+  Reader r;
+  auto next = readCampaign(r, saveData);
+  if (next && holdsBattle(*next, saveData)) checkBattleExtras(r, saveData);
+  if (next && r.ok()) return next;
+  error = r.ok() ? "not a save record" : r.error();
+  return std::nullopt;
 }
 
 }  // namespace
@@ -675,24 +714,33 @@ bool GameData::save(bool, std::optional<int> index) {
 bool GameData::load(int dataIndex) {
   lastLoadOk = false;
   core::SaveTextError err;
-  auto rec = core::readSaveFile(slotPath(dataIndex), &err);
+  const std::string path = slotPath(dataIndex);
+  auto rec = core::readSaveFile(path, &err);
   if (!rec) {
     engine::logError("读取失败: slot ", dataIndex, ": ", err.describe());
     return false;
   }
-  if (!initSaveData(rec->deepCopy())) return false;
+  const Value copy = rec->deepCopy();
+  std::string error;
+  auto next = checkedRecord(copy, error);
+  if (!next) {
+    engine::logError("读取失败: slot ", dataIndex, " (", path, "): ", error);
+    return false;
+  }
+  if (!applyRecord(std::move(*next), copy)) {
+    engine::logError("读取失败: slot ", dataIndex, " (", path, ") could not be applied");
+    return false;
+  }
   saveDatas = *rec;
   lastLoadOk = true;
   return true;
 }
 
 bool GameData::initSaveData(const core::Value& saveData) {
-  Reader r;
-  auto next = readCampaign(r, saveData);
-  const bool battle = next && holdsBattle(*next, saveData);
-  if (next && battle) checkBattleExtras(r, saveData);
-  if (!next || !r.ok()) {
-    engine::logError("读取失败: invalid record: ", r.error());
+  std::string error;
+  auto next = checkedRecord(saveData, error);
+  if (!next) {
+    engine::logError("读取失败: invalid record: ", error);
     return false;
   }
   return applyRecord(std::move(*next), saveData);
@@ -778,8 +826,8 @@ bool GameData::load2() {
   Reader r;
   int count = 0, done = 0;
   if (r.isMap(*rec, "record")) {
-    if (rec->has("count")) count = r.wholeInt(rec->get("count"), "count", 0, kMaxWhole).value_or(0);
-    if (rec->has("allDone")) done = r.wholeInt(rec->get("allDone"), "allDone", 0, 5).value_or(0);
+    if (rec->has("count")) count = r.wholeInt(rec->get("count"), "count", R::Playthroughs).value_or(0);
+    if (rec->has("allDone")) done = r.wholeInt(rec->get("allDone"), "allDone", R::EndingStage).value_or(0);
   }
   if (!r.ok()) {
     engine::logError("读取失败: slot ", SLOT_RECORD, ": ", r.error());

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "rules/Protagonist.h"
 #include "world/GeneralDataConst.h"
 #include "world/GeneralDataMgr.h"
+#include "world/IntOf.h"
 #include "world/GeneralWorld.h"
 
 namespace world {
@@ -15,18 +18,14 @@ namespace C = GeneralDataConst;
 
 namespace {
 
-std::optional<int> intOf(const core::Value& v) {
-  if (auto n = v.number()) return static_cast<int>(std::trunc(*n));
-  return std::nullopt;
-}
-
 // A number, or a whole number written as text ("3"): script indices come in both forms.
 std::optional<int> indexOf(const core::Value& v) {
   if (auto n = intOf(v)) return n;
   if (auto s = v.string(); s && !s->empty()) {
     char* end = nullptr;
+    errno = 0;
     long n = std::strtol(s->c_str(), &end, 10);
-    if (end && *end == '\0') return static_cast<int>(n);
+    if (end && *end == '\0' && errno == 0 && n >= INT_MIN && n <= INT_MAX) return static_cast<int>(n);
   }
   return std::nullopt;
 }
@@ -116,7 +115,7 @@ int GeneralBattleData::getMaxHp() const {
   const std::optional<std::string> name = shipin ? shipin->getName() : std::nullopt;
   if (name == "玉玺") hp = std::floor(hp * 1.5);
   if (name == "铁盔") hp += 100;
-  return static_cast<int>(std::floor(hp));
+  return floorToInt(hp);
 }
 
 int GeneralBattleData::getMaxMp() const {
@@ -125,14 +124,15 @@ int GeneralBattleData::getMaxMp() const {
   if (isProtagonistUid()) mp = std::floor(mp * (1 + 0.11 * zhujiao().getSkill("MP")));
   const auto& fangju = general->getEquip(C::EQUIP_FANGJU);
   if (fangju && fangju->getName() == std::optional<std::string>("漆黑道服")) mp = std::floor(mp * 1.5);
-  return static_cast<int>(std::floor(mp));
+  return floorToInt(mp);
 }
 
-void GeneralBattleData::addHp(int value) { hpCur_ = std::min(hpCur_ + value, getMaxHp()); }
+// The changes are summed in 64 bits: no amount wraps the current value.
+void GeneralBattleData::addHp(int value) { hpCur_ = std::min(addClamped(hpCur_, value), getMaxHp()); }
 
 void GeneralBattleData::subHp(int value) {
   const int max = getMaxHp();
-  hpCur_ -= value;
+  hpCur_ = addClamped(hpCur_, -static_cast<std::int64_t>(value));
   if (hpCur_ <= 0) {
     hpCur_ = 0;
     isDie_ = true;
@@ -141,10 +141,12 @@ void GeneralBattleData::subHp(int value) {
   }
 }
 
-void GeneralBattleData::subMp(int value) { mpCur_ = std::clamp(mpCur_ - value, 0, std::max(0, getMaxMp())); }
+void GeneralBattleData::subMp(int value) {
+  mpCur_ = std::clamp(addClamped(mpCur_, -static_cast<std::int64_t>(value)), 0, std::max(0, getMaxMp()));
+}
 
 void GeneralBattleData::addMp(int value) {
-  subMp(-value);
+  mpCur_ = std::clamp(addClamped(mpCur_, value), 0, std::max(0, getMaxMp()));
   mpCur_ = std::min(mpCur_, getMaxMp());
 }
 

@@ -11,7 +11,9 @@
 #include "core/Random.h"
 #include "engine/Platform.h"
 #include "rules/Protagonist.h"
+#include "rules/Ranges.h"
 #include "world/GeneralDataMgr.h"
+#include "world/IntOf.h"
 #include "world/GeneralWorld.h"
 
 namespace world {
@@ -84,7 +86,7 @@ int draw(int n) { return core::randomInt(1, n); }
 
 bool roll(double rate) { return core::Random::isTrigger(rate).value_or(false); }
 
-int floorInt(double v) { return static_cast<int>(std::floor(v)); }
+int floorInt(double v) { return floorToInt(v); }
 
 // The class tier a level gives, by the number of classes of the army.
 int tierFor(int level, std::size_t professions) {
@@ -178,11 +180,6 @@ std::string_view baseStatOf(std::string_view ability) {
   for (const auto& [a, stat] : C::ABILITY_MAPPING)
     if (a == ability) return stat;
   return {};
-}
-
-std::optional<int> intOf(const core::Value& v) {
-  if (auto n = v.number()) return static_cast<int>(std::trunc(*n));
-  return std::nullopt;
 }
 
 std::optional<std::string> textOf(const core::Value& v) { return v.string(); }
@@ -335,7 +332,7 @@ void GeneralData::refreshEquipBonuses() {
       if (ability->first == C::PROP_ATTACK) {
         if (std::find(TALENT_WEAPONS.begin(), TALENT_WEAPONS.end(), id) != TALENT_WEAPONS.end() && hasTF(id))
           value = floorInt(value * 1.3);
-        if (id == "修罗之剑") value += std::min(generalWorld().getCOUNT() * 15, 300);
+        if (id == "修罗之剑") value += 15 * std::min(generalWorld().getCOUNT(), 20);  // at most 300
       }
       added.set(ability->first, added.get(ability->first, 0.0) + value);
     }
@@ -584,9 +581,13 @@ void GeneralData::addProp(std::string_view propName, int value) {
   for (const auto& [k, f] : C::ADD_PROP_MAPPING)
     if (k == propName) field = f;
   if (field.empty()) throw core::AssertionError("暂未处理此属性：" + std::string(propName));
-  *bonusField(field) += value;
+  // The fruits of a whole campaign stop at the bonus a record can hold; the
+  // ability grows by half of what was added.
+  int& bonus = *bonusField(field);
+  const int before = bonus;
+  bonus = rules::range::StatBonus.clamp(addClamped(bonus, value));
   for (const auto& [ability, stat] : C::ABILITY_MAPPING)
-    if (stat == propName) *abilityField(ability) += floorInt(value / 2.0);
+    if (stat == propName) *abilityField(ability) += floorInt((bonus - before) / 2.0);
   refreshEquipBonuses();
 }
 
@@ -633,7 +634,8 @@ void GeneralData::subOneLevel() {
 
 void GeneralData::addExp(int value) {
   if (exp_.isMax()) return;
-  int exp = exp_.value() + value;
+  // Kept within what a record can hold, whatever the gain.
+  const int exp = rules::range::Exp.clamp(addClamped(exp_.value(), value));
   exp_ = GeneralExp(exp);
   if (exp < MAX_EXP) return;
   exp_ = GeneralExp(exp - MAX_EXP);
@@ -672,7 +674,9 @@ void GeneralData::liftLowerGenerals() {
 void GeneralData::levelUp(int levelAdd) {
   const int oldLevel = level_;
   const std::size_t professions = armyConfig_->profession.size();
-  for (int i = 0; i < levelAdd; ++i) {
+  // Level items lift a record past the cap of experience, up to the highest
+  // level a record holds.
+  for (int i = 0; i < levelAdd && level_ < rules::range::Level.max(); ++i) {
     ++level_;
     if (isZhujiao() && level_ % 4 == 0) ++zhujiao().skillPoint;
     if (isPromotionLevel(level_, professions) && professionLevel_ < static_cast<int>(professions)) armyUp();

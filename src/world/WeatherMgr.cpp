@@ -1,6 +1,7 @@
 #include "world/WeatherMgr.h"
 
 #include "core/Random.h"
+#include "rules/Ranges.h"
 
 #include <algorithm>
 #include <utility>
@@ -82,7 +83,7 @@ std::optional<WeatherSaveData> weatherSaveFromValue(const core::Value& v) {
     if (!decided.isTable() || !decided.table().strEntries().empty()) return std::nullopt;
     for (const auto& [k, w] : decided.table().intEntries()) {
       if (w.isNil()) continue;
-      if (k < 1 || k > 1000000 || !w.isString()) return std::nullopt;
+      if (!rules::range::Round.contains(static_cast<double>(k)) || !w.isString()) return std::nullopt;
       out.weathers[static_cast<int>(k)] = w.asString();
     }
   }

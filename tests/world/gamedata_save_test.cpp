@@ -94,7 +94,7 @@ class SaveTest : public GameDataTest {
     g.shop["北平"] = {"炼狱盔"};
     g.shili_chengchi["主角"].push_back("巨鹿");
     g.shili_chengchi["梁山"].clear();
-    g.chengchi_shibing["北平"]["步兵"] = 300;
+    g.chengchi_shibing["北平"]["步兵"] = 12;
     g.chengchi_wujiang["北平"] = {"主角", "步兵1", "苍岚"};
     g.chengchi_wujiang["巨鹿"] = {"骑兵2"};
     g.tempChuZhanWJ = {"主角", "步兵1"};
