@@ -12,14 +12,14 @@
 #include "rules/GeneralInfo.h"
 #include "rules/Ranges.h"
 #include "rules/RuleData.h"
-#include "rules1_fixture.h"
+#include "unit_tables_fixture.h"
 
 namespace {
 
 using rules::Json;
-using rules1_test::errorOf;
-using rules1_test::expectWhere;
-using rules1_test::Where;
+using unit_tables_test::errorOf;
+using unit_tables_test::expectWhere;
+using unit_tables_test::Where;
 
 class ColumnRanges : public ::testing::Test {
  protected:
