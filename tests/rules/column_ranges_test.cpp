@@ -134,7 +134,9 @@ TEST_F(ColumnRanges, NumbersTheRulesCannotUseStopStartUp) {
     const auto e = errorOf([] { rules::loadRuleData(); });
     expectWhere(e, c.where);
     // The message gives the range.
-    if (e) EXPECT_NE(std::string(e->what()).find(" from "), std::string::npos) << e->what();
+    if (e) {
+      EXPECT_NE(std::string(e->what()).find(" from "), std::string::npos) << e->what();
+    }
     EXPECT_FALSE(rules::isRuleDataLoaded());
     restore(c.file);
   }
