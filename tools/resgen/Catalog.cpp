@@ -569,7 +569,31 @@ class Reader {
   std::map<std::string, std::string> categories_;
 };
 
+// Every person's face, battle portraits first and the story's roles after
+// them in table order, is set apart from those before it.
+void separatePortraits(Catalog& cat) {
+  std::vector<FaceSpec> faces;
+  for (const auto& p : cat.portraits) faces.push_back(battleFaceSpec(p));
+  std::set<std::string> heads;
+  for (const auto& r : cat.plotRoles)
+    if (heads.insert(r.head).second) faces.push_back(plotFaceSpec(r.name, FaceVariant::Normal, cat.looks));
+  const std::vector<int> salts = separateFaces(faces);
+  for (std::size_t i = 0; i < faces.size(); ++i) cat.faceSalts[faces[i].seed] = salts[i];
+  for (auto& p : cat.portraits) p.salt = cat.faceSalts[battleFaceSpec(p).seed];
+}
+
 }  // namespace
+
+FaceSpec battleFaceSpec(const Portrait& p) {
+  // A named person's face comes from his name; every generic unit shares the
+  // one soldier's face.
+  FaceSpec spec;
+  spec.seed = p.name.empty() ? "士兵" : p.name;
+  spec.look = p.look;
+  spec.generic = p.name.empty();
+  spec.salt = p.salt;
+  return spec;
+}
 
 Catalog readCatalog(const std::string& dataDir) {
   Reader r(dataDir);
@@ -589,6 +613,7 @@ Catalog readCatalog(const std::string& dataDir) {
   r.addFixed();
   r.scanSoundNames();
   r.out().campaignCities = readCampaignCities(dataDir, r.out().problems);
+  separatePortraits(r.out());
   return std::move(r.out());
 }
 

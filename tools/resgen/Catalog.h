@@ -41,6 +41,7 @@ struct Portrait {
   std::string id;       // "302"
   std::string name;     // whose face it is ("主角", a general's name; "" for generic units)
   PersonLook look;      // what his row says of his looks
+  int salt = 0;         // the throw of his face's dice that sets him apart (see separateFaces)
 };
 
 enum class IconKind { Equipment, Consumable, Strategy, Status, Range };
@@ -94,6 +95,9 @@ struct Catalog {
   std::vector<PlotRoleArt> plotRoles;  // the story stage's roles
   std::vector<CampaignCity> campaignCities;  // where the campaign map shows its cities
   std::map<std::string, PersonLook> looks;  // every general row's looks, by row name
+  // The salt of every face the generator draws, by its seed: the portraits'
+  // persons and the story's roles, kept apart from one another.
+  std::map<std::string, int> faceSalts;
   std::vector<std::string> stageNames;  // the story stage pictures the scripts load ("MMap-62")
   std::vector<std::string> problems;  // what could not be read
 
@@ -108,6 +112,9 @@ const std::vector<std::pair<const char*, const char*>>& protagonistSprites();
 
 // Reads every data file under `dataDir` (the folder holding army.json ...).
 Catalog readCatalog(const std::string& dataDir);
+
+// The face a battle portrait shows.
+FaceSpec battleFaceSpec(const Portrait& p);
 
 // A name that can stand as one file name inside its folder: not empty, not
 // "." or "..", without path separators or control characters.

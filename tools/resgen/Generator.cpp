@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <numbers>
 #include <set>
@@ -46,6 +47,21 @@ class Output {
 
   // `rel` is relative to the generated root.
   void png(const std::string& rel, const Canvas& c) { note(rel, c.savePng(full(rel))); }
+  // A picture in the format its name says: JPEG for ".jpg" (over `matte`
+  // where the canvas is clear), PNG for anything else.
+  void picture(const std::string& rel, const Canvas& c, Rgba matte = {0, 0, 0, 255}) {
+    if (rel.size() > 4 && rel.compare(rel.size() - 4, 4, ".jpg") == 0) {
+      const std::string data = c.jpegBytes(92, matte);
+      if (data.empty()) {
+        engine::logError("resgen: cannot encode ", full(rel));
+        note(rel, false);
+        return;
+      }
+      text(rel, data);
+      return;
+    }
+    png(rel, c);
+  }
   void wav(const std::string& rel, const std::vector<float>& samples) { note(rel, writeWav(full(rel), samples)); }
   void bytes(const std::string& rel, const std::vector<std::uint8_t>& data) {
     text(rel, std::string(data.begin(), data.end()));
@@ -371,18 +387,11 @@ void stageContact(Output& out, const Catalog& cat) {
 }
 
 void portraitContact(Output& out, const Catalog& cat) {
-  // Every battle portrait, then the story's portraits and their changes, each
-  // with the picture's number and whose face it is.
+  // Every portrait file as the tree holds it: the battle portraits, then the
+  // story's, each with its file name and whose face it is.
   std::vector<std::pair<std::string, Canvas>> cells;
-  for (const auto& p : cat.portraits)
-    cells.emplace_back(p.id + " " + (p.name.empty() ? "士兵" : p.name), drawPortrait(p));
-  for (const auto& r : cat.plotRoles) {
-    const std::string file = r.head.substr(r.head.rfind('/') + 1);
-    cells.emplace_back(file + " " + r.name, drawPlotPortrait(r.name, FaceVariant::Normal, cat.looks));
-  }
-  for (const auto& ch : plotChangedPortraits())
-    cells.emplace_back(ch.path.substr(ch.path.rfind('/') + 1) + " " + ch.role,
-                       drawPlotPortrait(ch.role, ch.variant, cat.looks));
+  for (const auto& f : portraitFiles(cat))
+    cells.emplace_back(f.path.substr(f.path.rfind('/') + 1) + " " + f.who, drawFace(f.face));
   const int perRow = 12, cw = kPortraitWidth + 10, ch = kPortraitHeight + 24;
   const int rows = (static_cast<int>(cells.size()) + perRow - 1) / perRow;
   Canvas sheet(perRow * cw + 10, std::max(1, rows) * ch + 10, Rgba{40, 40, 45, 255});
@@ -650,6 +659,28 @@ std::set<std::string> readManifest(const std::string& root) {
 
 }  // namespace
 
+std::vector<PortraitFile> portraitFiles(const Catalog& cat) {
+  std::vector<PortraitFile> files;
+  std::map<std::string, std::size_t> at;  // path -> index
+  const auto add = [&](const std::string& path, const FaceSpec& face, const std::string& who) {
+    if (auto it = at.find(path); it != at.end()) {
+      // A file several roles name shows the first one's face; the sheet says
+      // who else it stands for.
+      files[it->second].who += "/" + who;
+      return;
+    }
+    at[path] = files.size();
+    files.push_back({path, face, who});
+  };
+  for (const auto& p : cat.portraits) add("quelt/head/" + p.id + ".png", battleFaceSpec(p), p.name.empty() ? "士兵" : p.name);
+  for (const auto& r : cat.plotRoles)
+    add(r.head, plotFaceSpec(r.name, FaceVariant::Normal, cat.looks, cat.faceSalts), r.name);
+  if (!cat.plotRoles.empty())
+    for (const auto& ch : plotChangedPortraits())
+      add(ch.path, plotFaceSpec(ch.role, ch.variant, cat.looks, cat.faceSalts), ch.role);
+  return files;
+}
+
 const std::vector<std::string>& fixedPicturePaths() {
   static const std::vector<std::string> paths = [] {
     std::vector<std::string> v;
@@ -684,33 +715,25 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
       if (!m.smallMap.empty()) out.png("res/quelt/tmx/" + m.smallMap, drawSmallMap(m));
     });
   for (const auto& u : cat.units) tasks.push_back([&out, &cat, &u] { writeUnit(out, cat, u); });
-  for (const auto& p : cat.portraits)
-    tasks.push_back([&out, &p] { out.png("res/quelt/head/" + p.id + ".png", drawPortrait(p)); });
-  // The story stage: each role's portrait (a PNG picture under the role
-  // table's ".jpg" name: the image loader goes by content), the portraits its
-  // portrait changes switch to, and the two actor sheets of each sprite set,
-  // drawn for the first role that uses it.
-  if (!cat.plotRoles.empty())
-    for (const auto& ch : plotChangedPortraits())
-      tasks.push_back([&out, &cat, &ch] { out.png("res/" + ch.path, drawPlotPortrait(ch.role, ch.variant, cat.looks)); });
+  // Every portrait file, battle and story ones alike (the story's ".jpg"
+  // files are JPEG, over the frame's colour at the rounded corners).
+  const std::vector<PortraitFile> portraits = portraitFiles(cat);
+  for (const auto& f : portraits)
+    tasks.push_back([&out, &f] {
+      const Canvas face = drawFace(f.face);
+      out.picture("res/" + f.path, face, face.at(1, face.height() / 2));
+    });
+  // The story stage: the two actor sheets of each sprite set, drawn for the
+  // first role that uses it.
   std::set<int> plotSets;
   const auto addPlotSet = [&](const PlotRoleArt& r) {
     if (!plotSets.insert(r.res).second) return;
-    tasks.push_back([&out, &r] {
-      out.png("res/quelt/plotchar/" + std::to_string(2 * r.res) + ".png", drawPlotSheet(r, false));
-      out.png("res/quelt/plotchar/" + std::to_string(2 * r.res + 1) + ".png", drawPlotSheet(r, true));
+    tasks.push_back([&out, &cat, &r] {
+      out.png("res/quelt/plotchar/" + std::to_string(2 * r.res) + ".png", drawPlotSheet(r, false, cat.looks, cat.faceSalts));
+      out.png("res/quelt/plotchar/" + std::to_string(2 * r.res + 1) + ".png", drawPlotSheet(r, true, cat.looks, cat.faceSalts));
     });
   };
-  // A portrait file that several roles name is drawn once, for the first of
-  // them: two workers writing one file would race, and the picture would
-  // depend on which came last.
-  std::set<std::string> plotHeads;
-  for (const auto& r : cat.plotRoles) {
-    if (plotHeads.insert(r.head).second)
-      tasks.push_back(
-          [&out, &cat, &r] { out.png("res/" + r.head, drawPlotPortrait(r.name, FaceVariant::Normal, cat.looks)); });
-    addPlotSet(r);
-  }
+  for (const auto& r : cat.plotRoles) addPlotSet(r);
   // The sets the role changes select, unless a role of the table has one.
   for (const auto& r : plotChangedSets()) addPlotSet(r);
   tasks.push_back([&out] {
@@ -736,7 +759,7 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
   });
   tasks.push_back([&out, &cat] {
     // The story stage's background pictures.
-    for (const auto& [path, draw] : storyStagePictures(cat.stageNames, cat.campaignCities)) out.png("res/" + path, draw());
+    for (const auto& [path, draw] : storyStagePictures(cat.stageNames, cat.campaignCities)) out.picture("res/" + path, draw());
   });
   tasks.push_back([&out] {
     // The battle map's story pieces: the fire sheet, obstacles and the duel view.

@@ -30,6 +30,18 @@ struct GenerateResult {
 
 GenerateResult generate(const Catalog& catalog, const GenerateOptions& options);
 
+// One portrait file the tree holds: its path below res/ ("quelt/head/7.png",
+// "quelt/head/148.jpg"), the face drawn in it and whose face it is.
+struct PortraitFile {
+  std::string path;
+  FaceSpec face;
+  std::string who;
+};
+// Every portrait file, each once: the battle portraits, the story roles'
+// (a file several roles name shows the first one's face) and the story's
+// portrait changes.
+std::vector<PortraitFile> portraitFiles(const Catalog& catalog);
+
 // The fixed pictures of the UI kit and the map, relative to the res folder.
 const std::vector<std::string>& fixedPicturePaths();
 

@@ -97,15 +97,7 @@ void drawItemShape(Canvas& c, const std::string& flavour, Rgba tint) {
 
 }  // namespace
 
-Canvas drawPortrait(const Portrait& p) {
-  // A named person's face comes from his name; every generic unit shares the
-  // one soldier's face.
-  FaceSpec spec;
-  spec.seed = p.name.empty() ? "士兵" : p.name;
-  spec.look = p.look;
-  spec.generic = p.name.empty();
-  return drawFace(spec);
-}
+Canvas drawPortrait(const Portrait& p) { return drawFace(battleFaceSpec(p)); }
 
 Canvas drawIcon(const Icon& icon) {
   switch (icon.kind) {
