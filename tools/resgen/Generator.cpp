@@ -160,6 +160,9 @@ Canvas unitFrame(const UnitLook& look, const std::string& kind, const std::strin
   return c;
 }
 
+// The game mirrors a left-facing action for the right only when the set has
+// no right-facing frames of its own; these sets have them, so the character
+// on the chest reads the right way round in both facings.
 void writeUnit(Output& out, const Catalog& cat, const UnitSprite& u) {
   const UnitLook look = lookFor(u);
   const std::string base = "res/quelt/char/" + u.id;
@@ -169,32 +172,40 @@ void writeUnit(Output& out, const Catalog& cat, const UnitSprite& u) {
     for (int i = 0; i < a.frameLen; ++i)
       frames.emplace_back(u.id + "_" + a.name + "_" + std::to_string(a.startIndex + i) + ".png",
                           unitFrame(look, kind, facing, i, a.frameLen));
+    if (facing != "left") continue;
+    for (int i = 0; i < a.frameLen; ++i)
+      frames.emplace_back(u.id + "_" + kind + "_right_" + std::to_string(a.startIndex + i) + ".png",
+                          unitFrame(look, kind, "right", i, a.frameLen));
   }
   writeSheet(out, base, frames);
   if (!u.strips) return;
 
-  // Strip 1: attack down, up, left, four 64 x 64 frames each.
-  Canvas s1(64, 64 * 12);
-  const char* dirs[] = {"down", "up", "left"};
-  for (int d = 0; d < 3; ++d)
+  // Strip 1: attack down, up, left, then right, four 64 x 64 frames each.
+  const char* dirs[] = {"down", "up", "left", "right"};
+  Canvas s1(64, 64 * 16);
+  for (int d = 0; d < 4; ++d)
     for (int k = 0; k < 4; ++k) drawUnitFrame(s1, 8, (d * 4 + k) * 64 + 8, look, "attack", dirs[d], k, 4);
   out.png(base + "_1.png", s1);
 
-  // Strip 2: walking down, up, left (two each), standing down, up, left, fallen (two).
-  Canvas s2(48, 48 * 11);
+  // Strip 2: walking down, up, left (two each), standing down, up, left,
+  // fallen (two), then walking right (two) and standing right.
+  Canvas s2(48, 48 * 14);
   int k = 0;
-  for (const char* d : dirs)
-    for (int i = 0; i < 2; ++i) drawUnitFrame(s2, 0, 48 * k++, look, "move", d, i, 2);
-  for (const char* d : dirs) drawUnitFrame(s2, 0, 48 * k++, look, "stand", d, 0, 1);
+  for (int d = 0; d < 3; ++d)
+    for (int i = 0; i < 2; ++i) drawUnitFrame(s2, 0, 48 * k++, look, "move", dirs[d], i, 2);
+  for (int d = 0; d < 3; ++d) drawUnitFrame(s2, 0, 48 * k++, look, "stand", dirs[d], 0, 1);
   for (int i = 0; i < 2; ++i) drawUnitFrame(s2, 0, 48 * k++, look, "dead", "", i, 2);
+  for (int i = 0; i < 2; ++i) drawUnitFrame(s2, 0, 48 * k++, look, "move", "right", i, 2);
+  drawUnitFrame(s2, 0, 48 * k++, look, "stand", "right", 0, 1);
   out.png(base + "_2.png", s2);
 
-  // Strip 3: defending down, up, left, hurt, cheering.
-  Canvas s3(48, 48 * 5);
+  // Strip 3: defending down, up, left, hurt, cheering, then defending right.
+  Canvas s3(48, 48 * 6);
   k = 0;
-  for (const char* d : dirs) drawUnitFrame(s3, 0, 48 * k++, look, "defense", d, 0, 1);
+  for (int d = 0; d < 3; ++d) drawUnitFrame(s3, 0, 48 * k++, look, "defense", dirs[d], 0, 1);
   drawUnitFrame(s3, 0, 48 * k++, look, "hurt", "", 0, 1);
   drawUnitFrame(s3, 0, 48 * k++, look, "excitation", "", 0, 1);
+  drawUnitFrame(s3, 0, 48 * k++, look, "defense", "right", 0, 1);
   out.png(base + "_3.png", s3);
 }
 
@@ -329,18 +340,15 @@ void unitContact(Output& out, const Catalog& cat) {
   struct Cell {
     std::string kind, facing;
     int i, n;
-    bool mirror;
   };
   std::vector<Cell> cells = {
-      {"stand", "down", 0, 1, false}, {"stand", "up", 0, 1, false},     {"stand", "left", 0, 1, false},
-      {"stand", "left", 0, 1, true},  {"move", "down", 0, 2, false},    {"move", "down", 1, 2, false},
-      {"move", "up", 0, 2, false},    {"move", "up", 1, 2, false},      {"move", "left", 0, 2, false},
-      {"move", "left", 1, 2, false},  {"move", "left", 0, 2, true},     {"attack", "down", 0, 4, false},
-      {"attack", "down", 1, 4, false}, {"attack", "down", 2, 4, false}, {"attack", "down", 3, 4, false},
-      {"attack", "up", 2, 4, false},  {"attack", "left", 0, 4, false},  {"attack", "left", 2, 4, false},
-      {"attack", "left", 2, 4, true}, {"defense", "down", 0, 1, false}, {"defense", "up", 0, 1, false},
-      {"defense", "left", 0, 1, false}, {"hurt", "", 0, 1, false},      {"excitation", "", 0, 1, false},
-      {"dead", "", 0, 2, false},      {"dead", "", 1, 2, false},
+      {"stand", "down", 0, 1},   {"stand", "up", 0, 1},     {"stand", "left", 0, 1},   {"stand", "right", 0, 1},
+      {"move", "down", 0, 2},    {"move", "down", 1, 2},    {"move", "up", 0, 2},      {"move", "up", 1, 2},
+      {"move", "left", 0, 2},    {"move", "left", 1, 2},    {"move", "right", 0, 2},   {"attack", "down", 0, 4},
+      {"attack", "down", 1, 4},  {"attack", "down", 2, 4},  {"attack", "down", 3, 4},  {"attack", "up", 2, 4},
+      {"attack", "left", 0, 4},  {"attack", "left", 2, 4},  {"attack", "right", 2, 4}, {"defense", "down", 0, 1},
+      {"defense", "up", 0, 1},   {"defense", "left", 0, 1}, {"hurt", "", 0, 1},        {"excitation", "", 0, 1},
+      {"dead", "", 0, 2},        {"dead", "", 1, 2},
   };
   const int labelW = 170, cellW = 66, rowH = 70, headerH = 24;
   Canvas sheet(labelW + cellW * static_cast<int>(cells.size()), headerH + rowH * static_cast<int>(cat.units.size()),
@@ -361,8 +369,7 @@ void unitContact(Output& out, const Catalog& cat) {
     sheet.textAt(who, 6, y + 45, 11, Rgba{220, 230, 200, 255}, 1);
     for (std::size_t k = 0; k < cells.size(); ++k) {
       const Cell& c = cells[k];
-      Canvas f = unitFrame(look, c.kind, c.facing, c.i, c.n);
-      if (c.mirror) f = f.mirrored();
+      const Canvas f = unitFrame(look, c.kind, c.facing, c.i, c.n);
       const int x = labelW + static_cast<int>(k) * cellW + (cellW - f.width()) / 2;
       sheet.draw(f, x, y + (rowH - f.height()) / 2);
     }

@@ -159,7 +159,20 @@ void drawMount(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p) {
   }
 }
 
-void drawFigure(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p, const std::string& note) {
+// Where the army-type character goes on a figure.
+struct MarkPlace {
+  Vec centre;
+  double size = 15;
+  bool lying = false;
+};
+
+void drawMark(Canvas& c, const UnitLook& look, const MarkPlace& m) {
+  c.text(look.glyph, m.centre, m.size, m.lying ? Rgba{235, 235, 235, 255} : Rgba{255, 255, 255, 255}, 1, kInk);
+}
+
+// Draws the figure; the character on its chest only when `withMark`.
+MarkPlace drawFigure(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p, const std::string& note,
+                     bool withMark) {
   Rgba body = look.body;
   if (p.fade > 0) body = mix(body, Rgba{120, 120, 120, 255}, p.fade);
   if (p.flash) body = lighter(body, 0.55);
@@ -245,15 +258,16 @@ void drawFigure(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p, co
   }
 
   // The army-type character on the chest.
+  MarkPlace mark;
   if (!p.lying) {
-    const Vec chest = o + s + Vec{24, torsoTop + torsoH / 2 + 0.5};
-    if (look.glyphIsId)
-      c.text(look.glyph, chest, 9, Rgba{255, 255, 255, 255}, 1, kInk);
-    else
-      c.text(look.glyph, chest, 15, Rgba{255, 255, 255, 255}, 1, kInk);
+    mark.centre = o + s + Vec{24, torsoTop + torsoH / 2 + 0.5};
+    mark.size = look.glyphIsId ? 9 : 15;
   } else {
-    c.text(look.glyph, o + s + Vec{27, 36}, look.glyphIsId ? 8 : 11, Rgba{235, 235, 235, 255}, 1, kInk);
+    mark.centre = o + s + Vec{27, 36};
+    mark.size = look.glyphIsId ? 8 : 11;
+    mark.lying = true;
   }
+  if (withMark) drawMark(c, look, mark);
 
   if (!weaponBehind && !p.shield && !p.lying) drawWeapon(c, o, look, f, p, 1.0);
 
@@ -301,6 +315,7 @@ void drawFigure(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p, co
     c.fillPolygon({o + Vec{13.3, 21.3}, o + Vec{15, 17.5}, o + Vec{16.7, 21.3}}, Rgba{120, 190, 255, 255});
   }
   if (!note.empty()) c.text(note, o + Vec{24, 5}, 8, Rgba{255, 255, 255, 255}, 1, kInk);
+  return mark;
 }
 
 }  // namespace
@@ -335,8 +350,10 @@ UnitLook lookFor(const UnitSprite& unit) {
   return look;
 }
 
-void drawUnitFrame(Canvas& c, double ox, double oy, const UnitLook& look, const std::string& kind,
-                   const std::string& facing, int frame, int frames) {
+namespace {
+
+MarkPlace drawPose(Canvas& c, double ox, double oy, const UnitLook& look, const std::string& kind,
+                   const std::string& facing, int frame, int frames, bool withMark) {
   const Vec f = dirOf(facing);
   const Vec o{ox, oy};
   Pose p;
@@ -382,7 +399,28 @@ void drawUnitFrame(Canvas& c, double ox, double oy, const UnitLook& look, const 
   } else {
     note = kind;
   }
-  drawFigure(c, o, look, f, p, note);
+  return drawFigure(c, o, look, f, p, note, withMark);
+}
+
+}  // namespace
+
+void drawUnitFrame(Canvas& c, double ox, double oy, const UnitLook& look, const std::string& kind,
+                   const std::string& facing, int frame, int frames) {
+  if (facing != "right") {
+    drawPose(c, ox, oy, look, kind, facing, frame, frames, true);
+    return;
+  }
+  // Facing right: the left-facing figure mirrored, and the character over it
+  // upright where the mirror puts the chest.
+  const bool big = kind == "attack";
+  const int size = big ? 64 : 48;
+  const double margin = big ? 8 : 0;
+  Canvas t(size, size);
+  MarkPlace mark = drawPose(t, margin, margin, look, kind, "left", frame, frames, false);
+  const int x0 = static_cast<int>(std::lround(ox - margin)), y0 = static_cast<int>(std::lround(oy - margin));
+  c.draw(t, x0, y0, true);
+  mark.centre = Vec{x0 + size - mark.centre.x, y0 + mark.centre.y};
+  drawMark(c, look, mark);
 }
 
 }  // namespace resgen
