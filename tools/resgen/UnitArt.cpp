@@ -164,10 +164,16 @@ struct MarkPlace {
   Vec centre;
   double size = 15;
   bool lying = false;
+  Rgba plate;  // the dark plate behind the character, of the figure's colour
 };
 
+// The character in white on a dark plate of the figure's own colour: the
+// plate keeps the strokes apart at this size, where an outline round each
+// stroke would run them together (君 would read as 昔).
 void drawMark(Canvas& c, const UnitLook& look, const MarkPlace& m) {
-  c.text(look.glyph, m.centre, m.size, m.lying ? Rgba{235, 235, 235, 255} : Rgba{255, 255, 255, 255}, 1, kInk);
+  const double half = m.lying ? 6.5 : look.glyphIsId ? 6.5 : 8.5;
+  c.fillRoundRect(m.centre.x - half, m.centre.y - half, 2 * half, 2 * half, 3, m.plate);
+  c.text(look.glyph, m.centre, m.size, m.lying ? Rgba{235, 235, 235, 255} : Rgba{255, 255, 255, 255});
 }
 
 // Draws the figure; the character on its chest only when `withMark`.
@@ -259,6 +265,7 @@ MarkPlace drawFigure(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& 
 
   // The army-type character on the chest.
   MarkPlace mark;
+  mark.plate = darker(body, 0.5);
   if (!p.lying) {
     mark.centre = o + s + Vec{24, torsoTop + torsoH / 2 + 0.5};
     mark.size = look.glyphIsId ? 9 : 15;
