@@ -44,6 +44,9 @@ inline constexpr int kPortraitHeight = 96;
 Canvas drawPortrait(const Portrait& p);
 
 Canvas drawIcon(const Icon& icon);  // item, strategy, status and range icons
+// The shape of a gear kind (see gearKind) in `tint` on a clear 32 x 32
+// picture: each kind its own (helmet, shield, headband, sword ...).
+Canvas drawGearShape(const std::string& kind, Rgba tint);
 
 // ---- effects ------------------------------------------------------------------------
 

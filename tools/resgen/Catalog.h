@@ -50,12 +50,42 @@ struct Icon {
   IconKind kind = IconKind::Equipment;
   std::string name;     // file name without extension ("36", "du", "range_rect_8")
   std::string label;    // the row it was first named by
-  std::string flavour;  // item type, strategy element, "bad"/"good" for statuses
+  std::string flavour;  // gear kind (see gearKind), strategy element, "bad"/"good" for statuses
   // Range icons: the shape and its numbers.
   std::string rangeType;
   std::vector<int> args;
   std::string path() const;  // "quelt/item/36.png" ...
 };
+
+// What a strategy or status effect shows. Each family has a shape, colours
+// and motion of its own, so a player tells a fire strategy from a wind one,
+// and a heal from a curse, by its picture.
+enum class EffectFamily {
+  Fire, Water, Wind, Earth, Thunder,          // the elements
+  Swords, Palm, Sweep, Staff,                 // the martial arts
+  Heal, Spirit,                               // HP and MP given back (or drained)
+  Might, Cheer, Guard, Vigour, Aura, Haste,   // abilities raised
+  Cleanse, Renew,                             // statuses lifted, a second action
+  Weaken, Dismay, Breach, Dull, Blight,       // abilities lowered
+  Confuse, Paralyse, Seal, Poison, Stun,      // statuses laid on the foe
+  Array, Tortoise, Dragon, Tiger, Firebird,   // the great arrays and the four beasts
+  Curse,                                      // any other harm
+};
+// The family of a strategy row (its name, element type, effect kind and the
+// status it lays), of its per-target effect or, `large`, of its area effect.
+EffectFamily strategyEffectFamily(const std::string& name, const std::string& type, const std::string& hurtType,
+                                  const std::string& outStatus, bool large);
+// The family of a status row's effect (its name and "addProp" / "subProp").
+EffectFamily statusEffectFamily(const std::string& name, const std::string& type);
+// Its name on the contact sheet ("火", "风", "治疗" ...).
+const char* effectFamilyName(EffectFamily family);
+
+// What a piece of gear is, for the shape of its icon: the row's detail type
+// ("剑", "盔", "盾", "巾" ...), or for an accessory what its name or
+// description says it is ("盔", "马", "书", "玺", "指环", "宝玉", "轮", "火",
+// "戟"), else the row's type ("辅助", "消耗品").
+std::string gearKind(const std::string& detailType, const std::string& type, const std::string& name,
+                     const std::string& desc);
 
 // One sprite sheet of strategy and status effects: for every frame prefix the
 // frame numbers the rows ask for.
@@ -63,6 +93,7 @@ struct EffectSheet {
   std::string res;       // "Meff_21"
   bool large = false;    // played on the map over a cell area, not on one unit
   std::string flavour;   // element of the first strategy naming it, or "status"
+  EffectFamily family = EffectFamily::Curse;  // of the first row naming it (a status's or a curse's gives way)
   std::map<std::string, std::pair<int, int>> frames;  // prefix -> [first, last]
   std::vector<std::string> usedBy;
 };

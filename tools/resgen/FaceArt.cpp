@@ -610,8 +610,8 @@ void drawHeadgear(Canvas& c, const Face& f) {
     case Dress::Headband: {
       const Rgba band = f.plume;
       c.fillRect(cx - rx - 1, 30, 2 * rx + 2, 5, band);
-      c.line({cx + rx, 33}, {cx + rx + 8, 42 + style}, 2, band);
-      c.line({cx + rx, 33}, {cx + rx + 4, 45 + style}, 2, band);
+      c.line({cx + rx, 33}, {cx + rx + 8, 42.0 + style}, 2, band);
+      c.line({cx + rx, 33}, {cx + rx + 4, 45.0 + style}, 2, band);
       if (style % 2) c.fillCircle({cx, 24}, 5.5, f.hair);  // a topknot above the band
       break;
     }

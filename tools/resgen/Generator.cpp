@@ -437,7 +437,7 @@ void effectContact(Output& out, const Catalog& cat) {
   std::vector<Row> rows;
   for (const auto& e : cat.effects)
     for (const auto& [prefix, range] : e.frames) {
-      Row row{e.res + (prefix != e.res ? " / " + prefix : "") + " " + e.flavour, {}};
+      Row row{e.res + (prefix != e.res ? " / " + prefix : "") + " " + effectFamilyName(e.family), {}};
       const int count = range.second - range.first + 1;
       const int step = std::max(1, (count + 11) / 12);
       for (int n = range.first; n <= range.second; n += step) {

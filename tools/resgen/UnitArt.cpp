@@ -274,7 +274,6 @@ MarkPlace drawFigure(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& 
     mark.size = look.glyphIsId ? 8 : 11;
     mark.lying = true;
   }
-  if (withMark) drawMark(c, look, mark);
 
   if (!weaponBehind && !p.shield && !p.lying) drawWeapon(c, o, look, f, p, 1.0);
 
@@ -294,6 +293,10 @@ MarkPlace drawFigure(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& 
       c.fillCircle(o + s + Vec{37.5, 33}, 2.6, body);
     }
   }
+
+  // The character last, over the weapon and shield held in front, so that
+  // nothing hides part of it.
+  if (withMark) drawMark(c, look, mark);
 
   if (p.cheer) {
     // Sparkles over the head.

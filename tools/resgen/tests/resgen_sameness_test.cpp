@@ -187,3 +187,108 @@ TEST(ActorSamenessTest, AnActorsSheetIsHisLookAloneWithNothingWrittenOnIt) {
 }
 
 }  // namespace
+
+// ---- effects ----------------------------------------------------------------
+
+// What a player sees of an effect at three moments of its run: where it
+// covers the cell and the mean colour it covers it with.
+struct EffectLook {
+  std::vector<std::vector<bool>> masks;
+  std::vector<resgen::Rgba> colours;
+};
+
+EffectLook lookOf(const resgen::EffectSheet& sheet) {
+  EffectLook out;
+  for (double t : {0.35, 0.5, 0.65}) {
+    const resgen::Canvas c = resgen::drawEffectFrame(sheet, sheet.res, t, 80);
+    std::vector<bool> mask;
+    double r = 0, g = 0, b = 0, w = 0;
+    for (int y = 0; y < c.height(); ++y)
+      for (int x = 0; x < c.width(); ++x) {
+        const resgen::Rgba p = c.at(x, y);
+        mask.push_back(p.a >= 96);
+        r += p.r * p.a, g += p.g * p.a, b += p.b * p.a, w += p.a;
+      }
+    out.masks.push_back(std::move(mask));
+    out.colours.push_back(w > 0 ? resgen::Rgba{static_cast<std::uint8_t>(r / w), static_cast<std::uint8_t>(g / w),
+                                               static_cast<std::uint8_t>(b / w), 255}
+                                : resgen::Rgba{0, 0, 0, 0});
+  }
+  return out;
+}
+
+// Two effects look apart when at some moment they cover the cell in shapes
+// that overlap by less than 60 %, or in colours 48 apart in a channel.
+bool apart(const EffectLook& a, const EffectLook& b) {
+  for (std::size_t k = 0; k < a.masks.size(); ++k) {
+    int both = 0, either = 0;
+    for (std::size_t i = 0; i < a.masks[k].size(); ++i) {
+      both += a.masks[k][i] && b.masks[k][i];
+      either += a.masks[k][i] || b.masks[k][i];
+    }
+    if (either > 0 && both < 0.6 * either) return true;
+    const resgen::Rgba p = a.colours[k], q = b.colours[k];
+    if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) >= 48) return true;
+  }
+  return false;
+}
+
+TEST(EffectSamenessTest, EachStrategyFamilyHasItsOwnEffect) {
+  const resgen::Catalog& cat = shipped();
+  using F = resgen::EffectFamily;
+  // The families the rows give the sheets.
+  const std::map<std::string, F> expected = {
+      {"leiji", F::Thunder},  {"paiyun", F::Sweep},  {"xianglong", F::Palm},  {"jiujian", F::Swords},
+      {"dagou", F::Staff},    {"Meff_3", F::Wind},   {"Mcall02", F::Wind},    {"Mcall04", F::Array},
+      {"Meff_14", F::Weaken}, {"Meff_16", F::Dismay}, {"Meff_20", F::Breach}, {"Meff_4", F::Fire},
+      {"Meff_2", F::Water},   {"Meff_1", F::Earth},  {"Meff_5", F::Heal},     {"Meff_8", F::Poison},
+      {"Meff_10", F::Confuse}, {"Meff_19", F::Guard}, {"Mcall05", F::Firebird}};
+  for (const auto& [res, family] : expected) {
+    const resgen::EffectSheet* sheet = cat.findEffect(res);
+    ASSERT_TRUE(sheet) << res;
+    EXPECT_EQ(resgen::effectFamilyName(sheet->family), std::string(resgen::effectFamilyName(family))) << res;
+  }
+  // Any two sheets of two families look apart.
+  std::vector<EffectLook> looks;
+  for (const auto& e : cat.effects) looks.push_back(lookOf(e));
+  int alike = 0;
+  for (std::size_t i = 0; i < cat.effects.size(); ++i)
+    for (std::size_t j = i + 1; j < cat.effects.size(); ++j) {
+      if (cat.effects[i].family == cat.effects[j].family) continue;
+      if (!apart(looks[i], looks[j])) {
+        ++alike;
+        ADD_FAILURE() << cat.effects[i].res << " (" << resgen::effectFamilyName(cat.effects[i].family) << ") looks like "
+                      << cat.effects[j].res << " (" << resgen::effectFamilyName(cat.effects[j].family) << ")";
+      }
+    }
+  EXPECT_EQ(alike, 0);
+}
+
+// ---- gear icons -------------------------------------------------------------
+
+// The share of the pixels either gear shape covers where only one does, or
+// both do in colours more than 40 apart: how far apart two kinds look.
+double shapeDistance(const std::string& a, const std::string& b) {
+  const resgen::Rgba tint{180, 90, 60, 255};
+  return resgen::faceDistance(resgen::drawGearShape(a, tint), resgen::drawGearShape(b, tint));
+}
+
+TEST(GearSamenessTest, EveryGearKindHasItsOwnShape) {
+  std::set<std::string> kinds;
+  for (const auto& ic : shipped().icons)
+    if (ic.kind == resgen::IconKind::Equipment) kinds.insert(ic.flavour);
+  // Helmets, shields and headbands are kinds of their own, apart from the
+  // plain disc of an accessory that says nothing of itself.
+  for (const char* k : {"盔", "盾", "巾", "手套", "马铠", "马", "书"}) EXPECT_TRUE(kinds.count(k)) << k;
+  kinds.insert("辅助");
+  // Kinds that are one thing under two names may look alike.
+  const std::map<std::string, std::string> sameThing = {{"宝剑", "剑"}, {"甲", "铠"}, {"防具", "铠"}, {"袍", "衣"}, {"镋", "镗"}};
+  auto thing = [&](const std::string& k) {
+    auto it = sameThing.find(k);
+    return it == sameThing.end() ? k : it->second;
+  };
+  for (auto a = kinds.begin(); a != kinds.end(); ++a)
+    for (auto b = std::next(a); b != kinds.end(); ++b)
+      if (thing(*a) != thing(*b))
+        EXPECT_GE(shapeDistance(*a, *b), 0.25) << *a << " and " << *b << " share one shape";
+}
