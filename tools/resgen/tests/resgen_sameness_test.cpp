@@ -16,6 +16,7 @@
 #include "FaceArt.h"
 #include "Generator.h"
 #include "PlotArt.h"
+#include "StoryScreenArt.h"
 
 namespace {
 
@@ -289,6 +290,28 @@ TEST(GearSamenessTest, EveryGearKindHasItsOwnShape) {
   };
   for (auto a = kinds.begin(); a != kinds.end(); ++a)
     for (auto b = std::next(a); b != kinds.end(); ++b)
-      if (thing(*a) != thing(*b))
+      if (thing(*a) != thing(*b)) {
         EXPECT_GE(shapeDistance(*a, *b), 0.25) << *a << " and " << *b << " share one shape";
+      }
+}
+
+// ---- story stages -------------------------------------------------------------
+
+// The share of two pictures' pixels whose colours differ by more than 40 in
+// a channel.
+double pictureDistance(const resgen::Canvas& a, const resgen::Canvas& b) {
+  long differ = 0, all = 0;
+  for (int y = 0; y < a.height(); y += 2)
+    for (int x = 0; x < a.width(); x += 2) {
+      const resgen::Rgba p = a.at(x, y), q = b.at(x, y);
+      differ += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 40;
+      ++all;
+    }
+  return static_cast<double>(differ) / all;
+}
+
+TEST(StageSamenessTest, TheGovernorsHallAndTheCouncilChamberAreTwoRooms) {
+  const auto hall = resgen::drawStagePicture("MMap-62", shipped().campaignCities);
+  const auto council = resgen::drawStagePicture("MMap-94", shipped().campaignCities);
+  EXPECT_GT(pictureDistance(hall, council), 0.5);
 }
