@@ -393,6 +393,75 @@ void stageContact(Output& out, const Catalog& cat) {
   out.png("contact/stages.png", sheet);
 }
 
+// The story's actors: above, three of them standing on every stage, so that
+// the sheet shows they read on each floor; below, each sprite set's standing
+// pose in the four facings (the stage mirrors the down sheet for the right
+// and the up sheet for the left) and some of its other poses.
+void actorContact(Output& out, const Catalog& cat) {
+  std::vector<const PlotRoleArt*> sets;
+  std::set<int> seen;
+  for (const auto& r : cat.plotRoles)
+    if (seen.insert(r.res).second) sets.push_back(&r);
+  for (const auto& r : plotChangedSets())
+    if (seen.insert(r.res).second) sets.push_back(&r);
+  auto pose = [](const Canvas& sheet, int n, bool mirror) {
+    Canvas c(kPlotPoseWidth, kPlotPoseHeight);
+    for (int y = 0; y < kPlotPoseHeight; ++y)
+      for (int x = 0; x < kPlotPoseWidth; ++x)
+        c.set(x, y, sheet.at(mirror ? kPlotPoseWidth - 1 - x : x, n * kPlotPoseHeight + y));
+    return c;
+  };
+  const int stageW = 200, stageH = 130, perRow = 6, labelW = 150, cellW = 52, rowH = 70;
+  const int poses[] = {1, 2, 4, 5, 7, 8, 10, 11, 12, 13, 14, 19};
+  const auto stages = storyStagePictures(cat.stageNames, cat.campaignCities);
+  const int stageRows = (static_cast<int>(stages.size()) + perRow - 1) / perRow;
+  const int top = stageRows * (stageH + 24) + 30;
+  const int width = std::max(perRow * (stageW + 10) + 10, labelW + cellW * (4 + static_cast<int>(std::size(poses))));
+  Canvas sheet(width, top + static_cast<int>(sets.size()) * rowH + 10, Rgba{40, 40, 45, 255});
+  // Three actors on each stage, at the middle of its floor.
+  const char* cast[] = {"Kestrin", "Pastrel", "士兵"};
+  std::vector<Canvas> castSheets;
+  for (const char* name : cast) castSheets.push_back(drawPlotSheet({name, "", 0}, false, cat.looks, cat.faceSalts));
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    const Canvas pic = stages[i].second();
+    const int x = 10 + static_cast<int>(i % perRow) * (stageW + 10), y = 10 + static_cast<int>(i / perRow) * (stageH + 24);
+    const int sx = 240, sy = 360;  // the floor round lattice cell (50, 60)
+    Canvas view(stageW, stageH);
+    for (int yy = 0; yy < stageH; ++yy)
+      for (int xx = 0; xx < stageW; ++xx) view.set(xx, yy, pic.at(sx + xx, sy + yy));
+    for (std::size_t k = 0; k < castSheets.size(); ++k)
+      view.draw(pose(castSheets[k], 0, k == 1), 30 + static_cast<int>(k) * 55, 40 + static_cast<int>(k % 2) * 14);
+    sheet.draw(view, x, y);
+    const std::string& path = stages[i].first;
+    sheet.text(path.substr(path.rfind('/') + 1), {x + stageW / 2.0, y + stageH + 10.0}, 12, kLabel);
+  }
+  const char* heads[] = {"下", "右", "上", "左"};
+  for (int k = 0; k < 4; ++k) sheet.text(heads[k], {labelW + cellW * (k + 0.5), top - 12.0}, 12, kLabel, 1);
+  for (std::size_t k = 0; k < std::size(poses); ++k)
+    sheet.text(std::to_string(poses[k]), {labelW + cellW * (4 + k + 0.5), top - 12.0}, 12, kLabel, 1);
+  for (std::size_t r = 0; r < sets.size(); ++r) {
+    const PlotRoleArt& role = *sets[r];
+    const Canvas down = drawPlotSheet(role, false, cat.looks, cat.faceSalts);
+    const Canvas up = drawPlotSheet(role, true, cat.looks, cat.faceSalts);
+    const int y = top + static_cast<int>(r) * rowH;
+    sheet.fillRect(0, y, sheet.width(), 1, Rgba{0, 0, 0, 80});
+    sheet.textAt(role.name, 6, y + 10, 13, kLabel, 1);
+    sheet.textAt(std::to_string(2 * role.res) + " / " + std::to_string(2 * role.res + 1), 6, y + 32, 11,
+                 Rgba{200, 210, 170, 255}, 1);
+    const Canvas facings[] = {pose(down, 0, false), pose(down, 0, true), pose(up, 0, false), pose(up, 0, true)};
+    for (int k = 0; k < 4; ++k) {
+      sheet.fillRect(labelW + cellW * k, y + 3, cellW - 4, rowH - 6, kSheetBg);
+      sheet.draw(facings[k], labelW + cellW * k, y + 3);
+    }
+    for (std::size_t k = 0; k < std::size(poses); ++k) {
+      const int x = labelW + cellW * (4 + static_cast<int>(k));
+      sheet.fillRect(x, y + 3, cellW - 4, rowH - 6, kSheetBg);
+      sheet.draw(pose(down, poses[k], false), x, y + 3);
+    }
+  }
+  out.png("contact/actors.png", sheet);
+}
+
 void portraitContact(Output& out, const Catalog& cat) {
   // Every portrait file as the tree holds it: the battle portraits, then the
   // story's, each with its file name and whose face it is.
@@ -788,6 +857,7 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
     tasks.push_back([&out, &cat] { unitContact(out, cat); });
     tasks.push_back([&out, &cat] { portraitContact(out, cat); });
     tasks.push_back([&out, &cat] { stageContact(out, cat); });
+    tasks.push_back([&out, &cat] { actorContact(out, cat); });
     tasks.push_back([&out, &cat] { iconContact(out, cat); });
     tasks.push_back([&out, &cat] { effectContact(out, cat); });
     tasks.push_back([&out, &cat] { uiContact(out, cat); });

@@ -4,8 +4,9 @@
 //   <out>/res/quelt/...      every picture, sprite sheet, sound and music track
 //                            of the catalog, at the paths the game asks for
 //   <out>/contact/*.png      one overview picture per family (units, portraits,
-//                            icons, effects, stages, ui; the music as waveforms
-//                            and spectra) for a person to look at
+//                            icons, effects, stages, the story's actors, ui;
+//                            the music as waveforms and spectra) for a person
+//                            to look at
 //   <out>/resgen.manifest    the files written, so the next run can remove
 //                            those no data row names any more
 #include <string>
