@@ -103,9 +103,10 @@ TEST_F(GeneratorTest, RowsTheDataGainsAreGeneratedAtTheGamesPaths) {
   for (const char* id : {"501", "502", "503", "600"}) {
     const std::string base = std::string("quelt/char/") + id;
     const auto s = sheet(base + ".plist");
-    EXPECT_EQ(s.frames.size(), 12u) << id;
+    // Every action's frames, and right-facing ones for the left-facing actions.
+    EXPECT_EQ(s.frames.size(), 12u + 3u) << id;
     for (const char* f : {"_dead_1.png", "_dead_2.png", "_move_left_0.png", "_move_left_1.png", "_attack_down_3.png",
-                          "_stand_down_0.png", "_hurt_0.png"})
+                          "_stand_down_0.png", "_hurt_0.png", "_move_right_1.png", "_stand_right_0.png"})
       EXPECT_NE(s.find(id + std::string(f)), nullptr) << id << f;
     EXPECT_EQ(s.find(id + std::string("_dead_0.png")), nullptr) << "dead starts at 1";
     EXPECT_TRUE(exists(base + ".png"));
