@@ -377,16 +377,21 @@ void unitContact(Output& out, const Catalog& cat) {
   out.png("contact/units.png", sheet);
 }
 
+// The story stages as the tree holds them: their paths and pictures.
+struct StagePictures {
+  std::vector<std::string> paths;
+  std::vector<Canvas> pictures;
+};
+
 // The story stages at half size, four to a row, each with its name.
-void stageContact(Output& out, const Catalog& cat) {
-  const auto stages = storyStagePictures(cat.stageNames, cat.campaignCities);
+void stageContact(Output& out, const StagePictures& stages) {
   const int perRow = 4, cw = kStageWidth / 2 + 10, ch = kStageHeight / 2 + 34;
-  const int rows = (static_cast<int>(stages.size()) + perRow - 1) / perRow;
+  const int rows = (static_cast<int>(stages.paths.size()) + perRow - 1) / perRow;
   Canvas sheet(perRow * cw + 10, std::max(1, rows) * ch + 10, Rgba{40, 40, 45, 255});
-  for (std::size_t i = 0; i < stages.size(); ++i) {
+  for (std::size_t i = 0; i < stages.paths.size(); ++i) {
     const int x = 10 + static_cast<int>(i % perRow) * cw, y = 10 + static_cast<int>(i / perRow) * ch;
-    sheet.draw(halved(stages[i].second()), x, y);
-    const std::string& path = stages[i].first;
+    sheet.draw(halved(stages.pictures[i]), x, y);
+    const std::string& path = stages.paths[i];
     const std::string name = path.substr(path.rfind('/') + 1);
     sheet.text(name, {x + kStageWidth / 4.0, y + kStageHeight / 2.0 + 12}, 14, kLabel);
   }
@@ -397,7 +402,10 @@ void stageContact(Output& out, const Catalog& cat) {
 // the sheet shows they read on each floor; below, each sprite set's standing
 // pose in the four facings (the stage mirrors the down sheet for the right
 // and the up sheet for the left) and some of its other poses.
-void actorContact(Output& out, const Catalog& cat) {
+// Each sprite set's two sheets, the down one and the up one, by set.
+using PlotSheets = std::map<int, std::pair<Canvas, Canvas>>;
+
+void actorContact(Output& out, const Catalog& cat, const StagePictures& stages, const PlotSheets& plotSheets) {
   std::vector<const PlotRoleArt*> sets;
   std::set<int> seen;
   for (const auto& r : cat.plotRoles)
@@ -413,8 +421,7 @@ void actorContact(Output& out, const Catalog& cat) {
   };
   const int stageW = 200, stageH = 130, perRow = 6, labelW = 150, cellW = 52, rowH = 70;
   const int poses[] = {1, 2, 4, 5, 7, 8, 10, 11, 12, 13, 14, 19};
-  const auto stages = storyStagePictures(cat.stageNames, cat.campaignCities);
-  const int stageRows = (static_cast<int>(stages.size()) + perRow - 1) / perRow;
+  const int stageRows = (static_cast<int>(stages.paths.size()) + perRow - 1) / perRow;
   const int top = stageRows * (stageH + 24) + 30;
   const int width = std::max(perRow * (stageW + 10) + 10, labelW + cellW * (4 + static_cast<int>(std::size(poses))));
   Canvas sheet(width, top + static_cast<int>(sets.size()) * rowH + 10, Rgba{40, 40, 45, 255});
@@ -422,8 +429,8 @@ void actorContact(Output& out, const Catalog& cat) {
   const char* cast[] = {"Kestrin", "Pastrel", "士兵"};
   std::vector<Canvas> castSheets;
   for (const char* name : cast) castSheets.push_back(drawPlotSheet({name, "", 0}, false, cat.looks, cat.faceSalts));
-  for (std::size_t i = 0; i < stages.size(); ++i) {
-    const Canvas pic = stages[i].second();
+  for (std::size_t i = 0; i < stages.paths.size(); ++i) {
+    const Canvas& pic = stages.pictures[i];
     const int x = 10 + static_cast<int>(i % perRow) * (stageW + 10), y = 10 + static_cast<int>(i / perRow) * (stageH + 24);
     const int sx = 240, sy = 360;  // the floor round lattice cell (50, 60)
     Canvas view(stageW, stageH);
@@ -432,7 +439,7 @@ void actorContact(Output& out, const Catalog& cat) {
     for (std::size_t k = 0; k < castSheets.size(); ++k)
       view.draw(pose(castSheets[k], 0, k == 1), 30 + static_cast<int>(k) * 55, 40 + static_cast<int>(k % 2) * 14);
     sheet.draw(view, x, y);
-    const std::string& path = stages[i].first;
+    const std::string& path = stages.paths[i];
     sheet.text(path.substr(path.rfind('/') + 1), {x + stageW / 2.0, y + stageH + 10.0}, 12, kLabel);
   }
   const char* heads[] = {"下", "右", "上", "左"};
@@ -441,8 +448,7 @@ void actorContact(Output& out, const Catalog& cat) {
     sheet.text(std::to_string(poses[k]), {labelW + cellW * (4 + k + 0.5), top - 12.0}, 12, kLabel, 1);
   for (std::size_t r = 0; r < sets.size(); ++r) {
     const PlotRoleArt& role = *sets[r];
-    const Canvas down = drawPlotSheet(role, false, cat.looks, cat.faceSalts);
-    const Canvas up = drawPlotSheet(role, true, cat.looks, cat.faceSalts);
+    const auto& [down, up] = plotSheets.at(role.res);
     const int y = top + static_cast<int>(r) * rowH;
     sheet.fillRect(0, y, sheet.width(), 1, Rgba{0, 0, 0, 80});
     sheet.textAt(role.name, 6, y + 10, 13, kLabel, 1);
@@ -801,12 +807,14 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
     });
   // The story stage: the two actor sheets of each sprite set, drawn for the
   // first role that uses it.
-  std::set<int> plotSets;
+  PlotSheets plotSheets;
   const auto addPlotSet = [&](const PlotRoleArt& r) {
-    if (!plotSets.insert(r.res).second) return;
-    tasks.push_back([&out, &cat, &r] {
-      out.png("res/quelt/plotchar/" + std::to_string(2 * r.res) + ".png", drawPlotSheet(r, false, cat.looks, cat.faceSalts));
-      out.png("res/quelt/plotchar/" + std::to_string(2 * r.res + 1) + ".png", drawPlotSheet(r, true, cat.looks, cat.faceSalts));
+    if (plotSheets.count(r.res)) return;
+    auto& slot = plotSheets[r.res];
+    tasks.push_back([&out, &cat, &r, &slot] {
+      slot = {drawPlotSheet(r, false, cat.looks, cat.faceSalts), drawPlotSheet(r, true, cat.looks, cat.faceSalts)};
+      out.png("res/quelt/plotchar/" + std::to_string(2 * r.res) + ".png", slot.first);
+      out.png("res/quelt/plotchar/" + std::to_string(2 * r.res + 1) + ".png", slot.second);
     });
   };
   for (const auto& r : cat.plotRoles) addPlotSet(r);
@@ -833,10 +841,19 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
     // The cover transition's picture, one frame on its own sheet.
     writeSheet(out, "res/quelt/effect/1", {{"bg002.png", drawCoverPicture()}});
   });
-  tasks.push_back([&out, &cat] {
-    // The story stage's background pictures.
-    for (const auto& [path, draw] : storyStagePictures(cat.stageNames, cat.campaignCities)) out.picture("res/" + path, draw());
-  });
+  // The story stage's background pictures, each drawn once: for the tree
+  // and, kept, for the contact sheets that show them.
+  const auto stageDrawings = storyStagePictures(cat.stageNames, cat.campaignCities);
+  StagePictures stages;
+  stages.pictures.resize(stageDrawings.size());
+  for (std::size_t i = 0; i < stageDrawings.size(); ++i) {
+    stages.paths.push_back(stageDrawings[i].first);
+    tasks.push_back([&out, &stages, &stageDrawings, i, keep = opt.contactSheets] {
+      Canvas pic = stageDrawings[i].second();
+      out.picture("res/" + stageDrawings[i].first, pic);
+      if (keep) stages.pictures[i] = std::move(pic);
+    });
+  }
   tasks.push_back([&out] {
     // The battle map's story pieces: the fire sheet, obstacles and the duel view.
     writeSheet(out, std::string("res/") + kFireSheet, drawFireFrames());
@@ -856,8 +873,7 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
   if (opt.contactSheets) {
     tasks.push_back([&out, &cat] { unitContact(out, cat); });
     tasks.push_back([&out, &cat] { portraitContact(out, cat); });
-    tasks.push_back([&out, &cat] { stageContact(out, cat); });
-    tasks.push_back([&out, &cat] { actorContact(out, cat); });
+
     tasks.push_back([&out, &cat] { iconContact(out, cat); });
     tasks.push_back([&out, &cat] { effectContact(out, cat); });
     tasks.push_back([&out, &cat] { uiContact(out, cat); });
@@ -865,7 +881,14 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
 
   const int jobs = opt.jobs > 0 ? opt.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   runAll(tasks, jobs);
-  if (opt.contactSheets && !summaries.empty()) musicContact(out, summaries);
+  // The sheets of what the first round drew.
+  std::vector<std::function<void()>> after;
+  if (opt.contactSheets) {
+    after.push_back([&out, &stages] { stageContact(out, stages); });
+    after.push_back([&out, &cat, &stages, &plotSheets] { actorContact(out, cat, stages, plotSheets); });
+    if (!summaries.empty()) after.push_back([&out, &summaries] { musicContact(out, summaries); });
+  }
+  runAll(after, jobs);
 
   GenerateResult result;
   result.written = out.written();

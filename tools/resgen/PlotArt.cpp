@@ -380,6 +380,18 @@ Canvas outlined(const Canvas& fig) {
   return out;
 }
 
+// A plain robe and a cloth cap instead of what the person wears.
+void robe(FaceColours& k, Rgba body, Rgba trim, Rgba cap) {
+  k.armoured = false;
+  k.body = body;
+  k.trim = trim;
+  k.cape = kNone;
+  k.dress = Dress::ClothWrap;
+  k.headgear = cap;
+  k.headStyle = 0;
+  k.plume = kNone;
+}
+
 // The second dresses of the changed sets, over the person's own parts.
 void redress(FaceColours& k, const std::string& dress) {
   if (dress == "行装") {  // a travelling cloak and a straw hat
@@ -395,23 +407,9 @@ void redress(FaceColours& k, const std::string& dress) {
     k.plume = Rgba{206, 40, 36, 255};
     k.headStyle = 0;
   } else if (dress == "便装") {  // plain clothes
-    k.armoured = false;
-    k.body = Rgba{150, 96, 60, 255};
-    k.trim = Rgba{226, 222, 210, 255};
-    k.cape = kNone;
-    k.dress = Dress::ClothWrap;
-    k.headgear = Rgba{200, 190, 170, 255};
-    k.headStyle = 0;
-    k.plume = kNone;
+    robe(k, Rgba{150, 96, 60, 255}, Rgba{226, 222, 210, 255}, Rgba{200, 190, 170, 255});
   } else if (dress == "素服") {  // mourning white
-    k.armoured = false;
-    k.body = Rgba{232, 230, 222, 255};
-    k.trim = Rgba{200, 198, 190, 255};
-    k.cape = kNone;
-    k.dress = Dress::ClothWrap;
-    k.headgear = Rgba{240, 238, 232, 255};
-    k.headStyle = 0;
-    k.plume = kNone;
+    robe(k, Rgba{232, 230, 222, 255}, Rgba{200, 198, 190, 255}, Rgba{240, 238, 232, 255});
   } else if (dress == "门吏服") {  // a gate officer's coat and hat
     k.armoured = false;
     k.body = Rgba{28, 40, 120, 255};
