@@ -33,12 +33,12 @@ struct StripEntry {
 // Where each action lies in the three strips. The right-facing rows follow
 // the others; strips without them play the left-facing rows mirrored.
 constexpr StripEntry kStrips[] = {
-    {"attack", "down", 1, 0, 4},   {"attack", "up", 1, 4, 4},     {"attack", "left", 1, 8, 4},
-    {"attack", "right", 1, 12, 4}, {"move", "down", 2, 0, 2},     {"move", "up", 2, 2, 2},
-    {"move", "left", 2, 4, 2},     {"stand", "down", 2, 6, 1},    {"stand", "up", 2, 7, 1},
-    {"stand", "left", 2, 8, 1},    {"dead", "", 2, 9, 2},         {"move", "right", 2, 11, 2},
-    {"stand", "right", 2, 13, 1},  {"defense", "down", 3, 0, 1},  {"defense", "up", 3, 1, 1},
-    {"defense", "left", 3, 2, 1},  {"hurt", "", 3, 3, 1},         {"excitation", "", 3, 4, 1},
+    {"attack", "down", 1, 0, 4},   {"attack", "up", 1, 4, 4},    {"attack", "left", 1, 8, 4},
+    {"attack", "right", 1, 12, 4}, {"move", "down", 2, 0, 2},    {"move", "up", 2, 2, 2},
+    {"move", "left", 2, 4, 2},     {"stand", "down", 2, 6, 1},   {"stand", "up", 2, 7, 1},
+    {"stand", "left", 2, 8, 1},    {"dead", "", 2, 9, 2},        {"move", "right", 2, 11, 2},
+    {"stand", "right", 2, 13, 1},  {"defense", "down", 3, 0, 1}, {"defense", "up", 3, 1, 1},
+    {"defense", "left", 3, 2, 1},  {"hurt", "", 3, 3, 1},        {"excitation", "", 3, 4, 1},
     {"defense", "right", 3, 5, 1},
 };
 

@@ -2,10 +2,9 @@
 // from the set's own frames (or mirrored from left when it has none) with the
 // mark upright, one-shot replays, the protagonist's sprite id, the
 // release of an old set on reload and at exit, and the effect sprites.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
-
-#include <jpeglib.h>
 
 #include "engine/Log.h"
 #include "engine/text/Text.h"

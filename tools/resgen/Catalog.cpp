@@ -152,47 +152,6 @@ std::string gearKind(const std::string& detailType, const std::string& type, con
   return type;
 }
 
-const char* effectFamilyName(EffectFamily f) {
-  switch (f) {
-    case EffectFamily::Fire: return "火";
-    case EffectFamily::Water: return "水";
-    case EffectFamily::Wind: return "风";
-    case EffectFamily::Earth: return "地";
-    case EffectFamily::Thunder: return "雷";
-    case EffectFamily::Swords: return "飞剑";
-    case EffectFamily::Palm: return "掌力";
-    case EffectFamily::Sweep: return "横扫";
-    case EffectFamily::Staff: return "棒法";
-    case EffectFamily::Heal: return "治疗";
-    case EffectFamily::Spirit: return "精神";
-    case EffectFamily::Might: return "增攻";
-    case EffectFamily::Cheer: return "士气";
-    case EffectFamily::Guard: return "增防";
-    case EffectFamily::Vigour: return "爆发";
-    case EffectFamily::Aura: return "全能";
-    case EffectFamily::Haste: return "疾行";
-    case EffectFamily::Cleanse: return "净化";
-    case EffectFamily::Renew: return "再动";
-    case EffectFamily::Weaken: return "削弱";
-    case EffectFamily::Dismay: return "沮丧";
-    case EffectFamily::Breach: return "破防";
-    case EffectFamily::Dull: return "迟钝";
-    case EffectFamily::Blight: return "衰败";
-    case EffectFamily::Confuse: return "混乱";
-    case EffectFamily::Paralyse: return "麻痹";
-    case EffectFamily::Seal: return "封咒";
-    case EffectFamily::Poison: return "中毒";
-    case EffectFamily::Stun: return "晕眩";
-    case EffectFamily::Array: return "阵法";
-    case EffectFamily::Tortoise: return "玄武";
-    case EffectFamily::Dragon: return "青龙";
-    case EffectFamily::Tiger: return "白虎";
-    case EffectFamily::Firebird: return "朱雀";
-    case EffectFamily::Curse: return "诅咒";
-  }
-  return "";
-}
-
 namespace {
 
 // Text of a JSON value that holds a name or a number written either way.
@@ -468,8 +427,8 @@ class Reader {
         addEffect(row["animationConfig"], false, flavour, strategyEffectFamily(it.key(), type, hurt, status, false),
                   it.key(), "magic.json");
       if (row.contains("specialAnimationConfig") && row["specialAnimationConfig"].is_object())
-        addEffect(row["specialAnimationConfig"], true, flavour, strategyEffectFamily(it.key(), type, hurt, status, true),
-                  it.key(), "magic.json");
+        addEffect(row["specialAnimationConfig"], true, flavour,
+                  strategyEffectFamily(it.key(), type, hurt, status, true), it.key(), "magic.json");
     }
   }
 
@@ -487,8 +446,8 @@ class Reader {
                          it.key().find("下降") != std::string::npos;
       if (auto icon = column(row, "icon")) addIcon(IconKind::Status, *icon, it.key(), isBad ? "bad" : "good");
       if (row.contains("animationConfig") && row["animationConfig"].is_object())
-        addEffect(row["animationConfig"], false, "status", statusEffectFamily(it.key(), column(row, "type").value_or("")),
-                  it.key(), "status.json");
+        addEffect(row["animationConfig"], false, "status",
+                  statusEffectFamily(it.key(), column(row, "type").value_or("")), it.key(), "status.json");
     }
   }
 

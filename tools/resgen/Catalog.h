@@ -61,15 +61,50 @@ struct Icon {
 // and motion of its own, so a player tells a fire strategy from a wind one,
 // and a heal from a curse, by its picture.
 enum class EffectFamily {
-  Fire, Water, Wind, Earth, Thunder,          // the elements
-  Swords, Palm, Sweep, Staff,                 // the martial arts
-  Heal, Spirit,                               // HP and MP given back (or drained)
-  Might, Cheer, Guard, Vigour, Aura, Haste,   // abilities raised
-  Cleanse, Renew,                             // statuses lifted, a second action
-  Weaken, Dismay, Breach, Dull, Blight,       // abilities lowered
-  Confuse, Paralyse, Seal, Poison, Stun,      // statuses laid on the foe
-  Array, Tortoise, Dragon, Tiger, Firebird,   // the great arrays and the four beasts
-  Curse,                                      // any other harm
+  // The elements.
+  Fire,
+  Water,
+  Wind,
+  Earth,
+  Thunder,
+  // The martial arts.
+  Swords,
+  Palm,
+  Sweep,
+  Staff,
+  // HP and MP given back (or drained).
+  Heal,
+  Spirit,
+  // Abilities raised.
+  Might,
+  Cheer,
+  Guard,
+  Vigour,
+  Aura,
+  Haste,
+  // Statuses lifted, a second action.
+  Cleanse,
+  Renew,
+  // Abilities lowered.
+  Weaken,
+  Dismay,
+  Breach,
+  Dull,
+  Blight,
+  // Statuses laid on the foe.
+  Confuse,
+  Paralyse,
+  Seal,
+  Poison,
+  Stun,
+  // The great arrays and the four beasts.
+  Array,
+  Tortoise,
+  Dragon,
+  Tiger,
+  Firebird,
+  // Any other harm.
+  Curse,
 };
 // The family of a strategy row (its name, element type, effect kind and the
 // status it lays), of its per-target effect or, `large`, of its area effect.
@@ -93,7 +128,8 @@ struct EffectSheet {
   std::string res;       // "Meff_21"
   bool large = false;    // played on the map over a cell area, not on one unit
   std::string flavour;   // element of the first strategy naming it, or "status"
-  EffectFamily family = EffectFamily::Curse;  // of the first row naming it (a status's or a curse's gives way)
+  // The family of the first row naming it (a status's or a curse's gives way).
+  EffectFamily family = EffectFamily::Curse;
   std::map<std::string, std::pair<int, int>> frames;  // prefix -> [first, last]
   std::vector<std::string> usedBy;
 };

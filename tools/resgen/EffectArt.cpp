@@ -192,7 +192,8 @@ void swordsFrame(Canvas& c, double s, double t, std::uint32_t) {
     const Vec tip = o - dir * (d - s * 0.12);
     const Vec side{-dir.y, dir.x};
     const double len = s * 0.2, w = s * 0.025 + 0.4;
-    c.fillPolygon({tip, tip - dir * len + side * w, tip - dir * (len * 1.05), tip - dir * len - side * w}, faded(blade, e));
+    c.fillPolygon({tip, tip - dir * len + side * w, tip - dir * (len * 1.05), tip - dir * len - side * w},
+                  faded(blade, e));
     c.line(tip, tip - dir * len, 0.8, faded(edge, e));
     c.line(tip - dir * len + side * w * 2, tip - dir * len - side * w * 2, 1.4, faded(hilt, e));
   }
@@ -210,7 +211,7 @@ void palmFrame(Canvas& c, double s, double t, std::uint32_t) {
   }
   const double r = s * (0.12 + 0.06 * e);
   c.fillEllipse(o, r, r * 1.1, faded(gold, e * 0.9));  // the palm
-  for (int f = 0; f < 4; ++f)                               // four fingers and a thumb
+  for (int f = 0; f < 4; ++f)                          // four fingers and a thumb
     c.fillEllipse(o + Vec{(f - 1.5) * r * 0.55, -r * 1.45}, r * 0.22, r * 0.55, faded(gold, e * 0.9));
   c.fillEllipse(o + Vec{-r * 1.15, -r * 0.2}, r * 0.25, r * 0.5, faded(gold, e * 0.9));
   c.fillEllipse(o, r * 0.55, r * 0.6, faded(core, e));
@@ -397,8 +398,8 @@ void renewFrame(Canvas& c, double s, double t, std::uint32_t) {  // a green circ
   }
   for (std::size_t i = 0; i + 1 < arc.size(); ++i) c.line(arc[i], arc[i + 1], s * 0.04 + 0.6, faded(green, e));
   const double a = start + 20 * 0.26;
-  arrow(c, o + Vec{std::cos(a + 0.3) * r, std::sin(a + 0.3) * r}, {-std::sin(a), std::cos(a)}, s * 0.14,
-        s * 0.04, faded(green, e));
+  arrow(c, o + Vec{std::cos(a + 0.3) * r, std::sin(a + 0.3) * r}, {-std::sin(a), std::cos(a)}, s * 0.14, s * 0.04,
+        faded(green, e));
 }
 
 // ---- lowered ---------------------------------------------------------------------------
@@ -482,7 +483,8 @@ void confuseFrame(Canvas& c, double s, double t, std::uint32_t) {  // stars whee
     const double a = t * 10 + i * 0.4, r = s * 0.012 * i;
     spiral.push_back(o + Vec{std::cos(a) * r, std::sin(a) * r * 0.6});
   }
-  for (std::size_t i = 0; i + 1 < spiral.size(); ++i) c.line(spiral[i], spiral[i + 1], 1.6, faded(Rgba{200, 110, 230, 255}, e));
+  for (std::size_t i = 0; i + 1 < spiral.size(); ++i)
+    c.line(spiral[i], spiral[i + 1], 1.6, faded(Rgba{200, 110, 230, 255}, e));
   for (int k = 0; k < 4; ++k) {
     const double a = -t * 8 + k * kPi / 2;
     c.fillPolygon(ring(o + Vec{std::cos(a) * s * 0.3, std::sin(a) * s * 0.12}, s * 0.06, 10, a, 1),
@@ -600,7 +602,8 @@ void serpent(Canvas& c, double s, double t, Rgba body, Rgba belly) {
     c.fillCircle(p + Vec{0, r * 0.3}, r * 0.5, faded(belly, e));
     if (i == 0) head = p;
   }
-  c.fillPolygon({head + Vec{s * 0.1, 0}, head + Vec{-s * 0.02, -s * 0.06}, head + Vec{-s * 0.02, s * 0.06}}, faded(body, e));
+  c.fillPolygon({head + Vec{s * 0.1, 0}, head + Vec{-s * 0.02, -s * 0.06}, head + Vec{-s * 0.02, s * 0.06}},
+                faded(body, e));
   c.line(head + Vec{0, -s * 0.05}, head + Vec{-s * 0.08, -s * 0.12}, 1.2, faded(belly, e));  // horn
 }
 void dragonFrame(Canvas& c, double s, double t, std::uint32_t) {
@@ -640,49 +643,51 @@ void greatFire(Canvas& c, double s, double t, std::uint32_t seed) {
   serpent(c, s, t, Rgba{240, 100, 30, 255}, Rgba{255, 220, 110, 255});
 }
 
+// Every family's name on the contact sheet and its drawing.
+struct FamilyArt {
+  EffectFamily family;
+  const char* name;
+  void (*draw)(Canvas&, double, double, std::uint32_t);
+};
+const FamilyArt kFamilies[] = {
+    {EffectFamily::Fire, "火", fireFrame},           {EffectFamily::Water, "水", waterFrame},
+    {EffectFamily::Wind, "风", windFrame},           {EffectFamily::Earth, "地", mountainFrame},
+    {EffectFamily::Thunder, "雷", thunderFrame},     {EffectFamily::Swords, "飞剑", swordsFrame},
+    {EffectFamily::Palm, "掌力", palmFrame},         {EffectFamily::Sweep, "横扫", sweepFrame},
+    {EffectFamily::Staff, "棒法", staffFrame},       {EffectFamily::Heal, "治疗", healFrame},
+    {EffectFamily::Spirit, "精神", spiritFrame},     {EffectFamily::Might, "增攻", mightFrame},
+    {EffectFamily::Cheer, "士气", cheerFrame},       {EffectFamily::Guard, "增防", guardFrame},
+    {EffectFamily::Vigour, "爆发", vigourFrame},     {EffectFamily::Aura, "全能", auraFrame},
+    {EffectFamily::Haste, "疾行", hasteFrame},       {EffectFamily::Cleanse, "净化", cleanseFrame},
+    {EffectFamily::Renew, "再动", renewFrame},       {EffectFamily::Weaken, "削弱", weakenFrame},
+    {EffectFamily::Dismay, "沮丧", dismayFrame},     {EffectFamily::Breach, "破防", breachFrame},
+    {EffectFamily::Dull, "迟钝", dullFrame},         {EffectFamily::Blight, "衰败", blightFrame},
+    {EffectFamily::Confuse, "混乱", confuseFrame},   {EffectFamily::Paralyse, "麻痹", paralyseFrame},
+    {EffectFamily::Seal, "封咒", sealFrame},         {EffectFamily::Poison, "中毒", poisonFrame},
+    {EffectFamily::Stun, "晕眩", stunFrame},         {EffectFamily::Array, "阵法", arrayFrame},
+    {EffectFamily::Tortoise, "玄武", tortoiseFrame}, {EffectFamily::Dragon, "青龙", dragonFrame},
+    {EffectFamily::Tiger, "白虎", tigerFrame},       {EffectFamily::Firebird, "朱雀", firebirdFrame},
+    {EffectFamily::Curse, "诅咒", hostileFrame},
+};
+const FamilyArt& artOf(EffectFamily f) {
+  for (const FamilyArt& a : kFamilies)
+    if (a.family == f) return a;
+  return kFamilies[std::size(kFamilies) - 1];
+}
+
 }  // namespace
+
+const char* effectFamilyName(EffectFamily family) { return artOf(family).name; }
 
 Canvas drawEffectFrame(const EffectSheet& sheet, const std::string& prefix, double t, int size) {
   Canvas c(size, size);
   const std::uint32_t seed = hashOf(sheet.res + "/" + prefix);
   const double s = size;
-  switch (sheet.family) {
-    case EffectFamily::Fire: (sheet.large ? greatFire : fireFrame)(c, s, t, seed); break;
-    case EffectFamily::Water: waterFrame(c, s, t, seed); break;
-    case EffectFamily::Wind: windFrame(c, s, t, seed); break;
-    case EffectFamily::Earth: mountainFrame(c, s, t, seed); break;
-    case EffectFamily::Thunder: thunderFrame(c, s, t, seed); break;
-    case EffectFamily::Swords: swordsFrame(c, s, t, seed); break;
-    case EffectFamily::Palm: palmFrame(c, s, t, seed); break;
-    case EffectFamily::Sweep: sweepFrame(c, s, t, seed); break;
-    case EffectFamily::Staff: staffFrame(c, s, t, seed); break;
-    case EffectFamily::Heal: healFrame(c, s, t, seed); break;
-    case EffectFamily::Spirit: spiritFrame(c, s, t, seed); break;
-    case EffectFamily::Might: mightFrame(c, s, t, seed); break;
-    case EffectFamily::Cheer: cheerFrame(c, s, t, seed); break;
-    case EffectFamily::Guard: guardFrame(c, s, t, seed); break;
-    case EffectFamily::Vigour: vigourFrame(c, s, t, seed); break;
-    case EffectFamily::Aura: auraFrame(c, s, t, seed); break;
-    case EffectFamily::Haste: hasteFrame(c, s, t, seed); break;
-    case EffectFamily::Cleanse: cleanseFrame(c, s, t, seed); break;
-    case EffectFamily::Renew: renewFrame(c, s, t, seed); break;
-    case EffectFamily::Weaken: weakenFrame(c, s, t, seed); break;
-    case EffectFamily::Dismay: dismayFrame(c, s, t, seed); break;
-    case EffectFamily::Breach: breachFrame(c, s, t, seed); break;
-    case EffectFamily::Dull: dullFrame(c, s, t, seed); break;
-    case EffectFamily::Blight: blightFrame(c, s, t, seed); break;
-    case EffectFamily::Confuse: confuseFrame(c, s, t, seed); break;
-    case EffectFamily::Paralyse: paralyseFrame(c, s, t, seed); break;
-    case EffectFamily::Seal: sealFrame(c, s, t, seed); break;
-    case EffectFamily::Poison: poisonFrame(c, s, t, seed); break;
-    case EffectFamily::Stun: stunFrame(c, s, t, seed); break;
-    case EffectFamily::Array: arrayFrame(c, s, t, seed); break;
-    case EffectFamily::Tortoise: tortoiseFrame(c, s, t, seed); break;
-    case EffectFamily::Dragon: dragonFrame(c, s, t, seed); break;
-    case EffectFamily::Tiger: tigerFrame(c, s, t, seed); break;
-    case EffectFamily::Firebird: firebirdFrame(c, s, t, seed); break;
-    case EffectFamily::Curse: hostileFrame(c, s, t, seed); break;
-  }
+  // The area effect of a fire strategy is a dragon of flame over the flames.
+  if (sheet.family == EffectFamily::Fire && sheet.large)
+    greatFire(c, s, t, seed);
+  else
+    artOf(sheet.family).draw(c, s, t, seed);
   // A prefix other than the sheet's own name (a status variant) gets a ring,
   // so the two sets of frames on one sheet look apart.
   if (prefix != sheet.res)

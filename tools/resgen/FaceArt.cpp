@@ -32,7 +32,6 @@ bool among(const std::string& army, std::initializer_list<const char*> list) {
   return false;
 }
 
-
 Dress dressOf(const PersonLook& look, const std::string& seed) {
   const std::string& a = look.army;
   if (a == "猛虎" || seed.rfind("猛虎", 0) == 0) return Dress::Tiger;
@@ -101,8 +100,8 @@ constexpr Rgba kMetal[] = {
     {222, 222, 216, 255},  // silver
 };
 constexpr Rgba kPlume[] = {
-    {206, 40, 36, 255},  {240, 240, 236, 255}, {40, 38, 40, 255},  {236, 196, 48, 255},
-    {50, 96, 210, 255},  {60, 150, 70, 255},   {236, 120, 36, 255},
+    {206, 40, 36, 255}, {240, 240, 236, 255}, {40, 38, 40, 255},   {236, 196, 48, 255},
+    {50, 96, 210, 255}, {60, 150, 70, 255},   {236, 120, 36, 255},
 };
 template <std::size_t N>
 Rgba from(const Rgba (&palette)[N], Dice& d) {
@@ -159,7 +158,7 @@ Face faceOf(const FaceSpec& spec) {
   f.skin = mix(kSkin, Rgba{190, 140, 100, 255}, d.in(0, 0.5));
   if (f.evil) f.skin = mix(kSkin, Rgba{150, 140, 150, 255}, 0.35);
   const int hairKind = d.pick(6);
-  const Rgba hairs[] = {{28, 22, 20, 255}, {52, 36, 26, 255}, {84, 58, 38, 255},
+  const Rgba hairs[] = {{28, 22, 20, 255}, {52, 36, 26, 255},  {84, 58, 38, 255},
                         {24, 24, 30, 255}, {110, 70, 40, 255}, {40, 30, 24, 255}};
   f.hair = f.old ? Rgba{214, 214, 210, 255} : hairs[hairKind];
   if (!f.old && f.age >= 45 && d.chance(0.5)) f.hair = mix(f.hair, Rgba{200, 200, 196, 255}, 0.45);
@@ -185,7 +184,8 @@ Face faceOf(const FaceSpec& spec) {
   // own cut; headgear of its kind in one of several shapes.
   f.body = f.armour ? from(kArmour, d) : from(kCloth, d);
   f.trim = from(kCloth, d);
-  if (f.trim == f.body) f.trim = kCloth[(std::find(std::begin(kCloth), std::end(kCloth), f.body) - std::begin(kCloth) + 5) % 12];
+  if (f.trim == f.body)
+    f.trim = kCloth[(std::find(std::begin(kCloth), std::end(kCloth), f.body) - std::begin(kCloth) + 5) % 12];
   f.hasCape = f.armour && d.chance(0.45);
   f.cape = f.hasCape ? from(kCloth, d) : kNone;
   f.metal = from(kMetal, d);
@@ -239,7 +239,8 @@ void drawCard(Canvas& c, const Face& f) {
     case 3:  // bands of cloud
       for (int k = 0; k < 3; ++k) c.fillRoundRect(kFrame, 16.0 + k * 18, W - 2 * kFrame, 5, 2.5, motif);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -251,8 +252,7 @@ void drawShoulders(Canvas& c, const Face& f) {
   const double sw = 34 + f.stout * 4 - (f.female ? 4 : 0);
   const std::vector<Vec> outline{{cx - sw - 4, 96}, {cx - sw + 6, 76}, {cx - 12, 70},
                                  {cx + 12, 70},     {cx + sw - 6, 76}, {cx + sw + 4, 96}};
-  if (f.hasCape)
-    c.fillPolygon({{cx - sw - 10, 96}, {cx - sw + 2, 73}, {cx + sw - 2, 73}, {cx + sw + 10, 96}}, f.cape);
+  if (f.hasCape) c.fillPolygon({{cx - sw - 10, 96}, {cx - sw + 2, 73}, {cx + sw - 2, 73}, {cx + sw + 10, 96}}, f.cape);
   const Rgba body = f.body;
   c.fillPolygon(outline, body);
   if (f.armour && !f.emperor) {
@@ -282,9 +282,12 @@ void drawShoulders(Canvas& c, const Face& f) {
     for (int side = -1; side <= 1; side += 2) {
       const double gx = cx + side * (sw - 6);
       switch (f.guardStyle) {
-        case 0: c.fillEllipse({gx, 80}, 9, 6, guard); break;
+        case 0:
+          c.fillEllipse({gx, 80}, 9, 6, guard);
+          break;
         case 1:
-          for (int k = 0; k < 3; ++k) c.fillEllipse({gx + side * k * 1.5, 78.0 + k * 4}, 9 - k, 3.2, k % 2 ? light : guard);
+          for (int k = 0; k < 3; ++k)
+            c.fillEllipse({gx + side * k * 1.5, 78.0 + k * 4}, 9 - k, 3.2, k % 2 ? light : guard);
           break;
         case 2:  // a round plate with a boss
           c.fillCircle({gx, 80}, 7, guard);
@@ -327,8 +330,11 @@ void drawShoulders(Canvas& c, const Face& f) {
       c.fillCircle({cx - 20, 86}, 4, lighter(body, 0.25));
       c.fillCircle({cx + 20, 86}, 4, lighter(body, 0.25));
       break;
-    case 2: c.fillRect(cx - sw, 91, 2 * sw, 3, f.trim); break;  // a hem band
-    default: break;
+    case 2:
+      c.fillRect(cx - sw, 91, 2 * sw, 3, f.trim);
+      break;  // a hem band
+    default:
+      break;
   }
   if (f.emperor) {
     c.fillCircle({cx, 90}, 3, Rgba{200, 40, 30, 255});
@@ -360,7 +366,9 @@ void drawHead(Canvas& c, const Face& f) {
     case 4:  // long
       c.fillEllipse({cx, 46}, rx - 1, ry - 0.5, skin);
       break;
-    default: c.fillEllipse({cx, 46}, rx, ry - 2, skin); break;
+    default:
+      c.fillEllipse({cx, 46}, rx, ry - 2, skin);
+      break;
   }
   if (f.stout > 0.3) c.fillEllipse({cx, 53}, rx + 0.5, 10, skin);  // a broad jaw
   if (f.shaved) {
@@ -390,7 +398,8 @@ void drawFeatures(Canvas& c, const Face& f) {
       continue;
     }
     c.fillEllipse({x, ey}, eyeW, eyeH, Rgba{250, 248, 240, 255});
-    c.fillCircle({x + side * 0.2, ey}, std::min(1.5, eyeH + 0.2), f.evil ? Rgba{150, 30, 30, 255} : Rgba{50, 34, 26, 255});
+    c.fillCircle({x + side * 0.2, ey}, std::min(1.5, eyeH + 0.2),
+                 f.evil ? Rgba{150, 30, 30, 255} : Rgba{50, 34, 26, 255});
     c.fillCircle({x + side * 0.2 - 0.5, ey - 0.6}, 0.5, Rgba{255, 255, 255, 230});
     if (f.female) c.line({x - eyeW, ey - eyeH}, {x + eyeW, ey - eyeH - 0.4}, 1, kLine);
     // Brows: a fierce slant for the angry and the evil, a gentle arch for women.
@@ -420,7 +429,9 @@ void drawFeatures(Canvas& c, const Face& f) {
   const double my = 57 + f.mouthY, mw = (f.female ? 3.2 : 4.0) + f.mouthW;
   const Rgba lips = f.female ? Rgba{196, 70, 70, 255} : darker(skin, 0.45);
   switch (v) {
-    case FaceVariant::Surprised: c.fillEllipse({cx, my + 0.5}, 2.2, 2.6, Rgba{90, 40, 40, 255}); break;
+    case FaceVariant::Surprised:
+      c.fillEllipse({cx, my + 0.5}, 2.2, 2.6, Rgba{90, 40, 40, 255});
+      break;
     case FaceVariant::Delighted:
       c.fillPolygon({{cx - mw - 0.5, my - 1}, {cx + mw + 0.5, my - 1}, {cx, my + 2.8}}, Rgba{120, 50, 50, 255});
       break;
@@ -429,7 +440,9 @@ void drawFeatures(Canvas& c, const Face& f) {
       c.line({cx - mw, my + 1}, {cx, my - 0.3}, 1.4, lips);
       c.line({cx, my - 0.3}, {cx + mw, my + (f.evil ? -0.8 : 1)}, 1.4, lips);
       break;
-    default: c.line({cx - mw, my}, {cx + mw, my + f.mouthTilt}, f.female ? 1.6 : 1.3, lips); break;
+    default:
+      c.line({cx - mw, my}, {cx + mw, my + f.mouthTilt}, f.female ? 1.6 : 1.3, lips);
+      break;
   }
 
   // Beards for grown men.
@@ -439,12 +452,21 @@ void drawFeatures(Canvas& c, const Face& f) {
   c.line({cx - 1, 54.5}, {cx - 6, 56.5}, 1.6, beard);  // every beard has its moustache
   c.line({cx + 1, 54.5}, {cx + 6, 56.5}, 1.6, beard);
   switch (kind) {
-    case 2: c.fillPolygon({{37, 60}, {43, 60}, {40, 68}}, beard); break;
+    case 2:
+      c.fillPolygon({{37, 60}, {43, 60}, {40, 68}}, beard);
+      break;
     case 3:
     case 4: {
       const double len = kind == 4 ? 82 : 70;
-      c.fillPolygon({{cx - rx + 2, 50}, {cx - rx + 5, 60}, {36, 61}, {44, 61}, {cx + rx - 5, 60}, {cx + rx - 2, 50},
-                     {cx + rx - 4, 64}, {cx, len}, {cx - rx + 4, 64}},
+      c.fillPolygon({{cx - rx + 2, 50},
+                     {cx - rx + 5, 60},
+                     {36, 61},
+                     {44, 61},
+                     {cx + rx - 5, 60},
+                     {cx + rx - 2, 50},
+                     {cx + rx - 4, 64},
+                     {cx, len},
+                     {cx - rx + 4, 64}},
                     beard);
       c.line({cx - mw, my}, {cx + mw, my}, 1.3, darker(beard, 0.3));
       break;
@@ -456,7 +478,8 @@ void drawFeatures(Canvas& c, const Face& f) {
     case 6:  // a forked beard
       c.fillPolygon({{cx - 6, 59}, {cx + 6, 59}, {cx + 5, 74}, {cx + 1, 66}, {cx - 1, 66}, {cx - 5, 74}}, beard);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -482,7 +505,8 @@ void drawPlume(Canvas& c, const Face& f, Vec top) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -585,7 +609,8 @@ void drawHeadgear(Canvas& c, const Face& f) {
       const Rgba gold = style % 2 ? Rgba{214, 180, 80, 255} : Rgba{110, 170, 130, 255};
       c.fillCircle({cx, 24}, 6, f.hair);
       if (style % 3 == 1) {  // a lotus crown
-        c.fillPolygon({{cx - 8, 24}, {cx - 6, 13}, {cx - 2, 20}, {cx, 11}, {cx + 2, 20}, {cx + 6, 13}, {cx + 8, 24}}, gold);
+        c.fillPolygon({{cx - 8, 24}, {cx - 6, 13}, {cx - 2, 20}, {cx, 11}, {cx + 2, 20}, {cx + 6, 13}, {cx + 8, 24}},
+                      gold);
       } else {
         c.fillRoundRect(cx - 6, 15, 12, 7, 2, gold);
       }
@@ -647,7 +672,8 @@ void drawHeadgear(Canvas& c, const Face& f) {
     }
     case Dress::Maiden:
     case Dress::Shaved:
-    case Dress::Tiger: break;
+    case Dress::Tiger:
+      break;
   }
   if (f.female && f.dress != Dress::Hood) {
     const Rgba hair = f.hair;
@@ -805,15 +831,31 @@ FaceColours faceColours(const FaceSpec& spec) {
       out.headgear = f.trim;
       out.plume = f.plume;
       break;
-    case Dress::ScholarCap: out.headgear = Rgba{40, 52, 70, 255}; break;
-    case Dress::OfficialHat: out.headgear = f.headStyle % 2 ? Rgba{110, 30, 30, 255} : Rgba{30, 30, 34, 255}; break;
+    case Dress::ScholarCap:
+      out.headgear = Rgba{40, 52, 70, 255};
+      break;
+    case Dress::OfficialHat:
+      out.headgear = f.headStyle % 2 ? Rgba{110, 30, 30, 255} : Rgba{30, 30, 34, 255};
+      break;
     case Dress::DaoistCrown:
-    case Dress::Crown: out.headgear = Rgba{220, 180, 60, 255}; break;
-    case Dress::Headband: out.headgear = f.plume; break;
-    case Dress::Hood: out.headgear = f.headStyle % 2 ? Rgba{40, 40, 48, 255} : darker(f.trim, 0.45); break;
-    case Dress::FurHat: out.headgear = Rgba{150, 110, 70, 255}; break;
-    case Dress::ClothWrap: out.headgear = mix(f.trim, Rgba{220, 210, 190, 255}, 0.4); break;
-    default: out.headgear = kNone; break;
+    case Dress::Crown:
+      out.headgear = Rgba{220, 180, 60, 255};
+      break;
+    case Dress::Headband:
+      out.headgear = f.plume;
+      break;
+    case Dress::Hood:
+      out.headgear = f.headStyle % 2 ? Rgba{40, 40, 48, 255} : darker(f.trim, 0.45);
+      break;
+    case Dress::FurHat:
+      out.headgear = Rgba{150, 110, 70, 255};
+      break;
+    case Dress::ClothWrap:
+      out.headgear = mix(f.trim, Rgba{220, 210, 190, 255}, 0.4);
+      break;
+    default:
+      out.headgear = kNone;
+      break;
   }
   if (f.female && out.headgear.a == 0) out.plume = f.ornament;
   if (out.tiger) {

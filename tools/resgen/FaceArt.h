@@ -28,20 +28,20 @@ struct PersonLook {
 
 // What a person wears on his head and shoulders, from his army type or role.
 enum class Dress {
-  Helmet,      // foot soldiers and heavy troops
-  PlumedHelm,  // cavalry
-  ArcherCap,   // bowmen
-  ScholarCap,  // strategists and scholars
-  OfficialHat, // officials and commanders of the civil kind
-  DaoistCrown, // daoists and geomancers
-  Shaved,      // monks and fist fighters
-  Crown,       // lords and the protagonist
-  Headband,    // bandits, pirates, messengers
-  Hood,        // ninjas and the mysterious
-  FurHat,      // beast tamers
-  ClothWrap,   // commoners, merchants, doctors
-  Maiden,      // women's hair with ornaments
-  Tiger,       // the tigers themselves
+  Helmet,       // foot soldiers and heavy troops
+  PlumedHelm,   // cavalry
+  ArcherCap,    // bowmen
+  ScholarCap,   // strategists and scholars
+  OfficialHat,  // officials and commanders of the civil kind
+  DaoistCrown,  // daoists and geomancers
+  Shaved,       // monks and fist fighters
+  Crown,        // lords and the protagonist
+  Headband,     // bandits, pirates, messengers
+  Hood,         // ninjas and the mysterious
+  FurHat,       // beast tamers
+  ClothWrap,    // commoners, merchants, doctors
+  Maiden,       // women's hair with ornaments
+  Tiger,        // the tigers themselves
 };
 
 // A second look of one person, for the story's portrait changes.
@@ -64,11 +64,11 @@ Canvas drawBust(const FaceSpec& spec);
 // pictures (the story stage's actor wears the same).
 struct FaceColours {
   Rgba skin, hair;
-  Rgba body;       // armour or robe
-  Rgba trim;       // collar, scarf or belt
-  Rgba headgear;   // helmet, cap, hat or headband (alpha 0 for a bare head)
-  Rgba plume;      // plume or feather (alpha 0 when none)
-  Rgba cape;       // alpha 0 when none
+  Rgba body;      // armour or robe
+  Rgba trim;      // collar, scarf or belt
+  Rgba headgear;  // helmet, cap, hat or headband (alpha 0 for a bare head)
+  Rgba plume;     // plume or feather (alpha 0 when none)
+  Rgba cape;      // alpha 0 when none
   Dress dress = Dress::Helmet;
   int headStyle = 0;  // which of its family's shapes the headgear has
   bool armoured = false;
@@ -76,7 +76,7 @@ struct FaceColours {
   bool old = false;
   bool bald = false;
   bool tiger = false;
-  int beard = 0;   // 0 none, 1 moustache, 2 goatee, 3 full, 4 long
+  int beard = 0;  // 0 none, 1 moustache, 2 goatee, 3 full, 4 long
 };
 FaceColours faceColours(const FaceSpec& spec);
 

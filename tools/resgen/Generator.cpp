@@ -23,9 +23,9 @@
 #include "Music.h"
 #include "PanelArt.h"
 #include "SortieArt.h"
+#include "Sound.h"
 #include "StoryArt.h"
 #include "StoryScreenArt.h"
-#include "Sound.h"
 #include "TitleArt.h"
 #include "engine/Log.h"
 #include "engine/plist/SpriteSheet.h"
@@ -342,13 +342,13 @@ void unitContact(Output& out, const Catalog& cat) {
     int i, n;
   };
   std::vector<Cell> cells = {
-      {"stand", "down", 0, 1},   {"stand", "up", 0, 1},     {"stand", "left", 0, 1},   {"stand", "right", 0, 1},
-      {"move", "down", 0, 2},    {"move", "down", 1, 2},    {"move", "up", 0, 2},      {"move", "up", 1, 2},
-      {"move", "left", 0, 2},    {"move", "left", 1, 2},    {"move", "right", 0, 2},   {"attack", "down", 0, 4},
-      {"attack", "down", 1, 4},  {"attack", "down", 2, 4},  {"attack", "down", 3, 4},  {"attack", "up", 2, 4},
-      {"attack", "left", 0, 4},  {"attack", "left", 2, 4},  {"attack", "right", 2, 4}, {"defense", "down", 0, 1},
-      {"defense", "up", 0, 1},   {"defense", "left", 0, 1}, {"hurt", "", 0, 1},        {"excitation", "", 0, 1},
-      {"dead", "", 0, 2},        {"dead", "", 1, 2},
+      {"stand", "down", 0, 1},  {"stand", "up", 0, 1},     {"stand", "left", 0, 1},   {"stand", "right", 0, 1},
+      {"move", "down", 0, 2},   {"move", "down", 1, 2},    {"move", "up", 0, 2},      {"move", "up", 1, 2},
+      {"move", "left", 0, 2},   {"move", "left", 1, 2},    {"move", "right", 0, 2},   {"attack", "down", 0, 4},
+      {"attack", "down", 1, 4}, {"attack", "down", 2, 4},  {"attack", "down", 3, 4},  {"attack", "up", 2, 4},
+      {"attack", "left", 0, 4}, {"attack", "left", 2, 4},  {"attack", "right", 2, 4}, {"defense", "down", 0, 1},
+      {"defense", "up", 0, 1},  {"defense", "left", 0, 1}, {"hurt", "", 0, 1},        {"excitation", "", 0, 1},
+      {"dead", "", 0, 2},       {"dead", "", 1, 2},
   };
   const int labelW = 170, cellW = 66, rowH = 70, headerH = 24;
   Canvas sheet(labelW + cellW * static_cast<int>(cells.size()), headerH + rowH * static_cast<int>(cat.units.size()),
@@ -431,7 +431,8 @@ void actorContact(Output& out, const Catalog& cat, const StagePictures& stages, 
   for (const char* name : cast) castSheets.push_back(drawPlotSheet({name, "", 0}, false, cat.looks, cat.faceSalts));
   for (std::size_t i = 0; i < stages.paths.size(); ++i) {
     const Canvas& pic = stages.pictures[i];
-    const int x = 10 + static_cast<int>(i % perRow) * (stageW + 10), y = 10 + static_cast<int>(i / perRow) * (stageH + 24);
+    const int x = 10 + static_cast<int>(i % perRow) * (stageW + 10),
+              y = 10 + static_cast<int>(i / perRow) * (stageH + 24);
     const int sx = 240, sy = 360;  // the floor round lattice cell (50, 60)
     Canvas view(stageW, stageH);
     for (int yy = 0; yy < stageH; ++yy)
@@ -754,7 +755,8 @@ std::vector<PortraitFile> portraitFiles(const Catalog& cat) {
     at[path] = files.size();
     files.push_back({path, face, who});
   };
-  for (const auto& p : cat.portraits) add("quelt/head/" + p.id + ".png", battleFaceSpec(p), p.name.empty() ? "士兵" : p.name);
+  for (const auto& p : cat.portraits)
+    add("quelt/head/" + p.id + ".png", battleFaceSpec(p), p.name.empty() ? "士兵" : p.name);
   for (const auto& r : cat.plotRoles)
     add(r.head, plotFaceSpec(r.name, FaceVariant::Normal, cat.looks, cat.faceSalts), r.name);
   if (!cat.plotRoles.empty())

@@ -89,7 +89,7 @@ Canvas drawGearShape(const std::string& kind, Rgba tint) {
     c.line({7, 26}, {23, 10}, 2.2, wood);
     c.fillPolygon({{27, 5}, {20, 9}, {24, 13}}, steel);
     c.line({19, 10}, {21, 13}, 2, tint);  // the tassel
-  } else if (is("弩")) {  // a crossbow: a stock with the bow across it
+  } else if (is("弩")) {                  // a crossbow: a stock with the bow across it
     c.line({16, 28}, {16, 8}, 3, wood);
     std::vector<Vec> arc;
     for (int i = 0; i <= 10; ++i) {
@@ -182,7 +182,7 @@ Canvas drawGearShape(const std::string& kind, Rgba tint) {
     c.fillPolygon({{9, 28}, {11, 14}, {16, 6}, {18, 3}, {20, 7}, {27, 17}, {25, 21}, {19, 17}, {17, 28}}, tint);
     c.fillCircle({19, 10}, 1.3, dark);
     c.line({12, 12}, {9, 24}, 2.5, darker(tint, 0.4));  // the mane
-  } else if (is("书")) {  // a bound book
+  } else if (is("书")) {                                // a bound book
     c.fillRect(7, 5, 18, 23, tint);
     c.fillRect(7, 5, 4, 23, darker(tint, 0.35));
     for (double y : {8.0, 14.0, 20.0, 25.0}) c.line({7, y}, {11, y}, 0.8, Rgba{240, 230, 200, 255});
@@ -214,7 +214,7 @@ Canvas drawGearShape(const std::string& kind, Rgba tint) {
                   is("袍") ? tint : mix(tint, Rgba{230, 220, 200, 255}, 0.5));
     c.fillPolygon({{13, 5}, {16, 12}, {19, 5}}, Rgba{240, 236, 226, 255});
     c.line({9, 20}, {23, 20}, 1.5, darker(tint, 0.4));  // the belt
-  } else if (is("防具") || is("铠") || is("甲")) {  // a cuirass of plates
+  } else if (is("防具") || is("铠") || is("甲")) {      // a cuirass of plates
     c.fillPolygon({{9, 7}, {23, 7}, {26, 14}, {23, 27}, {9, 27}, {6, 14}}, steel);
     c.line({16, 8}, {16, 26}, 1.2, darker(steel, 0.4));
     if (is("甲"))

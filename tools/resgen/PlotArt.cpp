@@ -32,17 +32,17 @@ void drawProp(Canvas& c) {
 
 // Where the parts of a figure are in one pose.
 struct Stance {
-  double drop = 0;       // how far the upper body sinks (kneeling, sitting)
-  double lean = 0;       // the head and shoulders bow towards the facing
+  double drop = 0;  // how far the upper body sinks (kneeling, sitting)
+  double lean = 0;  // the head and shoulders bow towards the facing
   bool seated = false, kneel = false, oneKnee = false, lying = false;
-  int step = 0;          // walking: -1 or 1, the leading leg
+  int step = 0;  // walking: -1 or 1, the leading leg
 };
 
 struct Figure {
   Canvas& c;
   const FaceColours& k;
-  bool up;       // seen from behind
-  double fw;     // the side the figure turns to: -1 left (front view), 1 right (back view)
+  bool up;    // seen from behind
+  double fw;  // the side the figure turns to: -1 left (front view), 1 right (back view)
   Stance s;
 
   Rgba legs() const { return darker(k.body, 0.5); }
@@ -161,9 +161,9 @@ struct Figure {
       c.fillCircle(h + Vec{fw * 1.4 - 2.6, 1.5}, 1.05, ink);
       c.fillCircle(h + Vec{fw * 1.4 + 2.4, 1.5}, 1.05, ink);
       if (k.beard >= 3) {
-        c.fillPolygon({h + Vec{fw * 1 - 4.5, 3.5}, h + Vec{fw * 1 + 4.5, 3.5},
-                       h + Vec{fw * 1, k.beard == 4 ? 14.0 : 10.0}},
-                      k.hair);
+        c.fillPolygon(
+            {h + Vec{fw * 1 - 4.5, 3.5}, h + Vec{fw * 1 + 4.5, 3.5}, h + Vec{fw * 1, k.beard == 4 ? 14.0 : 10.0}},
+            k.hair);
       } else if (k.beard >= 1) {
         c.line(h + Vec{fw * 1 - 3, 4.6}, h + Vec{fw * 1 + 3, 4.6}, 1.2, k.hair);
       }
@@ -238,7 +238,8 @@ struct Figure {
         break;
       case Dress::Maiden:
       case Dress::Shaved:
-      case Dress::Tiger: break;
+      case Dress::Tiger:
+        break;
     }
     if (k.female && !hooded) {
       // Buns with a pin and its bead.
@@ -255,16 +256,31 @@ Canvas drawFigure(const FaceColours& k, bool up, int pose) {
   Figure f{c, k, up, up ? 1.0 : -1.0, {}};
   Stance& s = f.s;
   switch (pose) {
-    case 1: s.step = -1; break;
-    case 2: s.step = 1; break;
-    case 6: s.lean = 1.5; break;
+    case 1:
+      s.step = -1;
+      break;
+    case 2:
+      s.step = 1;
+      break;
+    case 6:
+      s.lean = 1.5;
+      break;
     case 7:
     case 8:
-    case 9: s.seated = true, s.drop = 12; break;
-    case 11: s.kneel = true, s.drop = 9; break;
-    case 13: s.oneKnee = true, s.drop = 7; break;
-    case 16: s.drop = 5, s.lean = 1; break;
-    default: break;
+    case 9:
+      s.seated = true, s.drop = 12;
+      break;
+    case 11:
+      s.kneel = true, s.drop = 9;
+      break;
+    case 13:
+      s.oneKnee = true, s.drop = 7;
+      break;
+    case 16:
+      s.drop = 5, s.lean = 1;
+      break;
+    default:
+      break;
   }
   if (k.old && pose != 10) s.lean += 1, s.drop += 1;
   if (pose == 10) {
@@ -289,7 +305,7 @@ Canvas drawFigure(const FaceColours& k, bool up, int pose) {
       f.arm(fw, lead + Vec{fw * 4, -14});
       f.arm(-fw, rear + Vec{-fw * 4, -14});
       break;
-    case 4:   // weeping: hands at the face
+    case 4:  // weeping: hands at the face
     case 9:
       f.arm(fw, headAt + Vec{fw * 3, 4});
       f.arm(-fw, headAt + Vec{-fw * 2, 5});

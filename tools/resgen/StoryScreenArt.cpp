@@ -325,10 +325,11 @@ void paintHall(Stage& s) {
   s.c.fillRect(seat.x - 44, seat.y - 110, 88, 100, Rgba{70, 40, 26, 255});
   s.c.fillRect(seat.x - 40, seat.y - 106, 80, 92, Rgba{226, 214, 180, 255});
   for (int i = 0; i < 3; ++i)  // mountains in ink on it
-    s.c.fillPolygon({{seat.x - 36 + i * 24.0, seat.y - 30}, {seat.x - 22 + i * 24.0, seat.y - 84 + (i % 2) * 16.0},
+    s.c.fillPolygon({{seat.x - 36 + i * 24.0, seat.y - 30},
+                     {seat.x - 22 + i * 24.0, seat.y - 84 + (i % 2) * 16.0},
                      {seat.x - 6 + i * 24.0, seat.y - 30}},
                     Rgba{100, 112, 100, 255});
-  s.c.fillCircle({seat.x + 22, seat.y - 90}, 7, Rgba{200, 60, 40, 255});  // the sun over them
+  s.c.fillCircle({seat.x + 22, seat.y - 90}, 7, Rgba{200, 60, 40, 255});   // the sun over them
   s.c.fillRect(seat.x - 14, seat.y - 30, 28, 22, Rgba{150, 40, 30, 255});  // the seat
   s.c.fillRect(seat.x - 17, seat.y - 10, 34, 6, kGold);
   // A rack of spears against the left wall, an incense burner, lanterns.
@@ -364,15 +365,16 @@ void paintCouncilHall(Stage& s) {
     s.c.fillPolygon({m + Vec{-8, 6}, m + Vec{0, -10}, m + Vec{8, 6}}, Rgba{120, 110, 80, 255});
   }
   for (int i = 0; i < 8; ++i)
-    s.c.line(s.onWall(false, 26, 20, 54, i / 8.0, 60 + 10 * std::sin(i)), s.onWall(false, 26, 20, 54, (i + 1) / 8.0, 60 + 10 * std::sin(i + 1)),
-             2, Rgba{70, 110, 170, 255});
+    s.c.line(s.onWall(false, 26, 20, 54, i / 8.0, 60 + 10 * std::sin(i)),
+             s.onWall(false, 26, 20, 54, (i + 1) / 8.0, 60 + 10 * std::sin(i + 1)), 2, Rgba{70, 110, 170, 255});
   // Shelves of scroll boxes on the right-hand wall.
   for (double k : {30.0, 62.0}) {
     s.wallPanel(true, 8, k, k + 10, 10, 120, Rgba{80, 52, 32, 255});
     for (double h = 20; h < 120; h += 20) {
       s.wallPanel(true, 8, k + 0.5, k + 9.5, h, h + 2, Rgba{60, 38, 24, 255});
       for (int b = 0; b < 4; ++b)
-        s.c.fillCircle(s.onWall(true, 8, k, k + 10, 0.15 + 0.22 * b, h + 8), 4.5, b % 2 ? Rgba{210, 190, 140, 255} : Rgba{160, 60, 50, 255});
+        s.c.fillCircle(s.onWall(true, 8, k, k + 10, 0.15 + 0.22 * b, h + 8), 4.5,
+                       b % 2 ? Rgba{210, 190, 140, 255} : Rgba{160, 60, 50, 255});
     }
   }
   // The blue rug, the map table, the seats round it.
@@ -382,14 +384,16 @@ void paintCouncilHall(Stage& s) {
     for (double k = 44; k <= 60; k += 8) s.quad(k - 1.5, r - 1.5, k + 1.5, r + 1.5, Rgba{110, 40, 36, 255});
   s.table(42, 38, 62, 52, Rgba{130, 96, 56, 255});
   const Vec lift{0, -10};
-  s.c.fillPolygon({P(43.5, 39.5) + lift, P(60.5, 39.5) + lift, P(60.5, 50.5) + lift, P(43.5, 50.5) + lift}, Rgba{150, 170, 110, 255});
+  s.c.fillPolygon({P(43.5, 39.5) + lift, P(60.5, 39.5) + lift, P(60.5, 50.5) + lift, P(43.5, 50.5) + lift},
+                  Rgba{150, 170, 110, 255});
   for (int i = 0; i < 7; ++i)  // the river across the map and the armies' flags on it
     s.c.line(P(44 + i * 2.4, 42 + 3 * std::sin(i)) + lift, P(46.4 + i * 2.4, 42 + 3 * std::sin(i + 1)) + lift, 1.5,
              Rgba{60, 100, 170, 255});
   for (int i = 0; i < 5; ++i) {
     const Vec f = P(46 + i * 3, 46 - (i % 2) * 3) + lift;
     s.c.line(f, f + Vec{0, -9}, 1, Rgba{60, 40, 30, 255});
-    s.c.fillPolygon({f + Vec{0, -9}, f + Vec{6, -7}, f + Vec{0, -5}}, i % 2 ? Rgba{200, 40, 40, 255} : Rgba{40, 80, 200, 255});
+    s.c.fillPolygon({f + Vec{0, -9}, f + Vec{6, -7}, f + Vec{0, -5}},
+                    i % 2 ? Rgba{200, 40, 40, 255} : Rgba{40, 80, 200, 255});
   }
   // Bronze lamp stands at the table's corners.
   for (const Vec lamp : {P(40, 34), P(64, 34), P(40, 58), P(64, 58)}) {
@@ -518,7 +522,8 @@ void paintRoad(Stage& s, bool dusk) {
 
 // A sandy river bank: the water along the far edge, a ferry landing, reeds.
 void paintSandyFord(Stage& s) {
-  paintOutdoors(s, Rgba{140, 180, 220, 255}, Rgba{220, 228, 220, 255}, Rgba{190, 160, 110, 255}, Rgba{206, 178, 120, 255});
+  paintOutdoors(s, Rgba{140, 180, 220, 255}, Rgba{220, 228, 220, 255}, Rgba{190, 160, 110, 255},
+                Rgba{206, 178, 120, 255});
   s.water(-60, -60, 160, 30, Rgba{104, 128, 140, 255});
   s.speckle(0, 32, 110, 110, 150, Rgba{180, 150, 100, 255}, 3);
   // A ferry landing of planks.
@@ -541,8 +546,10 @@ void paintNightFord(Stage& s) {
   s.water(0, -60, 160, 34, water);
   for (int i = 0; i < 60; ++i) {  // the moonlight's trail and the rain's rings on the water
     const Vec p = P(s.rnd.in(4, 100), s.rnd.in(-10, 32));
-    if (i % 2) s.c.line({p.x - 10, p.y}, {p.x + 10, p.y}, 1.5, Rgba{150, 160, 200, 160});
-    else s.c.strokeCircle(p, 3, 1, Rgba{120, 140, 180, 160});
+    if (i % 2)
+      s.c.line({p.x - 10, p.y}, {p.x + 10, p.y}, 1.5, Rgba{150, 160, 200, 160});
+    else
+      s.c.strokeCircle(p, 3, 1, Rgba{120, 140, 180, 160});
   }
   s.speckle(0, 36, 110, 110, 160, Rgba{64, 80, 60, 255}, 4);
   // The landing, the ferry boat moored at it, torches along the bank.
@@ -557,14 +564,17 @@ void paintNightFord(Stage& s) {
   s.willow(18, 44, 70, Rgba{46, 70, 50, 255});
   s.willow(86, 40, 64, Rgba{46, 70, 50, 255});
   // The camp: tents with lamplight in their doors, and the camp fire.
-  for (const auto& [k, r] : {std::pair{30.0, 50.0}, std::pair{44.0, 62.0}, std::pair{70.0, 44.0}, std::pair{80.0, 58.0}}) {
+  for (const auto& [k, r] :
+       {std::pair{30.0, 50.0}, std::pair{44.0, 62.0}, std::pair{70.0, 44.0}, std::pair{80.0, 58.0}}) {
     s.tent(k, r, 30, Rgba{120, 112, 96, 255});
     s.glow(P(k, r) + Vec{0, -8}, 14, Rgba{255, 190, 100, 200});
   }
   const Vec fire = P(52, 74);
   s.glow(fire, 60, Rgba{255, 150, 60, 150});
-  for (int i = 0; i < 5; ++i) s.c.line(fire + Vec{-10.0 + i * 5, 4}, fire + Vec{8.0 - i * 4, -2}, 2.5, Rgba{70, 46, 28, 255});
-  s.c.fillPolygon({fire + Vec{-9, 0}, fire + Vec{-4, -20}, fire + Vec{0, -8}, fire + Vec{4, -26}, fire + Vec{9, 0}}, Rgba{240, 110, 40, 255});
+  for (int i = 0; i < 5; ++i)
+    s.c.line(fire + Vec{-10.0 + i * 5, 4}, fire + Vec{8.0 - i * 4, -2}, 2.5, Rgba{70, 46, 28, 255});
+  s.c.fillPolygon({fire + Vec{-9, 0}, fire + Vec{-4, -20}, fire + Vec{0, -8}, fire + Vec{4, -26}, fire + Vec{9, 0}},
+                  Rgba{240, 110, 40, 255});
   s.c.fillPolygon({fire + Vec{-5, 0}, fire + Vec{0, -14}, fire + Vec{5, 0}}, Rgba{255, 220, 110, 255});
   s.banner(50, 58, 110, Rgba{150, 40, 34, 255});
   // Puddles catching the light, a supply cart under a cover, crates, and a
@@ -742,8 +752,12 @@ Canvas drawStagePicture(const std::string& name, const std::vector<CampaignCity>
   // A stage no table row names is a road, so a new script shows a place at once.
   const Place place = it == placeOfStage().end() ? Place::Road : it->second;
   switch (place) {
-    case Place::Hall: paintHall(s); break;
-    case Place::CouncilHall: paintCouncilHall(s); break;
+    case Place::Hall:
+      paintHall(s);
+      break;
+    case Place::CouncilHall:
+      paintCouncilHall(s);
+      break;
     case Place::ThroneHall: paintThroneHall(s); break;
     case Place::Office: paintOffice(s); break;
     case Place::Village: paintVillage(s); break;
@@ -756,8 +770,12 @@ Canvas drawStagePicture(const std::string& name, const std::vector<CampaignCity>
     case Place::SnowCamp: paintCamp(s, true); break;
     case Place::Road: paintRoad(s, false); break;
     case Place::DuskRoad: paintRoad(s, true); break;
-    case Place::NightFord: paintNightFord(s); break;
-    case Place::Riverside: paintRiverside(s); break;
+    case Place::NightFord:
+      paintNightFord(s);
+      break;
+    case Place::Riverside:
+      paintRiverside(s);
+      break;
     case Place::Pass: paintMountains(s, false); break;
     case Place::MountainPath: paintMountains(s, true); break;
     case Place::CityGate: paintCityGate(s); break;

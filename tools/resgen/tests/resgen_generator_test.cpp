@@ -319,8 +319,9 @@ TEST_F(GeneratorTest, PortraitsAreFacesOfTheirOwnAndOnePersonKeepsHisFace) {
   }
   // A story extra's card is the face of its kind, no soldier's of the battles.
   const resgen::Canvas extra = picture("quelt/head/148.jpg");
-  EXPECT_LT(meanDifference(extra, resgen::drawPlotPortrait("士兵", resgen::FaceVariant::Normal, cat.looks, cat.faceSalts)),
-            3.0);
+  EXPECT_LT(
+      meanDifference(extra, resgen::drawPlotPortrait("士兵", resgen::FaceVariant::Normal, cat.looks, cat.faceSalts)),
+      3.0);
   EXPECT_GT(meanDifference(extra, picture("quelt/head/0.png")), 5.0);
 
   // A portrait file two roles name is the first one's face, drawn once.
@@ -330,8 +331,8 @@ TEST_F(GeneratorTest, PortraitsAreFacesOfTheirOwnAndOnePersonKeepsHisFace) {
   fs::remove_all(out_);
   const resgen::Catalog shared = catalog();
   ASSERT_EQ(run().failures, 0);
-  EXPECT_LT(meanDifference(picture("quelt/head/27.jpg"),
-                           resgen::drawPlotPortrait("士兵", resgen::FaceVariant::Normal, shared.looks, shared.faceSalts)),
+  EXPECT_LT(meanDifference(picture("quelt/head/27.jpg"), resgen::drawPlotPortrait("士兵", resgen::FaceVariant::Normal,
+                                                                                  shared.looks, shared.faceSalts)),
             3.0);
 
   // A second run writes the same bytes.

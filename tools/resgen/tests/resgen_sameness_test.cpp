@@ -52,8 +52,8 @@ TEST(PortraitSamenessTest, EveryPersonDiffersFromEveryOtherInAtLeastAShareOfFace
       const double d = resgen::faceDistance(busts[i], busts[j]);
       if (d < resgen::kMinFaceDistance) {
         ++close;
-        ADD_FAILURE() << people[i].path << " (" << people[i].who << ") and " << people[j].path << " ("
-                      << people[j].who << ") differ in " << d * 100 << " % of face pixels";
+        ADD_FAILURE() << people[i].path << " (" << people[i].who << ") and " << people[j].path << " (" << people[j].who
+                      << ") differ in " << d * 100 << " % of face pixels";
       }
       if (d < worst) worst = d, worstPair = people[i].who + " / " + people[j].who;
     }
@@ -239,11 +239,11 @@ TEST(EffectSamenessTest, EachStrategyFamilyHasItsOwnEffect) {
   using F = resgen::EffectFamily;
   // The families the rows give the sheets.
   const std::map<std::string, F> expected = {
-      {"leiji", F::Thunder},  {"paiyun", F::Sweep},  {"xianglong", F::Palm},  {"jiujian", F::Swords},
-      {"dagou", F::Staff},    {"Meff_3", F::Wind},   {"Mcall02", F::Wind},    {"Mcall04", F::Array},
-      {"Meff_14", F::Weaken}, {"Meff_16", F::Dismay}, {"Meff_20", F::Breach}, {"Meff_4", F::Fire},
-      {"Meff_2", F::Water},   {"Meff_1", F::Earth},  {"Meff_5", F::Heal},     {"Meff_8", F::Poison},
-      {"Meff_10", F::Confuse}, {"Meff_19", F::Guard}, {"Mcall05", F::Firebird}};
+      {"leiji", F::Thunder},   {"paiyun", F::Sweep},   {"xianglong", F::Palm},  {"jiujian", F::Swords},
+      {"dagou", F::Staff},     {"Meff_3", F::Wind},    {"Mcall02", F::Wind},    {"Mcall04", F::Array},
+      {"Meff_14", F::Weaken},  {"Meff_16", F::Dismay}, {"Meff_20", F::Breach},  {"Meff_4", F::Fire},
+      {"Meff_2", F::Water},    {"Meff_1", F::Earth},   {"Meff_5", F::Heal},     {"Meff_8", F::Poison},
+      {"Meff_10", F::Confuse}, {"Meff_19", F::Guard},  {"Mcall05", F::Firebird}};
   for (const auto& [res, family] : expected) {
     const resgen::EffectSheet* sheet = cat.findEffect(res);
     ASSERT_TRUE(sheet) << res;
@@ -258,8 +258,9 @@ TEST(EffectSamenessTest, EachStrategyFamilyHasItsOwnEffect) {
       if (cat.effects[i].family == cat.effects[j].family) continue;
       if (!apart(looks[i], looks[j])) {
         ++alike;
-        ADD_FAILURE() << cat.effects[i].res << " (" << resgen::effectFamilyName(cat.effects[i].family) << ") looks like "
-                      << cat.effects[j].res << " (" << resgen::effectFamilyName(cat.effects[j].family) << ")";
+        ADD_FAILURE() << cat.effects[i].res << " (" << resgen::effectFamilyName(cat.effects[i].family)
+                      << ") looks like " << cat.effects[j].res << " ("
+                      << resgen::effectFamilyName(cat.effects[j].family) << ")";
       }
     }
   EXPECT_EQ(alike, 0);
@@ -283,7 +284,8 @@ TEST(GearSamenessTest, EveryGearKindHasItsOwnShape) {
   for (const char* k : {"盔", "盾", "巾", "手套", "马铠", "马", "书"}) EXPECT_TRUE(kinds.count(k)) << k;
   kinds.insert("辅助");
   // Kinds that are one thing under two names may look alike.
-  const std::map<std::string, std::string> sameThing = {{"宝剑", "剑"}, {"甲", "铠"}, {"防具", "铠"}, {"袍", "衣"}, {"镋", "镗"}};
+  const std::map<std::string, std::string> sameThing = {
+      {"宝剑", "剑"}, {"甲", "铠"}, {"防具", "铠"}, {"袍", "衣"}, {"镋", "镗"}};
   auto thing = [&](const std::string& k) {
     auto it = sameThing.find(k);
     return it == sameThing.end() ? k : it->second;
