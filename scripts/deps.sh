@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev fontconfig fonts-wqy-microhei
-  libpugixml-dev zlib1g-dev nlohmann-json3-dev libvorbis-dev libogg-dev
+  libjpeg-dev libpugixml-dev zlib1g-dev nlohmann-json3-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # The developer tools the test command uses: the fuzzers' compiler and the

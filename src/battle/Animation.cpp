@@ -30,13 +30,16 @@ struct StripEntry {
   int count;
 };
 
-// Where each action lies in the three strips.
+// Where each action lies in the three strips. The right-facing rows follow
+// the others; strips without them play the left-facing rows mirrored.
 constexpr StripEntry kStrips[] = {
-    {"attack", "down", 1, 0, 4},  {"attack", "up", 1, 4, 4},   {"attack", "left", 1, 8, 4},
-    {"move", "down", 2, 0, 2},    {"move", "up", 2, 2, 2},     {"move", "left", 2, 4, 2},
-    {"stand", "down", 2, 6, 1},   {"stand", "up", 2, 7, 1},    {"stand", "left", 2, 8, 1},
-    {"dead", "", 2, 9, 2},        {"defense", "down", 3, 0, 1}, {"defense", "up", 3, 1, 1},
-    {"defense", "left", 3, 2, 1}, {"hurt", "", 3, 3, 1},       {"excitation", "", 3, 4, 1},
+    {"attack", "down", 1, 0, 4},   {"attack", "up", 1, 4, 4},    {"attack", "left", 1, 8, 4},
+    {"attack", "right", 1, 12, 4}, {"move", "down", 2, 0, 2},    {"move", "up", 2, 2, 2},
+    {"move", "left", 2, 4, 2},     {"stand", "down", 2, 6, 1},   {"stand", "up", 2, 7, 1},
+    {"stand", "left", 2, 8, 1},    {"dead", "", 2, 9, 2},        {"move", "right", 2, 11, 2},
+    {"stand", "right", 2, 13, 1},  {"defense", "down", 3, 0, 1}, {"defense", "up", 3, 1, 1},
+    {"defense", "left", 3, 2, 1},  {"hurt", "", 3, 3, 1},        {"excitation", "", 3, 4, 1},
+    {"defense", "right", 3, 5, 1},
 };
 
 const std::pair<std::string_view, std::string_view> kProtagonistSprites[] = {
@@ -85,21 +88,26 @@ std::optional<std::string> Animation::protagonistSpriteId(std::string_view armyT
   return std::nullopt;
 }
 
-engine::AnimationPtr Animation::buildSheetAction(const rules::GeneralAction& action) const {
+engine::AnimationPtr Animation::buildSheetAction(const rules::GeneralAction& action, bool whole) const {
   const bool isAttack = splitAction(action.name).first == "attack";
   std::vector<engine::SpriteFramePtr> frames;
   auto& cache = engine::SpriteFrameCache::instance();
   for (int i = action.startIndex; i < action.startIndex + action.frameLen; ++i) {
-    // A frame the sheet lacks is left out, silently.
+    // A frame the sheet lacks is left out, silently (or, asked for a whole
+    // action, the action is).
     engine::SpriteFramePtr f = cache.findSpriteFrame(name_ + "_" + action.name + "_" + std::to_string(i) + ".png");
-    if (!f) continue;
+    if (!f) {
+      if (whole) return nullptr;
+      continue;
+    }
     frames.push_back(isAttack ? shifted(f) : f);
   }
+  if (frames.empty() && whole) return nullptr;
   const float delay = action.frameLen > 0 ? SHEET_ACTION_TIME / static_cast<float>(action.frameLen) : 0;
   return engine::Animation::create(std::move(frames), delay);
 }
 
-engine::AnimationPtr Animation::buildStripAction(const std::string& action) const {
+engine::AnimationPtr Animation::buildStripAction(const std::string& action, bool whole) const {
   auto [kind, facing] = splitAction(action);
   for (const StripEntry& e : kStrips) {
     if (e.kind != kind || e.facing != facing) continue;
@@ -109,12 +117,25 @@ engine::AnimationPtr Animation::buildStripAction(const std::string& action) cons
     std::vector<engine::SpriteFramePtr> frames;
     for (int k = e.first; k < e.first + e.count; ++k) {
       engine::SpriteFramePtr f = engine::stripFrame(file, k, size);
-      if (!f) continue;
+      if (!f) {
+        if (whole) return nullptr;
+        continue;
+      }
       frames.push_back(e.strip == 1 ? shifted(f) : f);
     }
     return engine::Animation::create(std::move(frames), delay);
   }
   return nullptr;  // kinds the strips do not have register nothing
+}
+
+void Animation::registerAction(const std::string& action, engine::AnimationPtr built) {
+  const core::ResMgr::Holder holder = weak_from_this();
+  const std::string cacheName = name_ + "_" + action;
+  core::ResMgr::addAnimationCache(cacheName, built, holder);
+  animationCaches_.push_back(cacheName);
+  // The first animation registered under the name is the one every unit plays.
+  engine::AnimationPtr shared = engine::AnimationCache::instance().getAnimation(cacheName);
+  animations_[action] = shared ? shared : built;
 }
 
 void Animation::loadAnimation(const rules::GeneralAnimation& animationConfig, const UnitView* general) {
@@ -136,14 +157,17 @@ void Animation::loadAnimation(const rules::GeneralAnimation& animationConfig, co
   }
   if (animationConfig.actions) {
     for (const rules::GeneralAction& action : *animationConfig.actions) {
-      engine::AnimationPtr built = strips ? buildStripAction(action.name) : buildSheetAction(action);
-      if (!built) continue;
-      const std::string cacheName = name_ + "_" + action.name;
-      core::ResMgr::addAnimationCache(cacheName, built, holder);
-      animationCaches_.push_back(cacheName);
-      // The first animation registered under the name is the one every unit plays.
-      engine::AnimationPtr shared = engine::AnimationCache::instance().getAnimation(cacheName);
-      animations_[action.name] = shared ? shared : built;
+      if (engine::AnimationPtr built = strips ? buildStripAction(action.name) : buildSheetAction(action))
+        registerAction(action.name, std::move(built));
+      // A set that draws its right-facing frames (so that nothing on the
+      // figure reads mirror-wise) plays them; one without them plays the
+      // left-facing frames mirrored.
+      auto [kind, facing] = splitAction(action.name);
+      if (facing != "left") continue;
+      rules::GeneralAction right = action;
+      right.name = kind + "_right";
+      if (engine::AnimationPtr built = strips ? buildStripAction(right.name, true) : buildSheetAction(right, true))
+        registerAction(right.name, std::move(built));
     }
   }
   if (core::config().DEBUG == 2 && !getChildByName("debugFrame")) {
@@ -166,9 +190,10 @@ void Animation::playAction(const std::string& action, PlayParams params) {
   stopAllActionsByTag(kActionTag);
   looping_ = false;
   oneShotRunning_ = false;
+  // A right-facing action the set lacks is its left-facing one mirrored.
   std::string played = action;
   const auto right = played.find("right");
-  const bool mirrored = right != std::string::npos;
+  const bool mirrored = right != std::string::npos && !getActionAnimation(action);
   if (mirrored) played.replace(right, 5, "left");
   setFlippedX(mirrored);
   curAction_ = action;
@@ -215,12 +240,19 @@ void Animation::playAction(const std::string& action, PlayParams params) {
 }
 
 void Animation::displayFrame(const std::string& action, const std::string& dir, int index) {
+  auto frameName = [&](const std::string& facing) {
+    return name_ + "_" + action + (facing.empty() ? "" : "_" + facing) + "_" + std::to_string(index) + ".png";
+  };
+  auto& cache = engine::SpriteFrameCache::instance();
+  // Facing right: the sheet's own right-facing frame, or the left one mirrored.
   std::string facing = dir;
-  const bool mirrored = facing == "right";
-  if (mirrored) facing = "left";
+  bool mirrored = false;
+  if (facing == "right" && !cache.findSpriteFrame(frameName(facing))) {
+    facing = "left";
+    mirrored = true;
+  }
   setFlippedX(mirrored);
-  std::string frame = name_ + "_" + action + (facing.empty() ? "" : "_" + facing) + "_" + std::to_string(index) + ".png";
-  if (engine::SpriteFramePtr f = engine::SpriteFrameCache::instance().findSpriteFrame(frame)) {
+  if (engine::SpriteFramePtr f = cache.findSpriteFrame(frameName(facing))) {
     stopAllActionsByTag(kActionTag);
     looping_ = oneShotRunning_ = false;
     curAction_.clear();

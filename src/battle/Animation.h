@@ -2,8 +2,11 @@
 // The unit sprite and the two one-shot effect sprites of the battle map.
 //
 // Animation plays a unit's named actions ("stand_down", "move_left",
-// "attack_up", "dead", "hurt", "excitation" ...) in four facings; a
-// right-facing action is the left-facing one mirrored. Sprite ids below 160
+// "attack_up", "dead", "hurt", "excitation" ...) in four facings. A set may
+// hold right-facing frames of its own ("<id>_<kind>_right_<i>.png" in the
+// sheet, the rows after the others in the strips), drawn so that the mark on
+// a figure reads the right way round; a right-facing action the set lacks is
+// the left-facing one mirrored. Sprite ids below 160
 // come from a sprite sheet "quelt/char/<id>" with frames
 // "<id>_<action>_<i>.png", every action lasting 0.4 s; ids of 160 and above
 // come from three strip pictures "quelt/char/<id>_1.png" .. "_3.png" (attack;
@@ -88,7 +91,7 @@ class Animation : public engine::Sprite {
   // replaced: tints, fades and blinks running on the sprite go on.
   void playAction(const std::string& action, PlayParams params = {});
   // Shows one sheet frame, "<id>_<action>_<dir>_<index>.png" (or without dir);
-  // "right" is "left" mirrored.
+  // "right" without a frame of its own is "left" mirrored.
   void displayFrame(const std::string& action, const std::string& dir, int index);
 
   // Releases what the sprite registered.
@@ -116,8 +119,10 @@ class Animation : public engine::Sprite {
 
  private:
   void release();
-  engine::AnimationPtr buildSheetAction(const rules::GeneralAction& action) const;
-  engine::AnimationPtr buildStripAction(const std::string& action) const;
+  // `whole`: null unless every frame of the action is there.
+  engine::AnimationPtr buildSheetAction(const rules::GeneralAction& action, bool whole = false) const;
+  engine::AnimationPtr buildStripAction(const std::string& action, bool whole = false) const;
+  void registerAction(const std::string& action, engine::AnimationPtr built);
 
   std::string name_;
   std::string res_;

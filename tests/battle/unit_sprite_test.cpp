@@ -1,13 +1,20 @@
 // Unit sprites: sheet and strip actions with their frames and timings, right
-// mirrored from left, one-shot replays, the protagonist's sprite id, the
+// from the set's own frames (or mirrored from left when it has none) with the
+// mark upright, one-shot replays, the protagonist's sprite id, the
 // release of an old set on reload and at exit, and the effect sprites.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "battle/Animation.h"
 #include "core/ResMgr.h"
+#include "engine/FileUtils.h"
 #include "engine/sheets/Animate.h"
 #include "engine/sheets/SpriteFrameCache.h"
 #include "rules/ArmyInfo.h"
@@ -21,6 +28,22 @@ using unit_test::UnitTest;
 
 class SpriteTest : public UnitTest {
  protected:
+  // The pure white pixels of a cell drawn last (and its 8 px overhang),
+  // moved so that the leftmost and topmost of them are at 0: the character
+  // on a unit's chest.
+  std::set<std::pair<int, int>> markPixels(int x0, int y0) {
+    std::set<std::pair<int, int>> raw;
+    for (int y = y0 - 8; y < y0 + 56; ++y)
+      for (int x = x0 - 8; x < x0 + 56; ++x) {
+        const engine::Color4B p = pixelAt(x, y);
+        if (p.r >= 250 && p.g >= 250 && p.b >= 250) raw.insert({x, y});
+      }
+    int minX = 1 << 20, minY = 1 << 20;
+    for (auto [x, y] : raw) minX = std::min(minX, x), minY = std::min(minY, y);
+    std::set<std::pair<int, int>> out;
+    for (auto [x, y] : raw) out.insert({x - minX, y - minY});
+    return out;
+  }
   battle::AnimationPtr sprite(const std::string& id, const battle::UnitView* owner = nullptr) {
     auto s = Animation::create();
     scene().addChild(s);
@@ -88,18 +111,97 @@ TEST_F(SpriteTest, SheetActionsLastFourTenthsOfASecondWhateverTheirFrameCount) {
   EXPECT_NEAR(playTime(s, "attack_up"), 0.4, 1.0 / 60 + 1e-6);
 }
 
-TEST_F(SpriteTest, RightIsLeftMirrored) {
+TEST_F(SpriteTest, RightFacingActionsPlayTheSetsOwnFramesUnmirrored) {
+  // A strip set: the right-facing rows follow the others.
   auto s = sprite("400");
   s->playAction("stand_left");
   EXPECT_FALSE(s->isFlippedX());
+  s->playAction("stand_right");
+  EXPECT_FALSE(s->isFlippedX());
+  EXPECT_EQ(s->getCurAction(), "stand_right");
+  advanceFrames(1);
+  ASSERT_TRUE(s->getActionAnimation("stand_right"));
+  EXPECT_TRUE(s->isFrameDisplayed(s->getActionAnimation("stand_right")->getFrames().front()));
+  const engine::AnimationPtr attack = s->getActionAnimation("attack_right");
+  ASSERT_TRUE(attack);
+  EXPECT_EQ(attack->getFrameCount(), 4u);
+  EXPECT_FLOAT_EQ(attack->getFrames().front()->getRect().origin.y, 768);
+  EXPECT_NEAR(playTime(s, "attack_right"), 0.48, 1.0 / 60 + 1e-6);
+  // A sheet set: frames named for the right.
+  auto sheet = sprite("108");
+  ASSERT_TRUE(sheet->getActionAnimation("move_right"));
+  EXPECT_EQ(sheet->getActionAnimation("move_right")->getFrames().front(),
+            engine::SpriteFrameCache::instance().findSpriteFrame("108_move_right_0.png"));
+  sheet->displayFrame("attack", "right", 0);
+  EXPECT_FALSE(sheet->isFlippedX());
+  EXPECT_TRUE(sheet->isFrameDisplayed(engine::SpriteFrameCache::instance().findSpriteFrame("108_attack_right_0.png")));
+}
+
+// A strip picture of `frames` cells of `size` px, each a plain colour of its own.
+void writeStrip(const std::string& path, int size, int frames) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size * frames, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int k = 0; k < frames; ++k) {
+    SDL_Rect r{0, k * size, size, size};
+    SDL_FillRect(s, &r, SDL_MapRGBA(s->format, static_cast<Uint8>(10 * k), 100, 200, 255));
+  }
+  IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+}
+
+TEST_F(SpriteTest, ASetWithoutRightFacingFramesPlaysTheLeftOnesMirrored) {
+  // Strips drawn to the three-strip layout alone, as real art may be.
+  const std::string root = writablePath() + "art/";
+  writeStrip(root + "quelt/char/9001_1.png", 64, 12);
+  writeStrip(root + "quelt/char/9001_2.png", 48, 11);
+  writeStrip(root + "quelt/char/9001_3.png", 48, 5);
+  engine::FileUtils::instance().addSearchPath(root, true);
+  auto s = sprite("9001");
+  EXPECT_EQ(s->getActionAnimation("stand_right"), nullptr);
   s->playAction("stand_right");
   EXPECT_TRUE(s->isFlippedX());
   EXPECT_EQ(s->getCurAction(), "stand_right");
   advanceFrames(1);
   EXPECT_TRUE(s->isFrameDisplayed(s->getActionAnimation("stand_left")->getFrames().front()));
+  EXPECT_NEAR(playTime(s, "attack_right"), 0.48, 1.0 / 60 + 1e-6);
   s->playAction("stand_left");
   EXPECT_FALSE(s->isFlippedX());
-  EXPECT_EQ(s->getActionAnimation("attack_right"), nullptr);
+}
+
+TEST_F(SpriteTest, AUnitFacingRightShowsItsMarkUprightInEveryPose) {
+  // Drawn headless: the character of a right-facing unit is the left-facing
+  // one's, pixel for pixel, not its mirror image, in every pose.
+  auto s = sprite("108");
+  s->setPosition(200, 200);
+  struct Pose {
+    const char* action;
+    int frames;
+  };
+  for (const Pose& p : {Pose{"stand", 1}, Pose{"move", 2}, Pose{"attack", 4}, Pose{"defense", 1}})
+    for (int i = 0; i < p.frames; ++i) {
+      s->displayFrame(p.action, "left", i);
+      renderFrame();
+      const auto left = markPixels(200, 200);
+      s->displayFrame(p.action, "right", i);
+      renderFrame();
+      const auto right = markPixels(200, 200);
+      ASSERT_GT(left.size(), 12u) << p.action << " " << i;
+      EXPECT_EQ(right, left) << p.action << " " << i << ": the right-facing mark is not the left-facing one";
+      std::set<std::pair<int, int>> mirrored;
+      int maxX = 0;
+      for (auto [x, y] : left) maxX = std::max(maxX, x);
+      for (auto [x, y] : left) mirrored.insert({maxX - x, y});
+      EXPECT_NE(right, mirrored) << p.action << " " << i;
+    }
+  // A strip set too.
+  auto hero = sprite("160");
+  hero->setPosition(300, 200);
+  hero->playAction("stand_left");
+  advanceFrames(1);
+  const auto left = markPixels(300, 200);
+  hero->playAction("stand_right");
+  advanceFrames(1);
+  EXPECT_EQ(markPixels(300, 200), left);
 }
 
 TEST_F(SpriteTest, AFinishedOneShotPlaysAgainWhileARunningOneIsLeftAlone) {
@@ -164,7 +266,10 @@ TEST_F(SpriteTest, ReloadingReleasesTheOldSetAndLeavingReleasesTheRest) {
   EXPECT_EQ(core::ResMgr::spriteFramesCount("quelt/char/108"), 1);
   EXPECT_EQ(core::ResMgr::animationCount("108_stand_down"), 1);
   EXPECT_EQ(core::ResMgr::animationCount("400_stand_down"), 1);
-  EXPECT_EQ(s->getAnimationCaches().size(), rules::GeneralActionInfo().size());
+  // Every action of the table, and a right-facing one for each left-facing one.
+  std::size_t left = 0;
+  for (const auto& a : rules::GeneralActionInfo()) left += a.name.find("_left") != std::string::npos;
+  EXPECT_EQ(s->getAnimationCaches().size(), rules::GeneralActionInfo().size() + left);
 
   s->removeFromParent();
   other->removeFromParent();

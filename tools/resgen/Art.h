@@ -29,10 +29,12 @@ UnitLook lookFor(const UnitSprite& unit);
 
 // Draws one frame of an action. `kind` is "stand", "move", "attack",
 // "defense", "hurt", "excitation", "dead" (anything else draws the standing
-// pose with the kind written on it); `facing` is "up", "down" or "left" (empty
-// for the facing-less actions, which face down). `frame` counts from 0 within
-// the action's `frames`. The 48 x 48 cell box has its top-left corner at
-// (ox, oy); attack frames are 64 x 64 pictures whose cell box is at (8, 8).
+// pose with the kind written on it); `facing` is "up", "down", "left" or
+// "right" (empty for the facing-less actions, which face down): facing right
+// is the left-facing figure mirrored with its character upright, never a
+// mirrored character. `frame` counts from 0 within the action's `frames`.
+// The 48 x 48 cell box has its top-left corner at (ox, oy); attack frames
+// are 64 x 64 pictures whose cell box is at (8, 8).
 void drawUnitFrame(Canvas& c, double ox, double oy, const UnitLook& look, const std::string& kind,
                    const std::string& facing, int frame, int frames);
 
@@ -43,6 +45,9 @@ inline constexpr int kPortraitHeight = 96;
 Canvas drawPortrait(const Portrait& p);
 
 Canvas drawIcon(const Icon& icon);  // item, strategy, status and range icons
+// The shape of a gear kind (see gearKind) in `tint` on a clear 32 x 32
+// picture: each kind its own (helmet, shield, headband, sword ...).
+Canvas drawGearShape(const std::string& kind, Rgba tint);
 
 // ---- effects ------------------------------------------------------------------------
 

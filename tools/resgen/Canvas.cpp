@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 
@@ -14,7 +17,12 @@
 namespace resgen {
 
 namespace {
-std::uint8_t clamp8(double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+// Rounds half away from zero, as std::lround does, for the values a channel can take.
+std::uint8_t clamp8(double v) {
+  if (!(v > 0)) return 0;
+  if (v >= 254.5) return 255;
+  return static_cast<std::uint8_t>(v + 0.5);
+}
 
 // Coverage of a pixel from a signed distance (pixels, negative inside).
 double coverage(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
@@ -72,6 +80,10 @@ void Canvas::blend(int x, int y, Rgba c, double cover) {
   const double sa = c.a / 255.0 * std::clamp(cover, 0.0, 1.0);
   if (sa <= 0) return;
   const std::size_t i = (static_cast<std::size_t>(y) * w_ + x) * 4;
+  if (sa >= 1) {  // opaque over anything is itself
+    px_[i] = c.r, px_[i + 1] = c.g, px_[i + 2] = c.b, px_[i + 3] = 255;
+    return;
+  }
   const double da = px_[i + 3] / 255.0;
   const double oa = sa + da * (1 - sa);
   if (oa <= 0) return;
@@ -169,26 +181,42 @@ void Canvas::fillPolygon(const std::vector<Vec>& pts, Rgba c) {
   for (const auto& p : pts) {
     x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   }
-  auto inside = [&](double px, double py) {
-    bool in = false;
-    for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-      const Vec& a = pts[i];
-      const Vec& b = pts[j];
-      if ((a.y > py) != (b.y > py) && px < (b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x) in = !in;
-    }
-    return in;
-  };
-  // 4 x 4 samples per pixel for the edges.
+  // 4 x 4 samples per pixel for the edges. A sample is inside when an odd
+  // number of edges cross its row to its right; the crossings of each of the
+  // four sample rows of a pixel row are found once and sorted, and the
+  // samples walk along them.
   const int ix0 = std::max(0, static_cast<int>(std::floor(x0))), ix1 = std::min(w_, static_cast<int>(std::ceil(x1)) + 1);
   const int iy0 = std::max(0, static_cast<int>(std::floor(y0))), iy1 = std::min(h_, static_cast<int>(std::ceil(y1)) + 1);
-  for (int y = iy0; y < iy1; ++y)
+  std::vector<double> cross[4];
+  for (int y = iy0; y < iy1; ++y) {
+    bool any = false;
+    for (int sy = 0; sy < 4; ++sy) {
+      const double py = y + (sy + 0.5) / 4;
+      std::vector<double>& xs = cross[sy];
+      xs.clear();
+      for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        const Vec& a = pts[i];
+        const Vec& b = pts[j];
+        if ((a.y > py) != (b.y > py)) xs.push_back((b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x);
+      }
+      std::sort(xs.begin(), xs.end());
+      any = any || !xs.empty();
+    }
+    if (!any) continue;
+    std::size_t at[4] = {0, 0, 0, 0};
     for (int x = ix0; x < ix1; ++x) {
       int hits = 0;
-      for (int sy = 0; sy < 4; ++sy)
-        for (int sx = 0; sx < 4; ++sx)
-          if (inside(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4)) ++hits;
+      for (int sy = 0; sy < 4; ++sy) {
+        const std::vector<double>& xs = cross[sy];
+        for (int sx = 0; sx < 4; ++sx) {
+          const double px = x + (sx + 0.5) / 4;
+          while (at[sy] < xs.size() && xs[at[sy]] <= px) ++at[sy];
+          if ((xs.size() - at[sy]) % 2 == 1) ++hits;
+        }
+      }
       if (hits) blend(x, y, c, hits / 16.0);
     }
+  }
 }
 
 void Canvas::gradientRect(double x, double y, double w, double h, Rgba top, Rgba bottom) {
@@ -296,6 +324,61 @@ bool Canvas::savePng(const std::string& path) const {
     return false;
   }
   return true;
+}
+
+namespace {
+// libjpeg reports errors by calling back; this one jumps out of the encoder.
+struct JpegError {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+};
+void onJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+void quietJpegMessage(j_common_ptr) {}
+}  // namespace
+
+std::string Canvas::jpegBytes(int quality, Rgba matte) const {
+  if (w_ <= 0 || h_ <= 0) return {};
+  // The rows as RGB over the matte.
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w_) * h_ * 3);
+  for (std::size_t i = 0, n = static_cast<std::size_t>(w_) * h_; i < n; ++i) {
+    const double a = px_[i * 4 + 3] / 255.0;
+    for (int k = 0; k < 3; ++k) {
+      const double m = k == 0 ? matte.r : k == 1 ? matte.g : matte.b;
+      rgb[i * 3 + k] = clamp8(px_[i * 4 + k] * a + m * (1 - a));
+    }
+  }
+  jpeg_compress_struct info{};
+  JpegError err{};
+  info.err = jpeg_std_error(&err.base);
+  err.base.error_exit = onJpegError;
+  err.base.output_message = quietJpegMessage;
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return {};
+  }
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(w_);
+  info.image_height = static_cast<JDIMENSION>(h_);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, std::clamp(quality, 1, 100), TRUE);
+  info.dct_method = JDCT_ISLOW;  // the exact integer transform: the same bytes on every machine
+  for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = &rgb[static_cast<std::size_t>(info.next_scanline) * w_ * 3];
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::string out(reinterpret_cast<const char*>(buffer), size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return out;
 }
 
 Canvas loadImage(const std::string& path) {

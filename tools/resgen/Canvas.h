@@ -80,6 +80,11 @@ class Canvas {
   // Writes the canvas as PNG; false (and a logged error) on failure. The
   // folder is created when missing.
   bool savePng(const std::string& path) const;
+  // The bytes of a baseline JPEG of the canvas over `matte` (JPEG has no
+  // transparency), at `quality` (1 to 100), without chroma subsampling so
+  // thin coloured lines stay sharp; "" on failure. The same canvas always
+  // gives the same bytes.
+  std::string jpegBytes(int quality = 92, Rgba matte = {0, 0, 0, 255}) const;
 
  private:
   // Fills where `sdf` (signed distance, negative inside) is below 0, with a

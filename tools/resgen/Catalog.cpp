@@ -73,6 +73,87 @@ bool usesStrips(const std::string& id) {
 
 namespace {
 
+bool has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+// The family of an ability raised ("上升") or lowered ("下降") by a status name.
+EffectFamily abilityFamily(const std::string& status, bool raised) {
+  if (raised) {
+    if (has(status, "士气")) return EffectFamily::Cheer;
+    if (has(status, "防御")) return EffectFamily::Guard;
+    if (has(status, "爆发")) return EffectFamily::Vigour;
+    if (has(status, "移动")) return EffectFamily::Haste;
+    if (has(status, "能力") || has(status, "攻击")) return EffectFamily::Might;
+    return EffectFamily::Aura;  // every ability at once, and the martial arts' stances
+  }
+  if (has(status, "士气")) return EffectFamily::Dismay;
+  if (has(status, "防御")) return EffectFamily::Breach;
+  if (has(status, "爆发")) return EffectFamily::Dull;
+  if (has(status, "全属性")) return EffectFamily::Blight;
+  return EffectFamily::Weaken;
+}
+
+}  // namespace
+
+EffectFamily strategyEffectFamily(const std::string& name, const std::string& type, const std::string& hurtType,
+                                  const std::string& outStatus, bool large) {
+  // The great arrays and the four beasts, and the martial arts, by name.
+  if (has(name, "八阵")) return EffectFamily::Array;
+  if (has(name, "玄武")) return EffectFamily::Tortoise;
+  if (has(name, "青龙")) return EffectFamily::Dragon;
+  if (has(name, "白虎")) return large ? EffectFamily::Tiger : EffectFamily::Heal;
+  if (has(name, "朱雀")) return large ? EffectFamily::Firebird : EffectFamily::Fire;
+  if (has(name, "雷")) return EffectFamily::Thunder;
+  if (has(name, "剑")) return EffectFamily::Swords;
+  if (has(name, "掌")) return EffectFamily::Palm;
+  if (has(name, "棒") || has(name, "棍")) return EffectFamily::Staff;
+  if (has(name, "扫")) return EffectFamily::Sweep;
+  // What it does.
+  if (hurtType == "addHp" || hurtType == "addHpRemoveStatus") return EffectFamily::Heal;
+  if (hurtType == "addMp" || hurtType == "subMp") return EffectFamily::Spirit;
+  if (hurtType == "removeStatus") return EffectFamily::Cleanse;
+  if (hurtType == "refreshAction") return EffectFamily::Renew;
+  if (outStatus == "中毒") return EffectFamily::Poison;
+  if (outStatus == "麻痹" || outStatus == "定身") return EffectFamily::Paralyse;
+  if (outStatus == "禁咒") return EffectFamily::Seal;
+  if (has(outStatus, "混乱")) return EffectFamily::Confuse;
+  if (has(outStatus, "下降")) return abilityFamily(outStatus, false);
+  if (!outStatus.empty() && type == "good") return abilityFamily(outStatus, true);
+  // Its element.
+  if (type == "fire") return EffectFamily::Fire;
+  if (type == "water") return EffectFamily::Water;
+  if (type == "wind") return EffectFamily::Wind;
+  if (type == "mountain") return EffectFamily::Earth;
+  if (has(name, "晕")) return EffectFamily::Stun;
+  if (type == "good") return EffectFamily::Aura;
+  return EffectFamily::Curse;
+}
+
+EffectFamily statusEffectFamily(const std::string& name, const std::string& type) {
+  if (name == "中毒") return EffectFamily::Poison;
+  if (has(name, "混乱")) return EffectFamily::Confuse;
+  if (name == "麻痹" || name == "定身") return EffectFamily::Paralyse;
+  if (has(name, "禁咒") || has(name, "封咒")) return EffectFamily::Seal;
+  if (type == "subProp" || has(name, "下降")) return abilityFamily(name, false);
+  return abilityFamily(name, true);
+}
+
+std::string gearKind(const std::string& detailType, const std::string& type, const std::string& name,
+                     const std::string& desc) {
+  if (type == "消耗品") return type;
+  if (!detailType.empty()) return detailType;
+  // Accessories say what they are by name, or else by their description.
+  for (const char* k : {"盔", "玺", "指环", "宝玉", "轮", "戟"})
+    if (has(name, k)) return k;
+  if (has(name, "火")) return "火";
+  if (has(name, "马") || has(desc, "马")) return "马";
+  if (has(name, "书") || has(name, "略") || has(name, "韬") || has(name, "兵法") || has(name, "经") ||
+      has(desc, "兵书") || has(desc, "书"))
+    return "书";
+  return type;
+}
+
+namespace {
+
 // Text of a JSON value that holds a name or a number written either way.
 std::optional<std::string> textOf(const Json& v) {
   if (v.is_string()) return v.get<std::string>();
@@ -290,11 +371,12 @@ class Reader {
       const std::string type = column(row, "type").value_or("");
       // The consumable folder for the type "消耗品", the equipment folder for any other.
       const IconKind kind = type == "消耗品" ? IconKind::Consumable : IconKind::Equipment;
-      addIcon(kind, *icon, it.key(), column(row, "detailType").value_or(type));
+      addIcon(kind, *icon, it.key(),
+              gearKind(column(row, "detailType").value_or(""), type, it.key(), column(row, "desc").value_or("")));
     }
   }
 
-  void addEffect(const Json& cfg, bool large, const std::string& flavour, const std::string& user,
+  void addEffect(const Json& cfg, bool large, const std::string& flavour, EffectFamily family, const std::string& user,
                  const std::string& file) {
     auto res = column(cfg, "res");
     auto len = cfg.contains("frameLen") ? intOf(cfg["frameLen"]) : std::nullopt;
@@ -310,11 +392,15 @@ class Reader {
     for (auto& e : cat_.effects)
       if (e.res == *res) sheet = &e;
     if (!sheet) {
-      cat_.effects.push_back(EffectSheet{*res, large, flavour, {}, {}});
+      cat_.effects.push_back(EffectSheet{*res, large, flavour, family, {}, {}});
       sheet = &cat_.effects.back();
     }
     sheet->large = sheet->large || large;
-    if (sheet->flavour == "status" && flavour != "status") sheet->flavour = flavour;
+    // A status row's look gives way to a strategy's, a curse's to any other.
+    if ((sheet->flavour == "status" && flavour != "status") || (sheet->family == EffectFamily::Curse)) {
+      if (sheet->flavour == "status" && flavour != "status") sheet->flavour = flavour;
+      sheet->family = family;
+    }
     auto [pos, inserted] = sheet->frames.emplace(prefix, std::make_pair(first, last));
     if (!inserted) pos->second = {std::min(pos->second.first, first), std::max(pos->second.second, last)};
     if (std::find(sheet->usedBy.begin(), sheet->usedBy.end(), user) == sheet->usedBy.end())
@@ -335,10 +421,14 @@ class Reader {
       const std::string flavour = magicFlavour(row);
       if (auto icon = column(row, "icon")) addIcon(IconKind::Strategy, *icon, it.key(), flavour);
       if (auto sound = column(row, "sound")) addSound(*sound + ".wav", kindOfMagic(flavour), false);
+      const std::string type = column(row, "type").value_or(""), hurt = column(row, "hurtType").value_or(""),
+                        status = column(row, "outStatus").value_or("");
       if (row.contains("animationConfig") && row["animationConfig"].is_object())
-        addEffect(row["animationConfig"], false, flavour, it.key(), "magic.json");
+        addEffect(row["animationConfig"], false, flavour, strategyEffectFamily(it.key(), type, hurt, status, false),
+                  it.key(), "magic.json");
       if (row.contains("specialAnimationConfig") && row["specialAnimationConfig"].is_object())
-        addEffect(row["specialAnimationConfig"], true, flavour, it.key(), "magic.json");
+        addEffect(row["specialAnimationConfig"], true, flavour,
+                  strategyEffectFamily(it.key(), type, hurt, status, true), it.key(), "magic.json");
     }
   }
 
@@ -356,7 +446,8 @@ class Reader {
                          it.key().find("下降") != std::string::npos;
       if (auto icon = column(row, "icon")) addIcon(IconKind::Status, *icon, it.key(), isBad ? "bad" : "good");
       if (row.contains("animationConfig") && row["animationConfig"].is_object())
-        addEffect(row["animationConfig"], false, "status", it.key(), "status.json");
+        addEffect(row["animationConfig"], false, "status",
+                  statusEffectFamily(it.key(), column(row, "type").value_or("")), it.key(), "status.json");
     }
   }
 
@@ -497,7 +588,7 @@ class Reader {
 
     // The story command's special animation.
     Json story = {{"res", "Mcall05"}, {"action", "Mcall05"}, {"startIndex", 1}, {"frameLen", 30}};
-    addEffect(story, true, "fire", "story", "fixed");
+    addEffect(story, true, "fire", EffectFamily::Firebird, "story", "fixed");
 
     // The tracks the code plays by name: the title's and the battles'.
     for (const auto& t : fixedTrackNames()) addTrack(t);
@@ -569,7 +660,31 @@ class Reader {
   std::map<std::string, std::string> categories_;
 };
 
+// Every person's face, battle portraits first and the story's roles after
+// them in table order, is set apart from those before it.
+void separatePortraits(Catalog& cat) {
+  std::vector<FaceSpec> faces;
+  for (const auto& p : cat.portraits) faces.push_back(battleFaceSpec(p));
+  std::set<std::string> heads;
+  for (const auto& r : cat.plotRoles)
+    if (heads.insert(r.head).second) faces.push_back(plotFaceSpec(r.name, FaceVariant::Normal, cat.looks));
+  const std::vector<int> salts = separateFaces(faces);
+  for (std::size_t i = 0; i < faces.size(); ++i) cat.faceSalts[faces[i].seed] = salts[i];
+  for (auto& p : cat.portraits) p.salt = cat.faceSalts[battleFaceSpec(p).seed];
+}
+
 }  // namespace
+
+FaceSpec battleFaceSpec(const Portrait& p) {
+  // A named person's face comes from his name; every generic unit shares the
+  // one soldier's face.
+  FaceSpec spec;
+  spec.seed = p.name.empty() ? "士兵" : p.name;
+  spec.look = p.look;
+  spec.generic = p.name.empty();
+  spec.salt = p.salt;
+  return spec;
+}
 
 Catalog readCatalog(const std::string& dataDir) {
   Reader r(dataDir);
@@ -589,6 +704,7 @@ Catalog readCatalog(const std::string& dataDir) {
   r.addFixed();
   r.scanSoundNames();
   r.out().campaignCities = readCampaignCities(dataDir, r.out().problems);
+  separatePortraits(r.out());
   return std::move(r.out());
 }
 

@@ -41,6 +41,7 @@ struct Portrait {
   std::string id;       // "302"
   std::string name;     // whose face it is ("主角", a general's name; "" for generic units)
   PersonLook look;      // what his row says of his looks
+  int salt = 0;         // the throw of his face's dice that sets him apart (see separateFaces)
 };
 
 enum class IconKind { Equipment, Consumable, Strategy, Status, Range };
@@ -49,12 +50,77 @@ struct Icon {
   IconKind kind = IconKind::Equipment;
   std::string name;     // file name without extension ("36", "du", "range_rect_8")
   std::string label;    // the row it was first named by
-  std::string flavour;  // item type, strategy element, "bad"/"good" for statuses
+  std::string flavour;  // gear kind (see gearKind), strategy element, "bad"/"good" for statuses
   // Range icons: the shape and its numbers.
   std::string rangeType;
   std::vector<int> args;
   std::string path() const;  // "quelt/item/36.png" ...
 };
+
+// What a strategy or status effect shows. Each family has a shape, colours
+// and motion of its own, so a player tells a fire strategy from a wind one,
+// and a heal from a curse, by its picture.
+enum class EffectFamily {
+  // The elements.
+  Fire,
+  Water,
+  Wind,
+  Earth,
+  Thunder,
+  // The martial arts.
+  Swords,
+  Palm,
+  Sweep,
+  Staff,
+  // HP and MP given back (or drained).
+  Heal,
+  Spirit,
+  // Abilities raised.
+  Might,
+  Cheer,
+  Guard,
+  Vigour,
+  Aura,
+  Haste,
+  // Statuses lifted, a second action.
+  Cleanse,
+  Renew,
+  // Abilities lowered.
+  Weaken,
+  Dismay,
+  Breach,
+  Dull,
+  Blight,
+  // Statuses laid on the foe.
+  Confuse,
+  Paralyse,
+  Seal,
+  Poison,
+  Stun,
+  // The great arrays and the four beasts.
+  Array,
+  Tortoise,
+  Dragon,
+  Tiger,
+  Firebird,
+  // Any other harm.
+  Curse,
+};
+// The family of a strategy row (its name, element type, effect kind and the
+// status it lays), of its per-target effect or, `large`, of its area effect.
+EffectFamily strategyEffectFamily(const std::string& name, const std::string& type, const std::string& hurtType,
+                                  const std::string& outStatus, bool large);
+// The family of a status row's effect (its name and "addProp" / "subProp").
+EffectFamily statusEffectFamily(const std::string& name, const std::string& type);
+// Its name on the contact sheet ("火", "风", "治疗" ...).
+const char* effectFamilyName(EffectFamily family);
+
+// What a piece of gear is, for the shape of its icon: the row's detail type
+// ("剑", "盔", "盾", "巾" ...), or for an accessory what its name or
+// description says it is ("盔", "马", "书", "玺", "指环", "宝玉", "轮", "火",
+// "戟"), else the row's type ("辅助", "消耗品").
+std::string gearKind(const std::string& detailType, const std::string& type, const std::string& name,
+                     const std::string& desc);
 
 // One sprite sheet of strategy and status effects: for every frame prefix the
 // frame numbers the rows ask for.
@@ -62,6 +128,8 @@ struct EffectSheet {
   std::string res;       // "Meff_21"
   bool large = false;    // played on the map over a cell area, not on one unit
   std::string flavour;   // element of the first strategy naming it, or "status"
+  // The family of the first row naming it (a status's or a curse's gives way).
+  EffectFamily family = EffectFamily::Curse;
   std::map<std::string, std::pair<int, int>> frames;  // prefix -> [first, last]
   std::vector<std::string> usedBy;
 };
@@ -94,6 +162,9 @@ struct Catalog {
   std::vector<PlotRoleArt> plotRoles;  // the story stage's roles
   std::vector<CampaignCity> campaignCities;  // where the campaign map shows its cities
   std::map<std::string, PersonLook> looks;  // every general row's looks, by row name
+  // The salt of every face the generator draws, by its seed: the portraits'
+  // persons and the story's roles, kept apart from one another.
+  std::map<std::string, int> faceSalts;
   std::vector<std::string> stageNames;  // the story stage pictures the scripts load ("MMap-62")
   std::vector<std::string> problems;  // what could not be read
 
@@ -108,6 +179,9 @@ const std::vector<std::pair<const char*, const char*>>& protagonistSprites();
 
 // Reads every data file under `dataDir` (the folder holding army.json ...).
 Catalog readCatalog(const std::string& dataDir);
+
+// The face a battle portrait shows.
+FaceSpec battleFaceSpec(const Portrait& p);
 
 // A name that can stand as one file name inside its folder: not empty, not
 // "." or "..", without path separators or control characters.

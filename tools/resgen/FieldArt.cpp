@@ -250,6 +250,37 @@ Grid gridOf(const FieldMap& m) {
 
 // ---- ground pass ---------------------------------------------------------------------
 
+// How shallow a river is at a pixel, 0 (deep) to 1: the shoals' cells and
+// the deep water's blended smoothly over the cell centres round the pixel
+// (the bank counts as a little shallow), so shallows run into deep water
+// without a seam instead of standing in it as blocks.
+constexpr Rgba kShallows{92, 150, 178, 255};
+
+// A cell among both a river's deep water and its shallows.
+bool riverShallows(const Grid& g, int r, int c) {
+  bool shoal = false, deep = false;
+  for (int dr = -1; dr <= 1; ++dr)
+    for (int dc = -1; dc <= 1; ++dc) {
+      const T n = g.at(r + dr, c + dc);
+      shoal = shoal || n == tShoal;
+      deep = deep || n == tRiver;
+    }
+  return shoal && deep;
+}
+
+double shallowness(const Grid& g, int x, int y) {
+  const double fx = (x + 1.0 - kFieldCell / 2.0) / kFieldCell, fy = (y + 1.0 - kFieldCell / 2.0) / kFieldCell;
+  const int c0 = static_cast<int>(std::floor(fx)), r0 = static_cast<int>(std::floor(fy));
+  const double tx = fx - c0, ty = fy - r0;
+  auto v = [&](int r, int c) {
+    const T k = g.at(r, c);
+    return k == tShoal ? 1.0 : (k == tRiver || k == tMoat || k == tBridge) ? 0.0 : 0.3;
+  };
+  const double top = v(r0, c0) * (1 - tx) + v(r0, c0 + 1) * tx;
+  const double bottom = v(r0 + 1, c0) * (1 - tx) + v(r0 + 1, c0 + 1) * tx;
+  return top * (1 - ty) + bottom * ty;
+}
+
 // Every pixel's ground: the cell's own, or across a ragged border the
 // neighbour's, with broad light and fine grain.
 void drawGround(Canvas& cv, const Grid& g, std::vector<std::uint8_t>& water) {
@@ -277,7 +308,14 @@ void drawGround(Canvas& cv, const Grid& g, std::vector<std::uint8_t>& water) {
       double light = 0.9 + 0.2 * broad(x, y);
       const double grain = unit(hash(g.salt, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y))) - 0.5;
       std::uint8_t kind = 0;
-      if (k == tRiver || k == tMoat) {
+      if ((k == tRiver || k == tShoal) && riverShallows(g, r, c)) {
+        // A river and its shallows: one body of water, its colour shading
+        // from the deep channel to the shallows.
+        const double shallow = shallowness(g, x, y);
+        base = mix(groundColour(tRiver), kShallows, shallow);
+        light += 0.08 * (1 - shallow) * (ripple(x, y * 2.5) - 0.5);
+        kind = 1;
+      } else if (k == tRiver || k == tMoat) {
         light += 0.08 * (ripple(x, y * 2.5) - 0.5);
         kind = 1;
       } else if (k == tShoal) {
@@ -371,11 +409,12 @@ void drawSpeckles(const CellCtx& k, T t) {
         k.cv.fillEllipse(k.p(10 + k.u(61) * 28, 10 + k.u(62) * 28), 8, 5, Rgba{60, 52, 46, 120});
       break;
     case tShoal:
+      // Pebbles under the shallow water, and its ripples.
       for (int i = 0; i < 5; ++i)
-        k.cv.fillCircle(k.p(5 + k.u(20 + i) * 38, 5 + k.u(30 + i) * 38), 1.4, Rgba{222, 214, 176, 220});
+        k.cv.fillCircle(k.p(5 + k.u(20 + i) * 38, 5 + k.u(30 + i) * 38), 1.4, Rgba{206, 200, 168, 150});
       for (int i = 0; i < 2; ++i) {
         const Vec a = k.p(6 + k.u(40 + i) * 26, 10 + k.u(50 + i) * 28);
-        k.cv.line(a, {a.x + 10, a.y}, 1.2, Rgba{230, 240, 240, 170});
+        k.cv.line(a, {a.x + 10, a.y}, 1.2, Rgba{220, 236, 240, 130});
       }
       break;
     case tRiver:

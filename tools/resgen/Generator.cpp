@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -45,6 +46,21 @@ class Output {
 
   // `rel` is relative to the generated root.
   void png(const std::string& rel, const Canvas& c) { note(rel, c.savePng(full(rel))); }
+  // A picture in the format its name says: JPEG for ".jpg" (over `matte`
+  // where the canvas is clear), PNG for anything else.
+  void picture(const std::string& rel, const Canvas& c, Rgba matte = {0, 0, 0, 255}) {
+    if (rel.size() > 4 && rel.compare(rel.size() - 4, 4, ".jpg") == 0) {
+      const std::string data = c.jpegBytes(92, matte);
+      if (data.empty()) {
+        engine::logError("resgen: cannot encode ", full(rel));
+        note(rel, false);
+        return;
+      }
+      text(rel, data);
+      return;
+    }
+    png(rel, c);
+  }
   void wav(const std::string& rel, const std::vector<float>& samples) { note(rel, writeWav(full(rel), samples)); }
   void bytes(const std::string& rel, const std::vector<std::uint8_t>& data) {
     text(rel, std::string(data.begin(), data.end()));
@@ -143,6 +159,9 @@ Canvas unitFrame(const UnitLook& look, const std::string& kind, const std::strin
   return c;
 }
 
+// The game mirrors a left-facing action for the right only when the set has
+// no right-facing frames of its own; these sets have them, so the character
+// on the chest reads the right way round in both facings.
 void writeUnit(Output& out, const Catalog& cat, const UnitSprite& u) {
   const UnitLook look = lookFor(u);
   const std::string base = "res/quelt/char/" + u.id;
@@ -152,32 +171,40 @@ void writeUnit(Output& out, const Catalog& cat, const UnitSprite& u) {
     for (int i = 0; i < a.frameLen; ++i)
       frames.emplace_back(u.id + "_" + a.name + "_" + std::to_string(a.startIndex + i) + ".png",
                           unitFrame(look, kind, facing, i, a.frameLen));
+    if (facing != "left") continue;
+    for (int i = 0; i < a.frameLen; ++i)
+      frames.emplace_back(u.id + "_" + kind + "_right_" + std::to_string(a.startIndex + i) + ".png",
+                          unitFrame(look, kind, "right", i, a.frameLen));
   }
   writeSheet(out, base, frames);
   if (!u.strips) return;
 
-  // Strip 1: attack down, up, left, four 64 x 64 frames each.
-  Canvas s1(64, 64 * 12);
-  const char* dirs[] = {"down", "up", "left"};
-  for (int d = 0; d < 3; ++d)
+  // Strip 1: attack down, up, left, then right, four 64 x 64 frames each.
+  const char* dirs[] = {"down", "up", "left", "right"};
+  Canvas s1(64, 64 * 16);
+  for (int d = 0; d < 4; ++d)
     for (int k = 0; k < 4; ++k) drawUnitFrame(s1, 8, (d * 4 + k) * 64 + 8, look, "attack", dirs[d], k, 4);
   out.png(base + "_1.png", s1);
 
-  // Strip 2: walking down, up, left (two each), standing down, up, left, fallen (two).
-  Canvas s2(48, 48 * 11);
+  // Strip 2: walking down, up, left (two each), standing down, up, left,
+  // fallen (two), then walking right (two) and standing right.
+  Canvas s2(48, 48 * 14);
   int k = 0;
-  for (const char* d : dirs)
-    for (int i = 0; i < 2; ++i) drawUnitFrame(s2, 0, 48 * k++, look, "move", d, i, 2);
-  for (const char* d : dirs) drawUnitFrame(s2, 0, 48 * k++, look, "stand", d, 0, 1);
+  for (int d = 0; d < 3; ++d)
+    for (int i = 0; i < 2; ++i) drawUnitFrame(s2, 0, 48 * k++, look, "move", dirs[d], i, 2);
+  for (int d = 0; d < 3; ++d) drawUnitFrame(s2, 0, 48 * k++, look, "stand", dirs[d], 0, 1);
   for (int i = 0; i < 2; ++i) drawUnitFrame(s2, 0, 48 * k++, look, "dead", "", i, 2);
+  for (int i = 0; i < 2; ++i) drawUnitFrame(s2, 0, 48 * k++, look, "move", "right", i, 2);
+  drawUnitFrame(s2, 0, 48 * k++, look, "stand", "right", 0, 1);
   out.png(base + "_2.png", s2);
 
-  // Strip 3: defending down, up, left, hurt, cheering.
-  Canvas s3(48, 48 * 5);
+  // Strip 3: defending down, up, left, hurt, cheering, then defending right.
+  Canvas s3(48, 48 * 6);
   k = 0;
-  for (const char* d : dirs) drawUnitFrame(s3, 0, 48 * k++, look, "defense", d, 0, 1);
+  for (int d = 0; d < 3; ++d) drawUnitFrame(s3, 0, 48 * k++, look, "defense", dirs[d], 0, 1);
   drawUnitFrame(s3, 0, 48 * k++, look, "hurt", "", 0, 1);
   drawUnitFrame(s3, 0, 48 * k++, look, "excitation", "", 0, 1);
+  drawUnitFrame(s3, 0, 48 * k++, look, "defense", "right", 0, 1);
   out.png(base + "_3.png", s3);
 }
 
@@ -312,18 +339,15 @@ void unitContact(Output& out, const Catalog& cat) {
   struct Cell {
     std::string kind, facing;
     int i, n;
-    bool mirror;
   };
   std::vector<Cell> cells = {
-      {"stand", "down", 0, 1, false}, {"stand", "up", 0, 1, false},     {"stand", "left", 0, 1, false},
-      {"stand", "left", 0, 1, true},  {"move", "down", 0, 2, false},    {"move", "down", 1, 2, false},
-      {"move", "up", 0, 2, false},    {"move", "up", 1, 2, false},      {"move", "left", 0, 2, false},
-      {"move", "left", 1, 2, false},  {"move", "left", 0, 2, true},     {"attack", "down", 0, 4, false},
-      {"attack", "down", 1, 4, false}, {"attack", "down", 2, 4, false}, {"attack", "down", 3, 4, false},
-      {"attack", "up", 2, 4, false},  {"attack", "left", 0, 4, false},  {"attack", "left", 2, 4, false},
-      {"attack", "left", 2, 4, true}, {"defense", "down", 0, 1, false}, {"defense", "up", 0, 1, false},
-      {"defense", "left", 0, 1, false}, {"hurt", "", 0, 1, false},      {"excitation", "", 0, 1, false},
-      {"dead", "", 0, 2, false},      {"dead", "", 1, 2, false},
+      {"stand", "down", 0, 1},  {"stand", "up", 0, 1},     {"stand", "left", 0, 1},   {"stand", "right", 0, 1},
+      {"move", "down", 0, 2},   {"move", "down", 1, 2},    {"move", "up", 0, 2},      {"move", "up", 1, 2},
+      {"move", "left", 0, 2},   {"move", "left", 1, 2},    {"move", "right", 0, 2},   {"attack", "down", 0, 4},
+      {"attack", "down", 1, 4}, {"attack", "down", 2, 4},  {"attack", "down", 3, 4},  {"attack", "up", 2, 4},
+      {"attack", "left", 0, 4}, {"attack", "left", 2, 4},  {"attack", "right", 2, 4}, {"defense", "down", 0, 1},
+      {"defense", "up", 0, 1},  {"defense", "left", 0, 1}, {"hurt", "", 0, 1},        {"excitation", "", 0, 1},
+      {"dead", "", 0, 2},       {"dead", "", 1, 2},
   };
   const int labelW = 170, cellW = 66, rowH = 70, headerH = 24;
   Canvas sheet(labelW + cellW * static_cast<int>(cells.size()), headerH + rowH * static_cast<int>(cat.units.size()),
@@ -344,8 +368,7 @@ void unitContact(Output& out, const Catalog& cat) {
     sheet.textAt(who, 6, y + 45, 11, Rgba{220, 230, 200, 255}, 1);
     for (std::size_t k = 0; k < cells.size(); ++k) {
       const Cell& c = cells[k];
-      Canvas f = unitFrame(look, c.kind, c.facing, c.i, c.n);
-      if (c.mirror) f = f.mirrored();
+      const Canvas f = unitFrame(look, c.kind, c.facing, c.i, c.n);
       const int x = labelW + static_cast<int>(k) * cellW + (cellW - f.width()) / 2;
       sheet.draw(f, x, y + (rowH - f.height()) / 2);
     }
@@ -353,35 +376,104 @@ void unitContact(Output& out, const Catalog& cat) {
   out.png("contact/units.png", sheet);
 }
 
+// The story stages as the tree holds them: their paths and pictures.
+struct StagePictures {
+  std::vector<std::string> paths;
+  std::vector<Canvas> pictures;
+};
+
 // The story stages at half size, four to a row, each with its name.
-void stageContact(Output& out, const Catalog& cat) {
-  const auto stages = storyStagePictures(cat.stageNames, cat.campaignCities);
+void stageContact(Output& out, const StagePictures& stages) {
   const int perRow = 4, cw = kStageWidth / 2 + 10, ch = kStageHeight / 2 + 34;
-  const int rows = (static_cast<int>(stages.size()) + perRow - 1) / perRow;
+  const int rows = (static_cast<int>(stages.paths.size()) + perRow - 1) / perRow;
   Canvas sheet(perRow * cw + 10, std::max(1, rows) * ch + 10, Rgba{40, 40, 45, 255});
-  for (std::size_t i = 0; i < stages.size(); ++i) {
+  for (std::size_t i = 0; i < stages.paths.size(); ++i) {
     const int x = 10 + static_cast<int>(i % perRow) * cw, y = 10 + static_cast<int>(i / perRow) * ch;
-    sheet.draw(halved(stages[i].second()), x, y);
-    const std::string& path = stages[i].first;
+    sheet.draw(halved(stages.pictures[i]), x, y);
+    const std::string& path = stages.paths[i];
     const std::string name = path.substr(path.rfind('/') + 1);
     sheet.text(name, {x + kStageWidth / 4.0, y + kStageHeight / 2.0 + 12}, 14, kLabel);
   }
   out.png("contact/stages.png", sheet);
 }
 
-void portraitContact(Output& out, const Catalog& cat) {
-  // Every battle portrait, then the story's portraits and their changes, each
-  // with the picture's number and whose face it is.
-  std::vector<std::pair<std::string, Canvas>> cells;
-  for (const auto& p : cat.portraits)
-    cells.emplace_back(p.id + " " + (p.name.empty() ? "士兵" : p.name), drawPortrait(p));
-  for (const auto& r : cat.plotRoles) {
-    const std::string file = r.head.substr(r.head.rfind('/') + 1);
-    cells.emplace_back(file + " " + r.name, drawPlotPortrait(r.name, FaceVariant::Normal, cat.looks));
+// The story's actors: above, three of them standing on every stage, so that
+// the sheet shows they read on each floor; below, each sprite set's standing
+// pose in the four facings (the stage mirrors the down sheet for the right
+// and the up sheet for the left) and some of its other poses.
+// Each sprite set's two sheets, the down one and the up one, by set.
+using PlotSheets = std::map<int, std::pair<Canvas, Canvas>>;
+
+void actorContact(Output& out, const Catalog& cat, const StagePictures& stages, const PlotSheets& plotSheets) {
+  std::vector<const PlotRoleArt*> sets;
+  std::set<int> seen;
+  for (const auto& r : cat.plotRoles)
+    if (seen.insert(r.res).second) sets.push_back(&r);
+  for (const auto& r : plotChangedSets())
+    if (seen.insert(r.res).second) sets.push_back(&r);
+  auto pose = [](const Canvas& sheet, int n, bool mirror) {
+    Canvas c(kPlotPoseWidth, kPlotPoseHeight);
+    for (int y = 0; y < kPlotPoseHeight; ++y)
+      for (int x = 0; x < kPlotPoseWidth; ++x)
+        c.set(x, y, sheet.at(mirror ? kPlotPoseWidth - 1 - x : x, n * kPlotPoseHeight + y));
+    return c;
+  };
+  const int stageW = 200, stageH = 130, perRow = 6, labelW = 150, cellW = 52, rowH = 70;
+  const int poses[] = {1, 2, 4, 5, 7, 8, 10, 11, 12, 13, 14, 19};
+  const int stageRows = (static_cast<int>(stages.paths.size()) + perRow - 1) / perRow;
+  const int top = stageRows * (stageH + 24) + 30;
+  const int width = std::max(perRow * (stageW + 10) + 10, labelW + cellW * (4 + static_cast<int>(std::size(poses))));
+  Canvas sheet(width, top + static_cast<int>(sets.size()) * rowH + 10, Rgba{40, 40, 45, 255});
+  // Three actors on each stage, at the middle of its floor.
+  const char* cast[] = {"Kestrin", "Pastrel", "士兵"};
+  std::vector<Canvas> castSheets;
+  for (const char* name : cast) castSheets.push_back(drawPlotSheet({name, "", 0}, false, cat.looks, cat.faceSalts));
+  for (std::size_t i = 0; i < stages.paths.size(); ++i) {
+    const Canvas& pic = stages.pictures[i];
+    const int x = 10 + static_cast<int>(i % perRow) * (stageW + 10),
+              y = 10 + static_cast<int>(i / perRow) * (stageH + 24);
+    const int sx = 240, sy = 360;  // the floor round lattice cell (50, 60)
+    Canvas view(stageW, stageH);
+    for (int yy = 0; yy < stageH; ++yy)
+      for (int xx = 0; xx < stageW; ++xx) view.set(xx, yy, pic.at(sx + xx, sy + yy));
+    for (std::size_t k = 0; k < castSheets.size(); ++k)
+      view.draw(pose(castSheets[k], 0, k == 1), 30 + static_cast<int>(k) * 55, 40 + static_cast<int>(k % 2) * 14);
+    sheet.draw(view, x, y);
+    const std::string& path = stages.paths[i];
+    sheet.text(path.substr(path.rfind('/') + 1), {x + stageW / 2.0, y + stageH + 10.0}, 12, kLabel);
   }
-  for (const auto& ch : plotChangedPortraits())
-    cells.emplace_back(ch.path.substr(ch.path.rfind('/') + 1) + " " + ch.role,
-                       drawPlotPortrait(ch.role, ch.variant, cat.looks));
+  const char* heads[] = {"下", "右", "上", "左"};
+  for (int k = 0; k < 4; ++k) sheet.text(heads[k], {labelW + cellW * (k + 0.5), top - 12.0}, 12, kLabel, 1);
+  for (std::size_t k = 0; k < std::size(poses); ++k)
+    sheet.text(std::to_string(poses[k]), {labelW + cellW * (4 + k + 0.5), top - 12.0}, 12, kLabel, 1);
+  for (std::size_t r = 0; r < sets.size(); ++r) {
+    const PlotRoleArt& role = *sets[r];
+    const auto& [down, up] = plotSheets.at(role.res);
+    const int y = top + static_cast<int>(r) * rowH;
+    sheet.fillRect(0, y, sheet.width(), 1, Rgba{0, 0, 0, 80});
+    sheet.textAt(role.name, 6, y + 10, 13, kLabel, 1);
+    sheet.textAt(std::to_string(2 * role.res) + " / " + std::to_string(2 * role.res + 1), 6, y + 32, 11,
+                 Rgba{200, 210, 170, 255}, 1);
+    const Canvas facings[] = {pose(down, 0, false), pose(down, 0, true), pose(up, 0, false), pose(up, 0, true)};
+    for (int k = 0; k < 4; ++k) {
+      sheet.fillRect(labelW + cellW * k, y + 3, cellW - 4, rowH - 6, kSheetBg);
+      sheet.draw(facings[k], labelW + cellW * k, y + 3);
+    }
+    for (std::size_t k = 0; k < std::size(poses); ++k) {
+      const int x = labelW + cellW * (4 + static_cast<int>(k));
+      sheet.fillRect(x, y + 3, cellW - 4, rowH - 6, kSheetBg);
+      sheet.draw(pose(down, poses[k], false), x, y + 3);
+    }
+  }
+  out.png("contact/actors.png", sheet);
+}
+
+void portraitContact(Output& out, const Catalog& cat) {
+  // Every portrait file as the tree holds it: the battle portraits, then the
+  // story's, each with its file name and whose face it is.
+  std::vector<std::pair<std::string, Canvas>> cells;
+  for (const auto& f : portraitFiles(cat))
+    cells.emplace_back(f.path.substr(f.path.rfind('/') + 1) + " " + f.who, drawFace(f.face));
   const int perRow = 12, cw = kPortraitWidth + 10, ch = kPortraitHeight + 24;
   const int rows = (static_cast<int>(cells.size()) + perRow - 1) / perRow;
   Canvas sheet(perRow * cw + 10, std::max(1, rows) * ch + 10, Rgba{40, 40, 45, 255});
@@ -420,7 +512,7 @@ void effectContact(Output& out, const Catalog& cat) {
   std::vector<Row> rows;
   for (const auto& e : cat.effects)
     for (const auto& [prefix, range] : e.frames) {
-      Row row{e.res + (prefix != e.res ? " / " + prefix : "") + " " + e.flavour, {}};
+      Row row{e.res + (prefix != e.res ? " / " + prefix : "") + " " + effectFamilyName(e.family), {}};
       const int count = range.second - range.first + 1;
       const int step = std::max(1, (count + 11) / 12);
       for (int n = range.first; n <= range.second; n += step) {
@@ -550,6 +642,29 @@ std::set<std::string> readManifest(const std::string& root) {
 
 }  // namespace
 
+std::vector<PortraitFile> portraitFiles(const Catalog& cat) {
+  std::vector<PortraitFile> files;
+  std::map<std::string, std::size_t> at;  // path -> index
+  const auto add = [&](const std::string& path, const FaceSpec& face, const std::string& who) {
+    if (auto it = at.find(path); it != at.end()) {
+      // A file several roles name shows the first one's face; the sheet says
+      // who else it stands for.
+      files[it->second].who += "/" + who;
+      return;
+    }
+    at[path] = files.size();
+    files.push_back({path, face, who});
+  };
+  for (const auto& p : cat.portraits)
+    add("quelt/head/" + p.id + ".png", battleFaceSpec(p), p.name.empty() ? "士兵" : p.name);
+  for (const auto& r : cat.plotRoles)
+    add(r.head, plotFaceSpec(r.name, FaceVariant::Normal, cat.looks, cat.faceSalts), r.name);
+  if (!cat.plotRoles.empty())
+    for (const auto& ch : plotChangedPortraits())
+      add(ch.path, plotFaceSpec(ch.role, ch.variant, cat.looks, cat.faceSalts), ch.role);
+  return files;
+}
+
 const std::vector<std::string>& fixedPicturePaths() {
   static const std::vector<std::string> paths = [] {
     std::vector<std::string> v;
@@ -584,33 +699,27 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
       if (!m.smallMap.empty()) out.png("res/quelt/tmx/" + m.smallMap, drawSmallMap(m));
     });
   for (const auto& u : cat.units) tasks.push_back([&out, &cat, &u] { writeUnit(out, cat, u); });
-  for (const auto& p : cat.portraits)
-    tasks.push_back([&out, &p] { out.png("res/quelt/head/" + p.id + ".png", drawPortrait(p)); });
-  // The story stage: each role's portrait (a PNG picture under the role
-  // table's ".jpg" name: the image loader goes by content), the portraits its
-  // portrait changes switch to, and the two actor sheets of each sprite set,
-  // drawn for the first role that uses it.
-  if (!cat.plotRoles.empty())
-    for (const auto& ch : plotChangedPortraits())
-      tasks.push_back([&out, &cat, &ch] { out.png("res/" + ch.path, drawPlotPortrait(ch.role, ch.variant, cat.looks)); });
-  std::set<int> plotSets;
+  // Every portrait file, battle and story ones alike (the story's ".jpg"
+  // files are JPEG, over the frame's colour at the rounded corners).
+  const std::vector<PortraitFile> portraits = portraitFiles(cat);
+  for (const auto& f : portraits)
+    tasks.push_back([&out, &f] {
+      const Canvas face = drawFace(f.face);
+      out.picture("res/" + f.path, face, face.at(1, face.height() / 2));
+    });
+  // The story stage: the two actor sheets of each sprite set, drawn for the
+  // first role that uses it.
+  PlotSheets plotSheets;
   const auto addPlotSet = [&](const PlotRoleArt& r) {
-    if (!plotSets.insert(r.res).second) return;
-    tasks.push_back([&out, &r] {
-      out.png("res/quelt/plotchar/" + std::to_string(2 * r.res) + ".png", drawPlotSheet(r, false));
-      out.png("res/quelt/plotchar/" + std::to_string(2 * r.res + 1) + ".png", drawPlotSheet(r, true));
+    if (plotSheets.count(r.res)) return;
+    auto& slot = plotSheets[r.res];
+    tasks.push_back([&out, &cat, &r, &slot] {
+      slot = {drawPlotSheet(r, false, cat.looks, cat.faceSalts), drawPlotSheet(r, true, cat.looks, cat.faceSalts)};
+      out.png("res/quelt/plotchar/" + std::to_string(2 * r.res) + ".png", slot.first);
+      out.png("res/quelt/plotchar/" + std::to_string(2 * r.res + 1) + ".png", slot.second);
     });
   };
-  // A portrait file that several roles name is drawn once, for the first of
-  // them: two workers writing one file would race, and the picture would
-  // depend on which came last.
-  std::set<std::string> plotHeads;
-  for (const auto& r : cat.plotRoles) {
-    if (plotHeads.insert(r.head).second)
-      tasks.push_back(
-          [&out, &cat, &r] { out.png("res/" + r.head, drawPlotPortrait(r.name, FaceVariant::Normal, cat.looks)); });
-    addPlotSet(r);
-  }
+  for (const auto& r : cat.plotRoles) addPlotSet(r);
   // The sets the role changes select, unless a role of the table has one.
   for (const auto& r : plotChangedSets()) addPlotSet(r);
   tasks.push_back([&out] {
@@ -634,10 +743,19 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
     // The cover transition's picture, one frame on its own sheet.
     writeSheet(out, "res/quelt/effect/1", {{"bg002.png", drawCoverPicture()}});
   });
-  tasks.push_back([&out, &cat] {
-    // The story stage's background pictures.
-    for (const auto& [path, draw] : storyStagePictures(cat.stageNames, cat.campaignCities)) out.png("res/" + path, draw());
-  });
+  // The story stage's background pictures, each drawn once: for the tree
+  // and, kept, for the contact sheets that show them.
+  const auto stageDrawings = storyStagePictures(cat.stageNames, cat.campaignCities);
+  StagePictures stages;
+  stages.pictures.resize(stageDrawings.size());
+  for (std::size_t i = 0; i < stageDrawings.size(); ++i) {
+    stages.paths.push_back(stageDrawings[i].first);
+    tasks.push_back([&out, &stages, &stageDrawings, i, keep = opt.contactSheets] {
+      Canvas pic = stageDrawings[i].second();
+      out.picture("res/" + stageDrawings[i].first, pic);
+      if (keep) stages.pictures[i] = std::move(pic);
+    });
+  }
   tasks.push_back([&out] {
     // The battle map's story pieces: the fire sheet, obstacles and the duel view.
     writeSheet(out, std::string("res/") + kFireSheet, drawFireFrames());
@@ -657,7 +775,7 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
   if (opt.contactSheets) {
     tasks.push_back([&out, &cat] { unitContact(out, cat); });
     tasks.push_back([&out, &cat] { portraitContact(out, cat); });
-    tasks.push_back([&out, &cat] { stageContact(out, cat); });
+
     tasks.push_back([&out, &cat] { iconContact(out, cat); });
     tasks.push_back([&out, &cat] { effectContact(out, cat); });
     tasks.push_back([&out, &cat] { uiContact(out, cat); });
@@ -665,7 +783,15 @@ GenerateResult generate(const Catalog& cat, const GenerateOptions& opt) {
 
   const int jobs = opt.jobs > 0 ? opt.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   runAll(tasks, jobs);
-  if (opt.contactSheets && !summaries.empty()) out.png("contact/music.png", drawMusicSheet(summaries));
+  // The sheets of what the first round drew.
+  std::vector<std::function<void()>> after;
+  if (opt.contactSheets) {
+    after.push_back([&out, &stages] { stageContact(out, stages); });
+    after.push_back([&out, &cat, &stages, &plotSheets] { actorContact(out, cat, stages, plotSheets); });
+    if (!summaries.empty())
+      after.push_back([&out, &summaries] { out.png("contact/music.png", drawMusicSheet(summaries)); });
+  }
+  runAll(after, jobs);
 
   GenerateResult result;
   result.written = out.written();

@@ -56,36 +56,172 @@ std::vector<std::pair<int, int>> rangeCells(const std::string& type, const std::
   return out;
 }
 
-void drawItemShape(Canvas& c, const std::string& flavour, Rgba tint) {
+}  // namespace
+
+Canvas drawGearShape(const std::string& kind, Rgba tint) {
+  Canvas c(32, 32);
   const Rgba steel{220, 225, 235, 255};
+  const Rgba dark{70, 74, 86, 255};
   const Rgba wood{125, 85, 45, 255};
-  const std::string& f = flavour;
-  auto has = [&](const char* s) { return f.find(s) != std::string::npos; };
-  if (has("剑") || has("刀")) {
-    c.line({8, 25}, {24, 7}, 3.5, steel);
-    c.line({7, 20}, {13, 26}, 2.5, tint);
+  const Rgba gold{226, 186, 70, 255};
+  const std::string& f = kind;
+  auto is = [&](const char* k) { return f == k; };
+  auto has = [&](const char* k) { return f.find(k) != std::string::npos; };
+  if (is("刀")) {  // a broad curved blade
+    c.fillPolygon({{7, 26}, {10, 22}, {22, 6}, {27, 4}, {25, 10}, {13, 25}}, steel);
+    c.line({7, 27}, {4, 30}, 3, wood);
+    c.line({5, 22}, {12, 28}, 2.5, tint);
+  } else if (has("剑")) {  // a straight sword; a treasured one with a gold guard and a gem
+    c.line({8, 25}, {25, 7}, 3.5, steel);
+    c.line({7, 20}, {13, 26}, 2.5, is("宝剑") ? gold : tint);
     c.line({6, 27}, {9, 24}, 3, wood);
-  } else if (has("枪") || has("戟") || has("矛")) {
+    if (is("宝剑")) c.fillCircle({10, 23}, 1.6, tint);
+  } else if (is("戟")) {  // a halberd: a spear with a crescent blade at its side
+    c.line({7, 27}, {24, 8}, 2.2, wood);
+    c.fillPolygon({{28, 4}, {21, 8}, {25, 12}}, steel);
+    c.fillPolygon({{18, 9}, {14, 4}, {12, 8}, {15, 12}}, steel);
+    c.line({16, 11}, {19, 14}, 1.5, tint);
+  } else if (is("矛")) {  // a snake spear: a wavy blade
+    c.line({7, 27}, {21, 11}, 2.2, wood);
+    c.fillPolygon({{21, 11}, {24, 6}, {23, 9}, {28, 3}, {25, 10}, {27, 9}, {22, 14}}, steel);
+    c.line({18, 12}, {21, 15}, 1.8, tint);
+  } else if (has("枪")) {
     c.line({7, 26}, {23, 10}, 2.2, wood);
     c.fillPolygon({{27, 5}, {20, 9}, {24, 13}}, steel);
-  } else if (has("弓") || has("弩")) {
+    c.line({19, 10}, {21, 13}, 2, tint);  // the tassel
+  } else if (is("弩")) {                  // a crossbow: a stock with the bow across it
+    c.line({16, 28}, {16, 8}, 3, wood);
+    std::vector<Vec> arc;
+    for (int i = 0; i <= 10; ++i) {
+      const double t = -1 + i / 5.0;
+      arc.push_back({16 + t * 11, 12 - 5 * (1 - t * t)});
+    }
+    for (std::size_t i = 0; i + 1 < arc.size(); ++i) c.line(arc[i], arc[i + 1], 2.2, dark);
+    c.line(arc.front(), {16, 16}, 0.8, Rgba{240, 240, 240, 255});
+    c.line(arc.back(), {16, 16}, 0.8, Rgba{240, 240, 240, 255});
+  } else if (has("弓")) {
     std::vector<Vec> arc;
     for (int i = 0; i <= 12; ++i) {
       const double t = -1 + i / 6.0;
       arc.push_back({16 + t * 10, 12 + 8 * (1 - t * t) * -0.6 + 4});
     }
     for (std::size_t i = 0; i + 1 < arc.size(); ++i) c.line(arc[i], arc[i + 1], 2.5, wood);
-    c.line(arc.front(), arc.back(), 0.8, kWhite);
+    c.line(arc.front(), arc.back(), 0.8, Rgba{255, 255, 255, 255});
+    c.line({16, 26}, {16, 6}, 1.2, tint);  // the arrow
   } else if (has("扇")) {
     c.fillPolygon({{16, 26}, {5, 10}, {10, 6}, {16, 5}, {22, 6}, {27, 10}}, tint);
     for (int i = 0; i < 5; ++i) c.line({16, 26}, {6.0 + i * 5, 8.0 - (i % 2)}, 0.8, darker(tint, 0.4));
-  } else if (has("棍") || has("杖") || has("投石")) {
+  } else if (is("杖")) {  // a monk's staff with rings at its head
+    c.line({9, 28}, {22, 5}, 2.6, wood);
+    c.strokeCircle({23, 6}, 4.5, 1.4, gold);
+    c.strokeCircle({19, 8}, 2.5, 1.2, gold);
+    c.strokeCircle({26, 10}, 2.5, 1.2, gold);
+  } else if (has("棍")) {
     c.line({8, 26}, {24, 6}, 3, wood);
-    c.fillCircle({24, 6}, 3, tint);
-  } else if (has("防具") || has("铠") || has("衣") || has("甲")) {
+    c.line({21, 8}, {24, 11}, 2, tint);
+    c.line({8, 26}, {11, 29}, 2, tint);
+  } else if (has("锤")) {  // a hammer with a round head
+    c.line({8, 28}, {19, 13}, 2.6, wood);
+    c.fillCircle({21, 10}, 7, steel);
+    c.strokeCircle({21, 10}, 7, 1.2, dark);
+    c.line({16, 7}, {26, 13}, 1.2, dark);
+  } else if (has("斧")) {  // an axe: a broad blade on a haft
+    c.line({9, 28}, {21, 5}, 2.6, wood);
+    c.fillPolygon({{18, 8}, {28, 5}, {29, 15}, {21, 16}}, steel);
+    c.line({28, 5}, {29, 15}, 1.5, dark);
+  } else if (has("镗") || has("镋")) {  // a fork with three prongs
+    c.line({16, 29}, {16, 12}, 2.4, wood);
+    c.line({8, 12}, {24, 12}, 2.2, steel);
+    for (double x : {8.0, 16.0, 24.0}) c.fillPolygon({{x - 2, 12}, {x, 3}, {x + 2, 12}}, steel);
+  } else if (has("投石")) {  // a catapult: a frame, the arm and its stone
+    c.fillRect(5, 24, 22, 3, wood);
+    c.line({9, 24}, {14, 14}, 2, wood);
+    c.line({22, 24}, {17, 14}, 2, wood);
+    c.line({8, 18}, {26, 7}, 2, darker(wood, 0.2));
+    c.fillCircle({25, 6}, 3, Rgba{150, 140, 130, 255});
+    for (double x : {8.0, 24.0}) c.fillCircle({x, 27}, 2.6, dark);
+  } else if (has("炮")) {  // a cannon on its wheels
+    c.fillRoundRect(6, 12, 20, 8, 3, dark);
+    c.fillRect(24, 11, 4, 10, darker(dark, 0.2));
+    c.fillCircle({11, 22}, 5, wood);
+    c.fillCircle({11, 22}, 1.5, dark);
+    c.line({26, 8}, {29, 4}, 1.2, Rgba{255, 150, 40, 255});
+  } else if (is("石")) {  // throwing stones
+    c.fillEllipse({12, 18}, 6, 5, Rgba{150, 146, 138, 255});
+    c.fillEllipse({21, 13}, 5, 4, Rgba{170, 164, 154, 255});
+    c.fillEllipse({20, 23}, 4, 3.5, Rgba{130, 126, 120, 255});
+  } else if (is("盔")) {  // a helmet: dome, brim, cheek guards and a plume
+    c.fillEllipse({16, 16}, 10, 9, steel);
+    c.fillRect(5, 16, 22, 4, darker(steel, 0.25));
+    c.fillRect(6, 19, 4, 7, darker(steel, 0.15));
+    c.fillRect(22, 19, 4, 7, darker(steel, 0.15));
+    c.line({16, 7}, {16, 3}, 1.5, dark);
+    c.fillEllipse({16, 4}, 3, 3, tint);
+  } else if (is("盾")) {  // a shield: a kite with a boss
+    c.fillPolygon({{6, 5}, {26, 5}, {26, 15}, {16, 29}, {6, 15}}, tint);
+    c.fillPolygon({{8, 7}, {24, 7}, {24, 15}, {16, 26}, {8, 15}}, darker(tint, 0.2));
+    c.fillCircle({16, 14}, 3.5, steel);
+    c.strokeCircle({16, 14}, 3.5, 1, dark);
+  } else if (is("巾")) {  // a headband: a loop of cloth and its two tails
+    c.strokeCircle({15, 13}, 8, 4, tint);
+    c.line({22, 17}, {28, 27}, 3, tint);
+    c.line({20, 19}, {23, 29}, 3, darker(tint, 0.15));
+  } else if (is("手套")) {  // a glove
+    c.fillRoundRect(9, 12, 14, 14, 4, tint);
+    for (int k = 0; k < 4; ++k) c.fillRoundRect(9 + k * 3.6, 4 + (k == 0 || k == 3 ? 2 : 0), 3, 10, 1.5, tint);
+    c.fillRoundRect(4, 13, 7, 4, 2, tint);  // the thumb
+    c.fillRect(9, 24, 14, 4, darker(tint, 0.3));
+  } else if (is("马铠")) {  // a horse's head armour
+    c.fillPolygon({{12, 4}, {20, 4}, {23, 14}, {19, 29}, {13, 29}, {9, 14}}, steel);
+    c.fillPolygon({{12, 4}, {10, 0}, {14, 3}}, steel);
+    c.fillPolygon({{20, 4}, {22, 0}, {18, 3}}, steel);
+    c.fillCircle({12, 13}, 1.8, dark);
+    c.fillCircle({20, 13}, 1.8, dark);
+    c.line({16, 6}, {16, 24}, 1.5, tint);
+  } else if (is("马")) {  // a horse's head
+    c.fillPolygon({{9, 28}, {11, 14}, {16, 6}, {18, 3}, {20, 7}, {27, 17}, {25, 21}, {19, 17}, {17, 28}}, tint);
+    c.fillCircle({19, 10}, 1.3, dark);
+    c.line({12, 12}, {9, 24}, 2.5, darker(tint, 0.4));  // the mane
+  } else if (is("书")) {                                // a bound book
+    c.fillRect(7, 5, 18, 23, tint);
+    c.fillRect(7, 5, 4, 23, darker(tint, 0.35));
+    for (double y : {8.0, 14.0, 20.0, 25.0}) c.line({7, y}, {11, y}, 0.8, Rgba{240, 230, 200, 255});
+    c.fillRect(15, 8, 7, 10, Rgba{240, 230, 200, 255});
+  } else if (is("玺")) {  // a square seal with a beast on top
+    c.fillRect(7, 17, 18, 11, tint);
+    c.fillRect(7, 26, 18, 2, Rgba{200, 40, 40, 255});
+    c.fillEllipse({16, 13}, 7, 5, darker(tint, 0.2));
+    c.fillCircle({13, 9}, 3, darker(tint, 0.2));
+  } else if (is("指环")) {  // a ring with its stone
+    c.strokeCircle({16, 19}, 8, 3, gold);
+    c.fillPolygon(std::vector<Vec>{{16, 4}, {21, 9}, {16, 13}, {11, 9}}, tint);
+  } else if (is("宝玉")) {  // a cut jewel
+    c.fillPolygon({{16, 4}, {26, 12}, {16, 28}, {6, 12}}, tint);
+    c.fillPolygon({{16, 4}, {21, 12}, {16, 28}, {11, 12}}, lighter(tint, 0.3));
+    c.line({6, 12}, {26, 12}, 1, darker(tint, 0.4));
+  } else if (is("轮")) {  // a spoked wheel trailing flame
+    c.strokeCircle({17, 17}, 9, 2.5, wood);
+    for (int k = 0; k < 4; ++k) {
+      const double a = k * kPi / 4;
+      c.line({17 - std::cos(a) * 9, 17 - std::sin(a) * 9}, {17 + std::cos(a) * 9, 17 + std::sin(a) * 9}, 1.2, wood);
+    }
+    c.fillPolygon({{7, 12}, {2, 17}, {8, 22}}, Rgba{255, 140, 40, 255});
+  } else if (is("火")) {  // a flame that never goes out
+    c.fillPolygon({{16, 3}, {24, 16}, {22, 26}, {10, 26}, {8, 16}}, Rgba{230, 80, 30, 255});
+    c.fillPolygon({{16, 11}, {20, 19}, {19, 25}, {13, 25}, {12, 19}}, Rgba{255, 210, 80, 255});
+  } else if (is("袍") || is("衣")) {  // a robe
+    c.fillPolygon({{10, 5}, {22, 5}, {30, 11}, {26, 15}, {23, 12}, {24, 28}, {8, 28}, {9, 12}, {6, 15}, {2, 11}},
+                  is("袍") ? tint : mix(tint, Rgba{230, 220, 200, 255}, 0.5));
+    c.fillPolygon({{13, 5}, {16, 12}, {19, 5}}, Rgba{240, 236, 226, 255});
+    c.line({9, 20}, {23, 20}, 1.5, darker(tint, 0.4));  // the belt
+  } else if (is("防具") || is("铠") || is("甲")) {      // a cuirass of plates
     c.fillPolygon({{9, 7}, {23, 7}, {26, 14}, {23, 27}, {9, 27}, {6, 14}}, steel);
     c.line({16, 8}, {16, 26}, 1.2, darker(steel, 0.4));
-  } else if (has("消耗品")) {
+    if (is("甲"))
+      for (double y = 12; y < 26; y += 4) c.line({9, y}, {23, y}, 0.8, darker(steel, 0.3));
+    c.fillEllipse({7, 9}, 4, 3, tint);
+    c.fillEllipse({25, 9}, 4, 3, tint);
+  } else if (is("消耗品")) {
     c.fillCircle({16, 18}, 8.5, tint);
     c.fillRect(13, 6, 6, 5, darker(tint, 0.3));
     c.fillCircle({13, 16}, 2.2, lighter(tint, 0.6));
@@ -93,19 +229,10 @@ void drawItemShape(Canvas& c, const std::string& flavour, Rgba tint) {
     c.fillCircle({16, 16}, 9, tint);
     c.strokeCircle({16, 16}, 9, 1.5, darker(tint, 0.5));
   }
+  return c;
 }
 
-}  // namespace
-
-Canvas drawPortrait(const Portrait& p) {
-  // A named person's face comes from his name; every generic unit shares the
-  // one soldier's face.
-  FaceSpec spec;
-  spec.seed = p.name.empty() ? "士兵" : p.name;
-  spec.look = p.look;
-  spec.generic = p.name.empty();
-  return drawFace(spec);
-}
+Canvas drawPortrait(const Portrait& p) { return drawFace(battleFaceSpec(p)); }
 
 Canvas drawIcon(const Icon& icon) {
   switch (icon.kind) {
@@ -116,7 +243,7 @@ Canvas drawIcon(const Icon& icon) {
       const Rgba tint = hsv(hashOf(icon.label) % 360, 0.6, 0.9);
       c.fillRoundRect(0, 0, 32, 32, 5, darker(base, 0.5));
       c.gradientRect(2, 2, 28, 28, lighter(base, 0.2), darker(base, 0.2));
-      drawItemShape(c, icon.kind == IconKind::Consumable ? "消耗品" : icon.flavour, tint);
+      c.draw(drawGearShape(icon.kind == IconKind::Consumable ? "消耗品" : icon.flavour, tint), 0, 0);
       c.text(firstChar(icon.label), {24, 24}, 11, kWhite, 1, kInk);
       return c;
     }

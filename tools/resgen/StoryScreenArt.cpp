@@ -232,6 +232,61 @@ class Stage {
     c.line(mid, mid + up, 2, darker(col, 0.4));
   }
 
+  // A panel hung on a far wall between heights h0 and h1 (a painting, a
+  // map, a shelf): on the wall of column k from row a0 to a1, or, `onRow`,
+  // on the wall of row k from column a0 to a1.
+  void wallPanel(bool onRow, double k, double a0, double a1, double h0, double h1, Rgba col) {
+    const Vec p0 = onRow ? P(a0, k) : P(k, a0), p1 = onRow ? P(a1, k) : P(k, a1);
+    c.fillPolygon({p0 + Vec{0, -h1}, p1 + Vec{0, -h1}, p1 + Vec{0, -h0}, p0 + Vec{0, -h0}}, col);
+  }
+  // A point on such a panel: u along it (0 to 1), at height h.
+  Vec onWall(bool onRow, double k, double a0, double a1, double u, double h) const {
+    const Vec p0 = onRow ? P(a0, k) : P(k, a0), p1 = onRow ? P(a1, k) : P(k, a1);
+    return p0 + (p1 - p0) * u + Vec{0, -h};
+  }
+  // A soft round glow (fires, lamps, the moon).
+  void glow(Vec at, double r, Rgba col) {
+    for (int k = 5; k >= 1; --k) c.fillCircle(at, r * k / 5.0, withAlpha(col, col.a / 6));
+  }
+  // A weeping willow: a trunk and curtains of drooping strands.
+  void willow(double k, double r, double size, Rgba leaf) {
+    const Vec b = P(k, r);
+    c.fillEllipse(b, size * 0.45, size * 0.14, Rgba{0, 0, 0, 60});
+    c.line(b, b + Vec{-size * 0.05, -size * 0.9}, size * 0.1, Rgba{84, 62, 40, 255});
+    const Vec crown = b + Vec{0, -size * 0.95};
+    c.fillEllipse(crown, size * 0.42, size * 0.22, darker(leaf, 0.1));
+    for (int i = 0; i < 11; ++i) {
+      const double x = crown.x + (i - 5) * size * 0.075;
+      const double len = size * (0.55 + 0.25 * rnd.next());
+      c.line({x, crown.y}, {x + (i - 5) * 0.8, crown.y + len}, 2.2, i % 2 ? leaf : lighter(leaf, 0.12));
+    }
+  }
+  // Reeds at a water's edge.
+  void reeds(double k, double r, double size, Rgba col) {
+    const Vec b = P(k, r);
+    for (int i = -2; i <= 2; ++i) {
+      const Vec top = b + Vec{i * size * 0.12 + size * 0.05 * rnd.in(-1, 1), -size * rnd.in(0.7, 1.0)};
+      c.line(b + Vec{i * size * 0.06, 0}, top, 1.4, col);
+      if (i % 2 == 0) c.fillEllipse(top, 1.6, 4, darker(col, 0.35));
+    }
+  }
+  // A flat boat moored along the bank.
+  void boat(double k, double r, double size, Rgba wood) {
+    const Vec b = P(k, r);
+    c.fillPolygon({b + Vec{-size, -size * 0.1}, b + Vec{size, -size * 0.3}, b + Vec{size * 0.8, size * 0.15},
+                   b + Vec{-size * 0.8, size * 0.3}},
+                  darker(wood, 0.25));
+    c.fillPolygon({b + Vec{-size * 0.85, -size * 0.12}, b + Vec{size * 0.85, -size * 0.3},
+                   b + Vec{size * 0.7, -size * 0.05}, b + Vec{-size * 0.7, size * 0.1}},
+                  wood);
+    c.line(b + Vec{size * 0.2, -size * 0.2}, b + Vec{size * 0.5, -size * 1.1}, 2, darker(wood, 0.4));  // the pole
+  }
+  // A low writing desk with its cushion, where an officer sits in the files.
+  void desk(double k, double r, Rgba top) {
+    table(k - 2, r - 3, k + 2, r + 3, top);
+    quad(k + 2.5, r - 2, k + 5, r + 2, Rgba{150, 50, 44, 255});
+  }
+
   Canvas c;
   Scatter rnd;
 };
@@ -244,23 +299,109 @@ constexpr Rgba kGrass{96, 132, 66, 255};
 constexpr Rgba kLeaf{52, 110, 52, 255};
 constexpr Rgba kStone{128, 124, 116, 255};
 
-void paintHall(Stage& s, bool council) {
+// A governor's hall: a warm wooden floor, a red carpet from the door to the
+// raised seat, files of officers' desks on both sides of it, pillars, a
+// painted screen behind the seat, weapon racks and lanterns.
+void paintHall(Stage& s) {
   s.room(26, 8, 76, 110, Rgba{150, 104, 62, 255}, kPlaster, 150);
   s.door(8, 44, 56, 96, Rgba{96, 52, 30, 255});
+  // A plaque over the door, and lattice panels on the right-hand wall.
+  s.wallPanel(true, 8, 45, 55, 104, 120, Rgba{60, 36, 24, 255});
+  s.wallPanel(true, 8, 46, 54, 107, 117, kGold);
+  for (double k : {32.0, 62.0}) s.wallPanel(true, 8, k, k + 8, 40, 110, Rgba{226, 206, 160, 255});
   s.quad(46, 14, 54, 78, kRed);
   s.quad(47, 15, 53, 77, Rgba{176, 56, 44, 255});
+  for (double r = 20; r < 70; r += 4) s.c.line(P(47, r), P(53, r), 1, Rgba{200, 150, 60, 255});  // its woven band
+  // The files: desks on both sides of the carpet.
+  for (double r = 24; r <= 60; r += 12) {
+    s.desk(40, r, Rgba{96, 60, 34, 255});
+    s.desk(60, r, Rgba{96, 60, 34, 255});
+  }
   for (double r : {22.0, 44.0, 66.0, 88.0}) s.pillar(30, r, 140, kRed);
-  if (council) {
-    s.table(50, 36, 60, 46, Rgba{170, 140, 90, 255});
-    // A campaign map spread on the table.
-    s.quad(51.5, 37.5, 58.5, 44.5, Rgba{220, 200, 150, 255});
-    s.c.line(P(52, 41) + Vec{0, -10}, P(58, 39) + Vec{0, -10}, 1, Rgba{70, 110, 170, 255});
-    s.dais(48, 84, 62, 94, 8, Rgba{120, 80, 50, 255});
-  } else {
-    s.dais(42, 72, 58, 84, 8, Rgba{120, 80, 50, 255});
+  for (double k : {36.0, 64.0}) s.pillar(k, 12, 140, kRed);
+  // The seat on its dais, and the painted screen behind it.
+  s.dais(42, 72, 58, 84, 8, Rgba{120, 80, 50, 255});
+  const Vec seat = P(50, 80) + Vec{0, -8};
+  s.c.fillRect(seat.x - 44, seat.y - 110, 88, 100, Rgba{70, 40, 26, 255});
+  s.c.fillRect(seat.x - 40, seat.y - 106, 80, 92, Rgba{226, 214, 180, 255});
+  for (int i = 0; i < 3; ++i)  // mountains in ink on it
+    s.c.fillPolygon({{seat.x - 36 + i * 24.0, seat.y - 30},
+                     {seat.x - 22 + i * 24.0, seat.y - 84 + (i % 2) * 16.0},
+                     {seat.x - 6 + i * 24.0, seat.y - 30}},
+                    Rgba{100, 112, 100, 255});
+  s.c.fillCircle({seat.x + 22, seat.y - 90}, 7, Rgba{200, 60, 40, 255});   // the sun over them
+  s.c.fillRect(seat.x - 14, seat.y - 30, 28, 22, Rgba{150, 40, 30, 255});  // the seat
+  s.c.fillRect(seat.x - 17, seat.y - 10, 34, 6, kGold);
+  // A rack of spears against the left wall, an incense burner, lanterns.
+  for (int i = 0; i < 4; ++i) s.c.line(P(28, 96 + i * 2), P(28, 96 + i * 2) + Vec{2, -90}, 2, Rgba{90, 60, 34, 255});
+  s.c.line(P(28, 95) + Vec{0, -60}, P(28, 104) + Vec{0, -60}, 3, Rgba{70, 46, 26, 255});
+  const Vec burner = P(50, 68);
+  s.c.fillEllipse(burner, 9, 5, Rgba{120, 100, 60, 255});
+  s.c.fillRect(burner.x - 6, burner.y - 10, 12, 10, Rgba{150, 120, 70, 255});
+  s.c.line(burner + Vec{0, -12}, burner + Vec{3, -30}, 1.2, Rgba{220, 220, 220, 120});
+  for (double k : {40.0, 60.0}) {
+    const Vec lamp = P(k, 40) + Vec{0, -120};
+    s.c.line(lamp + Vec{0, -30}, lamp, 1, Rgba{60, 40, 26, 255});
+    s.c.fillEllipse(lamp + Vec{0, 8}, 7, 10, Rgba{220, 70, 50, 255});
+    s.glow(lamp + Vec{0, 8}, 18, Rgba{255, 200, 120, 200});
   }
   s.torch(28, 12);
   s.banner(28, 100, 120, kRed);
+}
+
+// A lord's council chamber: a cool stone floor, a great map table in the
+// middle with seats round it, a wall map of the realm, shelves of scrolls,
+// bronze lamp stands; no carpet, no throne.
+void paintCouncilHall(Stage& s) {
+  const Rgba wall{70, 96, 104, 255}, floor{122, 130, 128, 255};
+  s.room(26, 8, 76, 110, floor, wall, 150);
+  s.floorLinesAlongCols(8, 110, 26, 76, 6, darker(floor, 0.12));
+  s.door(8, 46, 54, 96, Rgba{60, 40, 30, 255});
+  // The wall map of the realm on the left wall.
+  s.wallPanel(false, 26, 18, 56, 30, 130, Rgba{90, 64, 40, 255});
+  s.wallPanel(false, 26, 20, 54, 34, 126, Rgba{214, 196, 150, 255});
+  for (int i = 0; i < 5; ++i) {  // mountains and a river on it
+    const Vec m = s.onWall(false, 26, 20, 54, 0.15 + 0.17 * i, 90 - 12 * (i % 2));
+    s.c.fillPolygon({m + Vec{-8, 6}, m + Vec{0, -10}, m + Vec{8, 6}}, Rgba{120, 110, 80, 255});
+  }
+  for (int i = 0; i < 8; ++i)
+    s.c.line(s.onWall(false, 26, 20, 54, i / 8.0, 60 + 10 * std::sin(i)),
+             s.onWall(false, 26, 20, 54, (i + 1) / 8.0, 60 + 10 * std::sin(i + 1)), 2, Rgba{70, 110, 170, 255});
+  // Shelves of scroll boxes on the right-hand wall.
+  for (double k : {30.0, 62.0}) {
+    s.wallPanel(true, 8, k, k + 10, 10, 120, Rgba{80, 52, 32, 255});
+    for (double h = 20; h < 120; h += 20) {
+      s.wallPanel(true, 8, k + 0.5, k + 9.5, h, h + 2, Rgba{60, 38, 24, 255});
+      for (int b = 0; b < 4; ++b)
+        s.c.fillCircle(s.onWall(true, 8, k, k + 10, 0.15 + 0.22 * b, h + 8), 4.5,
+                       b % 2 ? Rgba{210, 190, 140, 255} : Rgba{160, 60, 50, 255});
+    }
+  }
+  // The blue rug, the map table, the seats round it.
+  s.quad(38, 28, 66, 62, Rgba{44, 60, 100, 255});
+  s.quad(39, 29, 65, 61, Rgba{54, 74, 120, 255});
+  for (double r : {33.0, 56.0})
+    for (double k = 44; k <= 60; k += 8) s.quad(k - 1.5, r - 1.5, k + 1.5, r + 1.5, Rgba{110, 40, 36, 255});
+  s.table(42, 38, 62, 52, Rgba{130, 96, 56, 255});
+  const Vec lift{0, -10};
+  s.c.fillPolygon({P(43.5, 39.5) + lift, P(60.5, 39.5) + lift, P(60.5, 50.5) + lift, P(43.5, 50.5) + lift},
+                  Rgba{150, 170, 110, 255});
+  for (int i = 0; i < 7; ++i)  // the river across the map and the armies' flags on it
+    s.c.line(P(44 + i * 2.4, 42 + 3 * std::sin(i)) + lift, P(46.4 + i * 2.4, 42 + 3 * std::sin(i + 1)) + lift, 1.5,
+             Rgba{60, 100, 170, 255});
+  for (int i = 0; i < 5; ++i) {
+    const Vec f = P(46 + i * 3, 46 - (i % 2) * 3) + lift;
+    s.c.line(f, f + Vec{0, -9}, 1, Rgba{60, 40, 30, 255});
+    s.c.fillPolygon({f + Vec{0, -9}, f + Vec{6, -7}, f + Vec{0, -5}},
+                    i % 2 ? Rgba{200, 40, 40, 255} : Rgba{40, 80, 200, 255});
+  }
+  // Bronze lamp stands at the table's corners.
+  for (const Vec lamp : {P(40, 34), P(64, 34), P(40, 58), P(64, 58)}) {
+    s.c.fillRect(lamp.x - 1.5, lamp.y - 44, 3, 44, Rgba{150, 116, 60, 255});
+    s.c.fillEllipse(lamp + Vec{0, -46}, 6, 3, Rgba{180, 140, 70, 255});
+    s.c.fillEllipse(lamp + Vec{0, -50}, 2.5, 4, Rgba{255, 200, 90, 255});
+    s.glow(lamp + Vec{0, -50}, 14, Rgba{255, 220, 140, 200});
+  }
 }
 
 void paintThroneHall(Stage& s) {
@@ -379,29 +520,138 @@ void paintRoad(Stage& s, bool dusk) {
   if (dusk) s.c.fillCircle({520, 120}, 40, Rgba{255, 200, 120, 200});
 }
 
-void paintRiver(Stage& s, bool desert, bool night) {
-  const Rgba groundCol = desert ? Rgba{206, 178, 120, 255} : night ? Rgba{60, 70, 60, 255} : Rgba{110, 142, 74, 255};
-  paintOutdoors(s, night ? Rgba{20, 24, 40, 255} : Rgba{140, 180, 220, 255},
-                night ? Rgba{50, 56, 76, 255} : Rgba{220, 228, 220, 255},
-                night ? Rgba{36, 40, 50, 255} : desert ? Rgba{190, 160, 110, 255} : Rgba{100, 130, 96, 255}, groundCol);
-  const Rgba waterCol = night ? Rgba{30, 44, 70, 255} : desert ? Rgba{104, 128, 140, 255} : Rgba{70, 120, 170, 255};
-  if (desert || night) {
-    s.water(-60, -60, 160, 30, waterCol);
-    s.speckle(0, 32, 110, 110, 150, desert ? Rgba{180, 150, 100, 255} : Rgba{50, 60, 50, 255}, 3);
-    // A ferry landing of planks.
-    s.quad(44, 22, 56, 34, kTimber);
-    s.floorLinesAlongCols(22, 34, 44, 56, 2, darker(kTimber, 0.3));
-    for (double k = 20; k < 100; k += 16) s.c.line(P(k, 32), P(k, 32) + Vec{0, -18}, 2, Rgba{120, 130, 70, 255});
-  } else {
-    s.water(78, -60, 160, 160, waterCol);
-    s.speckle(0, 0, 76, 110, 180, darker(kGrass, 0.1), 4);
-    for (double r = 20; r < 100; r += 20) s.tree(74, r, 48, Rgba{80, 140, 70, 255});
+// A sandy river bank: the water along the far edge, a ferry landing, reeds.
+void paintSandyFord(Stage& s) {
+  paintOutdoors(s, Rgba{140, 180, 220, 255}, Rgba{220, 228, 220, 255}, Rgba{190, 160, 110, 255},
+                Rgba{206, 178, 120, 255});
+  s.water(-60, -60, 160, 30, Rgba{104, 128, 140, 255});
+  s.speckle(0, 32, 110, 110, 150, Rgba{180, 150, 100, 255}, 3);
+  // A ferry landing of planks.
+  s.quad(44, 22, 56, 34, kTimber);
+  s.floorLinesAlongCols(22, 34, 44, 56, 2, darker(kTimber, 0.3));
+  for (double k = 20; k < 100; k += 16) s.c.line(P(k, 32), P(k, 32) + Vec{0, -18}, 2, Rgba{120, 130, 70, 255});
+}
+
+// A river crossing at night in the rain, an army camped on its near bank:
+// the dark water with the moon's light on it, the ferry landing and its
+// boat, tents with lamplight in their doors, a camp fire, torches along the
+// bank, reeds and willows, the rain over all.
+void paintNightFord(Stage& s) {
+  const Rgba bank{52, 64, 52, 255}, water{26, 40, 66, 255};
+  paintOutdoors(s, Rgba{14, 18, 34, 255}, Rgba{44, 50, 72, 255}, Rgba{30, 34, 46, 255}, bank);
+  s.glow({130, 60}, 60, Rgba{210, 220, 255, 160});  // the moon behind the rain clouds
+  s.c.fillCircle({130, 60}, 16, Rgba{220, 226, 240, 220});
+  for (int i = 0; i < 6; ++i)
+    s.c.fillEllipse({s.rnd.in(40, 300), s.rnd.in(20, 110)}, s.rnd.in(40, 70), s.rnd.in(10, 16), Rgba{60, 64, 84, 170});
+  s.water(0, -60, 160, 34, water);
+  for (int i = 0; i < 60; ++i) {  // the moonlight's trail and the rain's rings on the water
+    const Vec p = P(s.rnd.in(4, 100), s.rnd.in(-10, 32));
+    if (i % 2)
+      s.c.line({p.x - 10, p.y}, {p.x + 10, p.y}, 1.5, Rgba{150, 160, 200, 160});
+    else
+      s.c.strokeCircle(p, 3, 1, Rgba{120, 140, 180, 160});
   }
-  if (night) s.rain(260, Rgba{170, 180, 210, 150});
+  s.speckle(0, 36, 110, 110, 160, Rgba{64, 80, 60, 255}, 4);
+  // The landing, the ferry boat moored at it, torches along the bank.
+  s.quad(44, 24, 56, 38, Rgba{92, 66, 42, 255});
+  s.floorLinesAlongCols(24, 38, 44, 56, 2, Rgba{60, 42, 28, 255});
+  s.boat(50, 18, 40, Rgba{110, 78, 48, 255});
+  for (double k : {40.0, 60.0}) {
+    s.torch(k, 38);
+    s.glow(P(k, 38) + Vec{0, -36}, 34, Rgba{255, 170, 80, 170});
+  }
+  for (double k = 8; k < 100; k += 9) s.reeds(k, 36 + (static_cast<int>(k) % 3), 20, Rgba{80, 100, 60, 255});
+  s.willow(18, 44, 70, Rgba{46, 70, 50, 255});
+  s.willow(86, 40, 64, Rgba{46, 70, 50, 255});
+  // The camp: tents with lamplight in their doors, and the camp fire.
+  for (const auto& [k, r] :
+       {std::pair{30.0, 50.0}, std::pair{44.0, 62.0}, std::pair{70.0, 44.0}, std::pair{80.0, 58.0}}) {
+    s.tent(k, r, 30, Rgba{120, 112, 96, 255});
+    s.glow(P(k, r) + Vec{0, -8}, 14, Rgba{255, 190, 100, 200});
+  }
+  const Vec fire = P(52, 74);
+  s.glow(fire, 60, Rgba{255, 150, 60, 150});
+  for (int i = 0; i < 5; ++i)
+    s.c.line(fire + Vec{-10.0 + i * 5, 4}, fire + Vec{8.0 - i * 4, -2}, 2.5, Rgba{70, 46, 28, 255});
+  s.c.fillPolygon({fire + Vec{-9, 0}, fire + Vec{-4, -20}, fire + Vec{0, -8}, fire + Vec{4, -26}, fire + Vec{9, 0}},
+                  Rgba{240, 110, 40, 255});
+  s.c.fillPolygon({fire + Vec{-5, 0}, fire + Vec{0, -14}, fire + Vec{5, 0}}, Rgba{255, 220, 110, 255});
+  s.banner(50, 58, 110, Rgba{150, 40, 34, 255});
+  // Puddles catching the light, a supply cart under a cover, crates, and a
+  // line of stakes round the camp.
+  for (int i = 0; i < 9; ++i) {
+    const double sum = s.rnd.in(70, 150), diff = s.rnd.in(-36, 36);
+    const Vec p = P((sum + diff) / 2, (sum - diff) / 2);
+    s.c.fillEllipse(p, s.rnd.in(12, 22), s.rnd.in(4, 7), Rgba{70, 84, 110, 200});
+    s.c.line(p + Vec{-6, 0}, p + Vec{6, 0}, 1, Rgba{200, 170, 120, 160});
+  }
+  const Vec cart = P(62, 66);
+  s.c.fillRect(cart.x - 22, cart.y - 20, 44, 14, Rgba{90, 64, 40, 255});
+  s.c.fillPolygon({cart + Vec{-24, -20}, cart + Vec{0, -36}, cart + Vec{24, -20}}, Rgba{110, 104, 86, 255});
+  for (double dx : {-14.0, 14.0}) {
+    s.c.fillCircle(cart + Vec{dx, -4}, 7, Rgba{50, 36, 26, 255});
+    s.c.fillCircle(cart + Vec{dx, -4}, 2, Rgba{120, 96, 60, 255});
+  }
+  for (int i = 0; i < 3; ++i) {
+    const Vec b = P(36 + i * 3.0, 80 - i * 1.0);
+    s.c.fillRect(b.x - 8, b.y - 12 - (i == 1 ? 10 : 0), 16, 12, Rgba{100, 72, 44, 255});
+    s.c.strokeRect(b.x - 8, b.y - 12 - (i == 1 ? 10 : 0), 16, 12, 1, Rgba{60, 40, 26, 255});
+  }
+  for (double k = 56; k < 96; k += 3) s.c.line(P(k, 150 - k), P(k, 150 - k) + Vec{1, -16}, 2, Rgba{86, 62, 40, 255});
+  s.rain(300, Rgba{170, 180, 210, 150});
+}
+
+// A wide river's bank in daylight: the water along the right, a sandy
+// strip at its edge, weeping willows along the bank, reeds, a small pier
+// with a boat, stepping stones, a footpath through the grass and the hills
+// across the river.
+void paintRiverside(Stage& s) {
+  const Rgba grass{110, 142, 74, 255}, water{70, 124, 176, 255}, sand{200, 184, 140, 255};
+  paintOutdoors(s, Rgba{140, 180, 220, 255}, Rgba{220, 228, 220, 255}, Rgba{100, 130, 96, 255}, grass);
+  s.quad(70, -60, 80, 160, sand);
+  s.water(78, -60, 160, 160, water);
+  for (int i = 0; i < 40; ++i) {  // light on the water
+    const Vec p = P(s.rnd.in(82, 130), s.rnd.in(-20, 120));
+    s.c.line({p.x - 6, p.y}, {p.x + 6, p.y}, 1.2, Rgba{200, 226, 246, 200});
+  }
+  // The footpath winding to the pier.
+  for (int i = 0; i < 12; ++i) {
+    const double r = 100 - i * 7.0, k = 30 + i * 3.2 + 4 * std::sin(i * 0.8);
+    s.quad(k - 2.5, r - 3.5, k + 2.5, r + 3.5, Rgba{176, 150, 104, 255});
+  }
+  s.speckle(0, 0, 68, 110, 200, darker(kGrass, 0.1), 4);
+  for (int i = 0; i < 40; ++i) {  // flowers in the grass
+    const Vec p = P(s.rnd.in(4, 66), s.rnd.in(4, 106));
+    s.c.fillCircle(p, 1.8, i % 3 ? Rgba{250, 236, 120, 255} : Rgba{240, 240, 250, 255});
+  }
+  // The pier, its boat, stepping stones.
+  s.quad(72, 40, 92, 46, kTimber);
+  s.floorLinesAlongRows(72, 92, 40, 46, 2, darker(kTimber, 0.3));
+  for (double k : {76.0, 84.0, 91.0}) s.c.line(P(k, 46), P(k, 46) + Vec{0, 10}, 2, darker(kTimber, 0.4));
+  s.boat(92, 52, 34, Rgba{140, 96, 56, 255});
+  for (int i = 0; i < 4; ++i) s.c.fillEllipse(P(80 + i * 5.0, 80 + (i % 2) * 2.0), 7, 3.5, Rgba{150, 146, 136, 255});
+  for (double r = 10; r < 110; r += 7) s.reeds(76, r + 2 * std::sin(r), 18, Rgba{90, 130, 60, 255});
+  // A fisherman's hut of thatch with nets drying on poles, and a fence.
+  s.house(44, 14, 34, Rgba{176, 150, 110, 255}, Rgba{170, 140, 80, 255});
+  for (double k : {56.0, 62.0}) s.c.line(P(k, 16), P(k, 16) + Vec{0, -40}, 2, kTimber);
+  s.c.fillPolygon({P(56, 16) + Vec{0, -38}, P(62, 16) + Vec{0, -38}, P(62, 16) + Vec{0, -12}, P(56, 16) + Vec{0, -12}},
+                  Rgba{120, 110, 90, 170});
+  for (int i = 0; i < 5; ++i)
+    s.c.line(P(56, 16) + Vec{0, -38.0 + i * 6}, P(62, 16) + Vec{0, -38.0 + i * 6}, 1, Rgba{80, 70, 56, 200});
+  for (double k = 6; k < 40; k += 3) s.c.line(P(k, 24), P(k, 24) + Vec{0, -14}, 2, kTimber);
+  s.c.line(P(6, 24) + Vec{0, -10}, P(39, 24) + Vec{0, -10}, 1.5, kTimber);
+  for (double r : {16.0, 36.0, 60.0, 84.0, 104.0}) s.willow(70, r, 64, Rgba{90, 150, 70, 255});
+  s.willow(22, 52, 58, Rgba{96, 150, 72, 255});
+  for (int i = 0; i < 6; ++i) {  // bushes
+    const Vec b = P(s.rnd.in(6, 60), s.rnd.in(30, 104));
+    s.c.fillEllipse(b + Vec{0, -6}, 12, 8, Rgba{70, 120, 56, 255});
+    s.c.fillEllipse(b + Vec{4, -9}, 7, 5, Rgba{92, 146, 68, 255});
+  }
+  for (int i = 0; i < 5; ++i) s.rock(s.rnd.in(8, 60), s.rnd.in(20, 100), s.rnd.in(6, 10), kStone);
 }
 
 void paintFordCamp(Stage& s) {
-  paintRiver(s, true, false);
+  paintSandyFord(s);
   for (double k = 14; k <= 86; k += 18) s.tent(k, 40, 28, Rgba{214, 196, 150, 255});
   s.banner(50, 38, 110, kRed);
 }
@@ -502,8 +752,12 @@ Canvas drawStagePicture(const std::string& name, const std::vector<CampaignCity>
   // A stage no table row names is a road, so a new script shows a place at once.
   const Place place = it == placeOfStage().end() ? Place::Road : it->second;
   switch (place) {
-    case Place::Hall: paintHall(s, false); break;
-    case Place::CouncilHall: paintHall(s, true); break;
+    case Place::Hall:
+      paintHall(s);
+      break;
+    case Place::CouncilHall:
+      paintCouncilHall(s);
+      break;
     case Place::ThroneHall: paintThroneHall(s); break;
     case Place::Office: paintOffice(s); break;
     case Place::Village: paintVillage(s); break;
@@ -516,8 +770,12 @@ Canvas drawStagePicture(const std::string& name, const std::vector<CampaignCity>
     case Place::SnowCamp: paintCamp(s, true); break;
     case Place::Road: paintRoad(s, false); break;
     case Place::DuskRoad: paintRoad(s, true); break;
-    case Place::NightFord: paintRiver(s, false, true); break;
-    case Place::Riverside: paintRiver(s, false, false); break;
+    case Place::NightFord:
+      paintNightFord(s);
+      break;
+    case Place::Riverside:
+      paintRiverside(s);
+      break;
     case Place::Pass: paintMountains(s, false); break;
     case Place::MountainPath: paintMountains(s, true); break;
     case Place::CityGate: paintCityGate(s); break;

@@ -1,6 +1,6 @@
 #pragma once
 // The story stage's background pictures ("quelt/tmx/rmap/<name>.jpg", written
-// as PNG: the image loader goes by content): each stage is a place the
+// as JPEG like their names say): each stage is a place the
 // story's scenes are set in (a governor's hall, a commander's tent, a ford at
 // night, a mountain pass ...), drawn on the stage's slanted lattice so the
 // actors stand on its floor; "china" is the campaign map as a framed scroll.

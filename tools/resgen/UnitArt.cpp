@@ -185,7 +185,28 @@ void drawCheerAndHit(Canvas& c, Vec o, const Pose& p) {
   }
 }
 
-void drawFigure(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p, const std::string& note) {
+
+// Where the army-type character goes on a figure.
+struct MarkPlace {
+  Vec centre;
+  double size = 15;
+  bool lying = false;
+  Rgba plate;  // the dark plate behind the character, of the figure's colour
+};
+
+// The character in white on a dark plate of the figure's own colour: the
+// plate keeps the strokes apart at this size, where an outline round each
+// stroke would run them together (君 would read as 昔).
+void drawMark(Canvas& c, const UnitLook& look, const MarkPlace& m) {
+  if (m.size <= 0) return;  // no character to draw
+  const double half = m.lying ? 6.5 : look.glyphIsId ? 6.5 : 8.5;
+  c.fillRoundRect(m.centre.x - half, m.centre.y - half, 2 * half, 2 * half, 3, m.plate);
+  c.text(look.glyph, m.centre, m.size, m.lying ? Rgba{235, 235, 235, 255} : Rgba{255, 255, 255, 255});
+}
+
+// Draws the figure; the character on its chest only when `withMark`.
+MarkPlace drawFigure(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p, const std::string& note,
+                     bool withMark) {
   Rgba body = look.body;
   if (p.fade > 0) body = mix(body, Rgba{120, 120, 120, 255}, p.fade);
   if (p.flash) body = lighter(body, 0.55);
@@ -271,14 +292,15 @@ void drawFigure(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p, co
   }
 
   // The army-type character on the chest.
+  MarkPlace mark;
+  mark.plate = darker(body, 0.5);
   if (!p.lying) {
-    const Vec chest = o + s + Vec{24, torsoTop + torsoH / 2 + 0.5};
-    if (look.glyphIsId)
-      c.text(look.glyph, chest, 9, Rgba{255, 255, 255, 255}, 1, kInk);
-    else
-      c.text(look.glyph, chest, 15, Rgba{255, 255, 255, 255}, 1, kInk);
+    mark.centre = o + s + Vec{24, torsoTop + torsoH / 2 + 0.5};
+    mark.size = look.glyphIsId ? 9 : 15;
   } else {
-    c.text(look.glyph, o + s + Vec{27, 36}, look.glyphIsId ? 8 : 11, Rgba{235, 235, 235, 255}, 1, kInk);
+    mark.centre = o + s + Vec{27, 36};
+    mark.size = look.glyphIsId ? 8 : 11;
+    mark.lying = true;
   }
 
   if (!weaponBehind && !p.shield && !p.lying) drawWeapon(c, o, look, f, p, 1.0);
@@ -300,6 +322,10 @@ void drawFigure(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p, co
     }
   }
 
+  // The character last, over the weapon and shield held in front, so that
+  // nothing hides part of it.
+  if (withMark) drawMark(c, look, mark);
+
   drawCheerAndHit(c, o, p);
   if (p.lying && p.step == 1) {
     // A drop of sweat.
@@ -307,6 +333,7 @@ void drawFigure(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p, co
     c.fillPolygon({o + Vec{13.3, 21.3}, o + Vec{15, 17.5}, o + Vec{16.7, 21.3}}, Rgba{120, 190, 255, 255});
   }
   if (!note.empty()) c.text(note, o + Vec{24, 5}, 8, Rgba{255, 255, 255, 255}, 1, kInk);
+  return mark;
 }
 
 // A tiger: striped orange fur, a white muzzle and belly; seen from the front
@@ -487,8 +514,10 @@ UnitLook lookFor(const UnitSprite& unit) {
   return look;
 }
 
-void drawUnitFrame(Canvas& c, double ox, double oy, const UnitLook& look, const std::string& kind,
-                   const std::string& facing, int frame, int frames) {
+namespace {
+
+MarkPlace drawPose(Canvas& c, double ox, double oy, const UnitLook& look, const std::string& kind,
+                   const std::string& facing, int frame, int frames, bool withMark) {
   const Vec f = dirOf(facing);
   const Vec o{ox, oy};
   Pose p;
@@ -535,11 +564,33 @@ void drawUnitFrame(Canvas& c, double ox, double oy, const UnitLook& look, const 
     note = kind;
   }
   if (look.beast) {
+    // A beast carries no army character.
     drawBeast(c, o, look, f, p);
     if (!note.empty()) c.text(note, o + Vec{24, 5}, 8, Rgba{255, 255, 255, 255}, 1, kInk);
+    return MarkPlace{Vec{0, 0}, 0};
+  }
+  return drawFigure(c, o, look, f, p, note, withMark);
+}
+
+}  // namespace
+
+void drawUnitFrame(Canvas& c, double ox, double oy, const UnitLook& look, const std::string& kind,
+                   const std::string& facing, int frame, int frames) {
+  if (facing != "right") {
+    drawPose(c, ox, oy, look, kind, facing, frame, frames, true);
     return;
   }
-  drawFigure(c, o, look, f, p, note);
+  // Facing right: the left-facing figure mirrored, and the character over it
+  // upright where the mirror puts the chest.
+  const bool big = kind == "attack";
+  const int size = big ? 64 : 48;
+  const double margin = big ? 8 : 0;
+  Canvas t(size, size);
+  MarkPlace mark = drawPose(t, margin, margin, look, kind, "left", frame, frames, false);
+  const int x0 = static_cast<int>(std::lround(ox - margin)), y0 = static_cast<int>(std::lround(oy - margin));
+  c.draw(t, x0, y0, true);
+  mark.centre = Vec{x0 + size - mark.centre.x, y0 + mark.centre.y};
+  drawMark(c, look, mark);
 }
 
 }  // namespace resgen

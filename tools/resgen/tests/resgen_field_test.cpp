@@ -155,3 +155,31 @@ TEST_F(FieldArtTest, WritesTheOneFrameSheetAndTheMinimapInsideTheTree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FieldShallowsTest, ARiversShallowsShadeIntoItsDeepWaterWithoutASeam) {
+  // A river across the middle row with one cell of shallows in it.
+  resgen::FieldMap m;
+  m.number = 3;
+  m.cols = 9;
+  m.rows = 3;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 9; ++c) m.terrain.push_back(r != 1 ? "草原" : c == 4 ? "浅滩" : "大河");
+  const resgen::Canvas pic = resgen::drawFieldPicture(m);
+  // The green of the river row, averaged over blocks of 6 columns.
+  std::vector<double> green;
+  for (int x0 = 0; x0 + 6 <= pic.width(); x0 += 6) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 48 + 12; y < 96 - 12; ++y)
+      for (int x = x0; x < x0 + 6; ++x) sum += pic.at(x, y).g, ++n;
+    green.push_back(sum / n);
+  }
+  const double deep = green[2], shallow = green[green.size() / 2];
+  EXPECT_GT(shallow, deep + 25) << "the shallows show";
+  for (std::size_t i = 1; i < green.size(); ++i)
+    EXPECT_LT(std::abs(green[i] - green[i - 1]), 10) << "a seam at x = " << i * 6;
+}
+
+}  // namespace

@@ -116,9 +116,10 @@ TEST_F(GeneratorTest, RowsTheDataGainsAreGeneratedAtTheGamesPaths) {
   for (const char* id : {"501", "502", "503", "600"}) {
     const std::string base = std::string("quelt/char/") + id;
     const auto s = sheet(base + ".plist");
-    EXPECT_EQ(s.frames.size(), 12u) << id;
+    // Every action's frames, and right-facing ones for the left-facing actions.
+    EXPECT_EQ(s.frames.size(), 12u + 3u) << id;
     for (const char* f : {"_dead_1.png", "_dead_2.png", "_move_left_0.png", "_move_left_1.png", "_attack_down_3.png",
-                          "_stand_down_0.png", "_hurt_0.png"})
+                          "_stand_down_0.png", "_hurt_0.png", "_move_right_1.png", "_stand_right_0.png"})
       EXPECT_NE(s.find(id + std::string(f)), nullptr) << id << f;
     EXPECT_EQ(s.find(id + std::string("_dead_0.png")), nullptr) << "dead starts at 1";
     EXPECT_TRUE(exists(base + ".png"));
@@ -278,6 +279,22 @@ TEST_F(GeneratorTest, FilesNoRowNamesAnyMoreAreRemovedOnTheNextRun) {
   EXPECT_EQ(second.removed, std::vector<std::string>{"res/quelt/item/consume/2.png"});
 }
 
+// How far a picture read back from a file is from the drawing it was made
+// of: the mean difference per channel over the opaque pixels of the drawing.
+double meanDifference(const resgen::Canvas& file, const resgen::Canvas& drawn) {
+  if (file.width() != drawn.width() || file.height() != drawn.height()) return 255;
+  double sum = 0;
+  long n = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) {
+      const resgen::Rgba a = file.at(x, y), b = drawn.at(x, y);
+      if (b.a < 255) continue;
+      sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+      n += 3;
+    }
+  return n ? sum / n : 255;
+}
+
 TEST_F(GeneratorTest, PortraitsAreFacesOfTheirOwnAndOnePersonKeepsHisFace) {
   write("general.json", R"({
     "Talvek": {"armyType": "骑兵", "head": "77", "isFamous": 1, "age": 30},
@@ -287,50 +304,64 @@ TEST_F(GeneratorTest, PortraitsAreFacesOfTheirOwnAndOnePersonKeepsHisFace) {
     "步兵": {"armyType": "步兵", "head": "0", "isFamous": 0},
     "弓兵": {"armyType": "弓兵", "head": "0", "isFamous": 0}})");
   write("plot/roles.json", R"({"Kestrin": {"head": "quelt/head/7.jpg", "res": 0},
-                               "士兵": {"head": "quelt/head/27.jpg", "res": 1}})");
+                               "士兵": {"head": "quelt/head/148.jpg", "res": 1}})");
   ASSERT_EQ(run().failures, 0);
-  auto pixels = [&](const std::string& rel) {
+  const resgen::Catalog cat = catalog();
+  auto picture = [&](const std::string& rel) {
     EXPECT_TRUE(exists(rel)) << rel;
-    const auto px = resgen::loadImage((out_ / "res" / rel).string()).pixels();
+    return resgen::loadImage((out_ / "res" / rel).string());
+  };
+  auto pixels = [&](const std::string& rel) {
+    const auto px = picture(rel).pixels();
     return std::string(px.begin(), px.end());
+  };
+  auto bytes = [&](const std::string& rel) {
+    std::ifstream in(out_ / "res" / rel, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   };
   // Two men of the same army and age still get two faces; so does a woman.
   std::set<std::string> faces;
   for (const char* p : {"quelt/head/77.png", "quelt/head/78.png", "quelt/head/79.png", "quelt/head/7.png",
                         "quelt/head/0.png"})
     EXPECT_TRUE(faces.insert(pixels(p)).second) << p << " repeats another face";
-  // The lead's story portrait is his battle portrait; his portrait changes
-  // differ from it but keep the face (the same card colour at the corner).
-  EXPECT_EQ(pixels("quelt/head/7.jpg"), pixels("quelt/head/7.png"));
-  const resgen::Canvas lead = resgen::loadImage((out_ / "res/quelt/head/7.png").string());
+  // The story's cards are JPEG files, as their names say, and the lead's is
+  // his battle portrait.
+  for (const char* p : {"quelt/head/7.jpg", "quelt/head/148.jpg", "quelt/head/1.jpg"})
+    EXPECT_EQ(bytes(p).substr(0, 3), "\xFF\xD8\xFF") << p;
+  const resgen::Canvas lead = picture("quelt/head/7.png");
+  EXPECT_LT(meanDifference(picture("quelt/head/7.jpg"), lead), 3.0);
+  // His portrait changes differ from it but keep the face (the same card
+  // colour at the corner).
   for (const char* p : {"quelt/head/1.jpg", "quelt/head/2.jpg", "quelt/head/3.jpg"}) {
-    const resgen::Canvas changed = resgen::loadImage((out_ / "res" / p).string());
-    EXPECT_FALSE(changed.pixels() == lead.pixels()) << p;
-    EXPECT_EQ(changed.at(8, 8), lead.at(8, 8)) << p;
+    const resgen::Canvas changed = picture(p);
+    EXPECT_GT(meanDifference(changed, lead), 0.3) << p;
+    const resgen::Rgba a = changed.at(8, 8), b = lead.at(8, 8);
+    EXPECT_LE(std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}), 6) << p;
   }
+  // A story extra's card is the face of its kind, no soldier's of the battles.
+  const resgen::Canvas extra = picture("quelt/head/148.jpg");
+  EXPECT_LT(
+      meanDifference(extra, resgen::drawPlotPortrait("士兵", resgen::FaceVariant::Normal, cat.looks, cat.faceSalts)),
+      3.0);
+  EXPECT_GT(meanDifference(extra, picture("quelt/head/0.png")), 5.0);
+
   // A portrait file two roles name is the first one's face, drawn once.
   write("plot/roles.json", R"({"Kestrin": {"head": "quelt/head/7.jpg", "res": 0},
                                "士兵": {"head": "quelt/head/27.jpg", "res": 1},
                                "山贼": {"head": "quelt/head/27.jpg", "res": 2}})");
   fs::remove_all(out_);
-  const resgen::Catalog cat = catalog();
+  const resgen::Catalog shared = catalog();
   ASSERT_EQ(run().failures, 0);
-  const resgen::PlotRoleArt* first = nullptr;
-  for (const auto& r : cat.plotRoles)
-    if (!first && r.head == "quelt/head/27.jpg") first = &r;
-  ASSERT_TRUE(first);
-  const auto shared = resgen::drawPlotPortrait(first->name, resgen::FaceVariant::Normal, cat.looks).pixels();
-  EXPECT_EQ(pixels("quelt/head/27.jpg"), std::string(shared.begin(), shared.end()));
+  EXPECT_LT(meanDifference(picture("quelt/head/27.jpg"), resgen::drawPlotPortrait("士兵", resgen::FaceVariant::Normal,
+                                                                                  shared.looks, shared.faceSalts)),
+            3.0);
 
   // A second run writes the same bytes.
-  auto bytes = [&](const std::string& rel) {
-    std::ifstream in(out_ / "res" / rel, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  const std::string before = bytes("quelt/head/79.png");
+  const std::string before = bytes("quelt/head/79.png"), card = bytes("quelt/head/27.jpg");
   fs::remove_all(out_);
   ASSERT_EQ(run().failures, 0);
   EXPECT_EQ(bytes("quelt/head/79.png"), before);
+  EXPECT_EQ(bytes("quelt/head/27.jpg"), card);
 }
 
 TEST(SoundTest, EveryRecipeIsShortAudibleAndWithinRange) {

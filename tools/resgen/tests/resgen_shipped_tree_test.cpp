@@ -70,10 +70,11 @@ Wanted wantedByTheGame() {
   for (const auto& id : ids) {
     const std::string base = "quelt/char/" + id;
     for (const auto& a : GeneralActionInfo()) w.frames(base, id + "_" + a.name, a.startIndex, a.frameLen);
+    // The strips with their right-facing rows after the others.
     if (std::stoi(id) >= 160) {
-      w.picture(base + "_1.png", Size{64, 768});
-      w.picture(base + "_2.png", Size{48, 528});
-      w.picture(base + "_3.png", Size{48, 240});
+      w.picture(base + "_1.png", Size{64, 1024});
+      w.picture(base + "_2.png", Size{48, 672});
+      w.picture(base + "_3.png", Size{48, 288});
     }
   }
 
