@@ -68,7 +68,7 @@ class FadeLabel : public engine::Node {
   struct GlyphSize {
     float width = 0;
     float height = 0;
-    bool lineFeed = false;
+    char32_t cp = 0;  // the character it shows (U+FFFC for a picture)
   };
   void rebuild();
   void layout();
