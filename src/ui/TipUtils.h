@@ -5,7 +5,8 @@
 //
 // A new tip removes the one before it. A removed tip that had not completed
 // yet runs its callback on the next frame, so a chain waiting for it goes on.
-// The touch that dismisses a tip also reaches whatever lies beneath.
+// The touch that dismisses a tip also reaches whatever lies beneath, but for
+// a tip that waits for a tap (showPlotTip with "QuickDialog" off).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,7 +22,10 @@ namespace ui::TipUtils {
 
 class TipBox : public TouchLayer {
  public:
-  TipBox(std::string tip, std::optional<engine::Color3B> color, std::function<void()> callback, float displayTime);
+  // `waitsForTap`: no display time; only a touch completes it, and that
+  // touch goes no further.
+  TipBox(std::string tip, std::optional<engine::Color3B> color, std::function<void()> callback, float displayTime,
+         bool waitsForTap = false);
   bool init() override;
   void onEnter() override;
 
@@ -36,12 +40,14 @@ class TipBox : public TouchLayer {
   const engine::LabelPtr& getLabel() const { return label_; }
   const engine::TiledSpritePtr& getBackground() const { return background_; }
   float getDisplayTime() const { return displayTime_; }
+  bool waitsForTap() const { return waitsForTap_; }
 
  private:
   std::string tip_;
   engine::Color3B color_;
   std::function<void()> callback_;
   float displayTime_;
+  bool waitsForTap_;
   bool completed_ = false;
   engine::LabelPtr label_;
   engine::TiledSpritePtr background_;
@@ -58,6 +64,11 @@ void showTip2(const std::string& tip, std::optional<engine::Color3B> color = std
 // Display time 1 s.
 void showTip3(const std::string& tip, std::optional<engine::Color3B> color = std::nullopt,
               std::function<void()> callback = nullptr);
+// A tip that a story script waits on, read like one of its lines: with
+// "QuickDialog" on as showTip (or showTip3 for `displayTime` 1), with it off
+// it stays until the player taps.
+void showPlotTip(const std::string& tip, std::optional<engine::Color3B> color, std::function<void()> callback,
+                 float displayTime = 0.4f);
 // The tips one after another with showTip, then finalCallback.
 void showTips(const std::vector<std::string>& tips, std::optional<engine::Color3B> color = std::nullopt,
               std::function<void()> finalCallback = nullptr);

@@ -90,7 +90,8 @@ class StoryChainTest : public HeadlessTest {
     scenes::registerGameStartupSteps();
     const core::StartupResult started = core::runStartup();
     ASSERT_TRUE(started.ok) << started.failedStep << ": " << started.message;
-    engine::UserDefault::instance().setBoolForKey("QuickDialog", true);
+    // The story reads with quick dialogs: its own pace ticked on.
+    core::setStoryQuickDialog(true);
     // Longer frames: the same game time in fewer steps.
     engine::Director::instance().setAnimationInterval(1.0 / 20);
     // A battle is the player's once its opening is over.
