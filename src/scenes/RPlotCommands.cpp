@@ -231,7 +231,7 @@ void RPlotRunner::cmdHeadPortraitPlay(const core::Value& args, Next next, core::
     next();
     return;
   }
-  auto head = engine::Sprite::create(row->head);
+  auto head = engine::Sprite::create(RPlotRoleInfo::portrait(roleName));
   if (!head) head = engine::Sprite::create();
   head->setAnchorPoint(engine::Vec2(0, 1));
   head->setPosition(static_cast<float>(whole(args, 2)), mapSize_.height - static_cast<float>(whole(args, 3)));
@@ -283,11 +283,13 @@ void RPlotRunner::cmdHeadChange(const core::Value& args, Next next, core::Value,
     next();
     return;
   }
-  RoleRow* row = RPlotRoleInfo::findExact(change->role);
-  if (row) row->head = change->head;
-  for (auto& [id, actor] : roles_)
+  // The person's face from now on, on every screen and in the saves.
+  const std::string id = RPlotRoleInfo::headIdOf(change->head);
+  if (!id.empty()) world::gameData().portraits[world::canonicalUid(change->role)] = id;
+  const RoleRow* row = RPlotRoleInfo::findExact(change->role);
+  for (auto& [roleId, actor] : roles_)
     if (actor && row && actor->getRoleInfo() && RPlotRoleInfo::find(actor->getRoleName()) == row)
-      actor->setHead(change->head);
+      actor->setHead(RPlotRoleInfo::portrait(actor->getRoleName()));
   next();
 }
 
