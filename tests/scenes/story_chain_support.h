@@ -280,6 +280,20 @@ class StoryChainTest : public HeadlessTest {
     r->runPlot(list, {});
   }
 
+  // Every enemy on the field falls at once, and the battle checks its
+  // conditions as it does after a death: the script's own blocks decide
+  // what follows (its win, a wave of hidden enemies, a key general's fall).
+  void beatTheField(std::function<void()> checked) {
+    for (const auto& u : battle::MapUtils::getAllEnemiesGeneral()) {
+      auto g = battle::asGeneral(u);
+      if (!g) continue;
+      g->battleModel->setHp(0);
+      g->battleModel->setDie(true);
+      g->setHide(true);
+    }
+    core::EventMgr::triggerEvent(EC::PLOT_CHECK_CONDTION2, std::move(checked));
+  }
+
   // Runs the pilot until `done` holds or `seconds` of game time have passed.
   bool playUntil(const std::function<bool()>& done, double seconds) {
     for (double t = 0; t < seconds; t += 0.1) {

@@ -206,14 +206,7 @@ TEST_F(StoryPaceTest, ANewPlayerTapsThroughScenes01To04AndEveryLineWaitsForHisTa
         ++fieldsBeaten;
         checking = true;
         checkedView = view;
-        for (const auto& u : battle::MapUtils::getAllEnemiesGeneral()) {
-          auto g = battle::asGeneral(u);
-          if (!g) continue;
-          g->battleModel->setHp(0);
-          g->battleModel->setDie(true);
-          g->setHide(true);
-        }
-        core::EventMgr::triggerEvent(EC::PLOT_CHECK_CONDTION2, std::function<void()>([&checking] { checking = false; }));
+        beatTheField([&checking] { checking = false; });
       }
     }
     advance(0.1);

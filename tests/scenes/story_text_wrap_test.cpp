@@ -11,25 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "core/EventMgr.h"
-#include "core/ResMgr.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
-#include "engine/UserDefault.h"
-#include "rules/DataFile.h"
-#include "rules/RuleData.h"
-#include "rules/ResPathInfo.h"
+#include "rplot_fixture.h"
 #include "rules/GeneralInfo.h"
-#include "scenes/RPlotRoleInfo.h"
-#include "scenes/RPlotScript.h"
+#include "rules/ResPathInfo.h"
 #include "story/BattleScript.h"
-#include "support/HeadlessTest.h"
 #include "ui/ChatDialog.h"
 #include "ui/SceneDialog.h"
 #include "ui/TipUtils.h"
-#include "ui/UIKit.h"
-#include "world/GameData.h"
-#include "world/GeneralDataMgr.h"
 
 namespace {
 
@@ -66,32 +56,14 @@ std::string rectText(const engine::Rect& r) {
   return o.str();
 }
 
-class StoryTextWrapTest : public HeadlessTest {
+class StoryTextWrapTest : public RPlotTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    core::EventMgr::reset();
-    core::ResMgr::reset();
-    ui::resetUIKit();
-    rules::resetRuleData();
-    rules::setDataDir("");
-    rules::loadRuleData();
-    world::GeneralDataMgr::reset();
-    world::GameData::init();
+    RPlotTest::SetUp();
+    scenes::setRPlotScriptDir("");
     world::gameData().newStory();
-    scenes::RPlotRoleInfo::load();
     // Every line waits for its tap, so each stays on the screen to be looked at.
     engine::UserDefault::instance().setBoolForKey("QuickDialog", false);
-  }
-  void TearDown() override {
-    ui::resetUIKit();
-    scenes::RPlotRoleInfo::reset();
-    world::GameData::shutdown();
-    world::GeneralDataMgr::reset();
-    core::ResMgr::reset();
-    core::EventMgr::reset();
-    rules::resetRuleData();
-    HeadlessTest::TearDown();
   }
 
   // ---- the lines of the scripts ----

@@ -25,6 +25,15 @@ class TipTest : public UiTest {
       *at_ = now();
     };
   }
+  // A touch node over the whole screen beneath the tips; counts its clicks.
+  std::shared_ptr<int> clicksBeneath() {
+    auto clicks = std::make_shared<int>(0);
+    auto beneath = ui::TouchNode::create();
+    beneath->setContentSize(800, 533);
+    beneath->setOnClick([clicks](const ui::TouchEvent&) { ++*clicks; });
+    scene().addChild(beneath);
+    return clicks;
+  }
   int* counter_ = nullptr;
   double* at_ = nullptr;
 };
@@ -73,11 +82,7 @@ TEST_F(TipTest, CallbackRunsOnceWhenTheDisplayTimeEnds) {
 }
 
 TEST_F(TipTest, TouchCompletesAtOnceAndGoesOnToWhatLiesBeneath) {
-  auto beneath = ui::TouchNode::create();
-  beneath->setContentSize(800, 533);
-  int beneathClicks = 0;
-  beneath->setOnClick([&](const ui::TouchEvent&) { ++beneathClicks; });
-  scene().addChild(beneath);
+  auto beneathClicks = clicksBeneath();
 
   int calls = 0;
   double at = -1;
@@ -89,15 +94,11 @@ TEST_F(TipTest, TouchCompletesAtOnceAndGoesOnToWhatLiesBeneath) {
   EXPECT_FALSE(ui::TipUtils::lastTipBox()->isVisible());
   advance(1);
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(beneathClicks, 1);
+  EXPECT_EQ(*beneathClicks, 1);
 }
 
 TEST_F(TipTest, APlotTipIsTimedWithQuickDialogAndWaitsForATapWithout) {
-  auto beneath = ui::TouchNode::create();
-  beneath->setContentSize(800, 533);
-  int beneathClicks = 0;
-  beneath->setOnClick([&](const ui::TouchEvent&) { ++beneathClicks; });
-  scene().addChild(beneath);
+  auto beneathClicks = clicksBeneath();
   int calls = 0;
   double at = -1;
   callbackCounter(calls, at);
@@ -120,7 +121,7 @@ TEST_F(TipTest, APlotTipIsTimedWithQuickDialogAndWaitsForATapWithout) {
   EXPECT_TRUE(ui::TipUtils::lastTipBox()->isVisible());
   tap(10, 10);
   EXPECT_EQ(calls, 3);
-  EXPECT_EQ(beneathClicks, 0);
+  EXPECT_EQ(*beneathClicks, 0);
   // A tip that nobody waits on keeps its time.
   ui::TipUtils::showTip("保存成功");
   advance(0.5);
