@@ -215,6 +215,21 @@ void ChatDialog::closeAfter(float seconds) {
       seconds, kAutoCloseKey);
 }
 
+void ChatDialog::readAtPace(float aliveTime) {
+  paced_ = true;
+  aliveTime_ = aliveTime;
+  followPace(isQuickDialog());
+}
+
+void ChatDialog::followPace(bool quick) {
+  if (!paced_ || completed_) return;
+  if (!quick) {
+    unschedule(kAutoCloseKey);
+  } else if (!isScheduled(kAutoCloseKey)) {
+    closeAfter(aliveTime_);
+  }
+}
+
 void ChatDialog::finalCallback() {
   if (completed_) return;
   completed_ = true;
@@ -250,7 +265,7 @@ ChatDialogPtr showSPlotDialog(const Speaker& general, bool isLeft, std::optional
                                          std::move(finalCallback));
   if (!addToRunningScene(dialog)) return dialog;
   if (pos) dialog->realign(ChatDialog::Corner::BottomRight, std::max(pos->x, ChatDialog::MIN_RIGHT), pos->y);
-  if (isQuickDialog()) dialog->closeAfter(aliveTime.value_or(ChatDialog::AUTO_CLOSE_TIME));
+  dialog->readAtPace(aliveTime.value_or(ChatDialog::AUTO_CLOSE_TIME));
   return dialog;
 }
 
@@ -269,7 +284,7 @@ ChatDialogPtr showDialog(const std::string& head, const std::string& name, std::
   } else {
     dialog->realign(C::TopRight, screen.width - kMargin, screen.height - kMargin);
   }
-  if (isQuickDialog()) dialog->closeAfter(ChatDialog::AUTO_CLOSE_TIME);
+  dialog->readAtPace(ChatDialog::AUTO_CLOSE_TIME);
   return dialog;
 }
 

@@ -214,16 +214,33 @@ void FadeLabel::update(float dt) {
   if (upTo < n) return;
   labelStatus_ = STATUS_END;
   unscheduleUpdate();
-  if (isQuickDialog() && endCallback_) {
-    auto cb = std::move(endCallback_);
-    endCallback_ = nullptr;
-    scheduleOnce(std::move(cb), kEndDelay, kEndKey);
+  followPace(isQuickDialog());
+}
+
+void FadeLabel::followPace(bool quick) {
+  if (labelStatus_ != STATUS_END || !endCallback_) return;
+  if (!quick) {
+    unschedule(kEndKey);
+    return;
   }
+  if (isScheduled(kEndKey)) return;
+  std::weak_ptr<Node> weak = weak_from_this();
+  scheduleOnce(
+      [weak] {
+        auto self = std::static_pointer_cast<FadeLabel>(weak.lock());
+        if (!self) return;
+        auto cb = std::move(self->endCallback_);
+        self->endCallback_ = nullptr;
+        if (cb) cb();
+      },
+      kEndDelay, kEndKey);
 }
 
 void FadeLabel::playEnded() {
   labelStatus_ = STATUS_END;
   unscheduleUpdate();
+  unschedule(kEndKey);
+  endCallback_ = nullptr;
   for (auto& g : sprites_) {
     g->stopAllActions();
     g->setOpacity(255);

@@ -52,7 +52,11 @@ class FadeLabel : public engine::Node {
   // never calls it.
   void playFadeInAnim(float wordPerSecond = 15, std::function<void()> callback = nullptr);
   bool isRunningAmim() const { return labelStatus_ == STATUS_PLAYING; }
-  // Every glyph fully visible at once; the reveal stops.
+  // Once the reveal has ended, the label follows a change of "QuickDialog":
+  // quick, it calls back 0.4 s later (if it has not yet); not, it waits.
+  void followPace(bool quick);
+  // Every glyph fully visible at once; the reveal stops and the label will
+  // not call back.
   void playEnded();
   Status getStatus() const { return labelStatus_; }
 

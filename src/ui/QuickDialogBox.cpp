@@ -26,6 +26,13 @@ bool isDialogShown() {
          showing(TipUtils::lastTipBox());
 }
 
+void followDialogPace() {
+  const bool quick = core::isQuickDialog();
+  if (auto d = ChatDialogUtils::lastDialog()) d->followPace(quick);
+  if (auto d = SceneDialogUtils::lastDialog()) d->followPace(quick);
+  if (auto t = TipUtils::lastTipBox()) t->followPace(quick);
+}
+
 std::shared_ptr<QuickDialogBox> QuickDialogBox::create(const engine::NodePtr& layout) {
   return engine::make<QuickDialogBox>(layout);
 }
@@ -38,6 +45,7 @@ bool QuickDialogBox::init() {
   if (!box_) return true;
   box_->addEventListener([](engine::widgets::CheckBox*, engine::widgets::CheckBox::EventType type) {
     core::setStoryQuickDialog(type == engine::widgets::CheckBox::EventType::Selected);
+    followDialogPace();
   });
   liftedNodes_.push_back(box_);
   if (auto label = engine::widgets::seekNodeByName(layout_, LABEL_NAME)) liftedNodes_.push_back(label);

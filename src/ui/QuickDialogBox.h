@@ -1,7 +1,8 @@
 #pragma once
 // The 快速对话 check box of the story's bars, bound to the reading pace (the
 // setting "QuickDialog" of core/Config.h): it always shows the setting in
-// force, and a tick changes it and the story's remembered pace. A line that
+// force, and a tick changes it and the story's remembered pace (the line on
+// the screen follows the change at once). A line that
 // waits for a tap must not keep the player from the box: while a chat
 // dialog, a narration or a tip is shown, the box and its label are drawn and
 // touched in front of it (a click on the box then changes the pace and does
@@ -18,6 +19,9 @@ namespace ui {
 
 // A chat dialog, narration or tip is on the screen and has not completed.
 bool isDialogShown();
+// The line on the screen follows the pace in force: with quick dialogs on it
+// goes by itself after its time, off it waits for the tap.
+void followDialogPace();
 
 class QuickDialogBox : public engine::Node {
  public:

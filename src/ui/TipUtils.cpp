@@ -23,7 +23,7 @@ State& state() {
 }
 
 void show(const std::string& tip, std::optional<engine::Color3B> color, std::function<void()> callback,
-          float displayTime, bool waitsForTap = false) {
+          float displayTime, bool plot = false) {
   auto& s = state();
   if (s.last) {
     TipBoxPtr old = std::move(s.last);
@@ -32,7 +32,7 @@ void show(const std::string& tip, std::optional<engine::Color3B> color, std::fun
       engine::Director::instance().getScheduler().schedule(std::move(owed), 0);
     old->removeFromParent();
   }
-  auto box = engine::make<TipBox>(tip, color, std::move(callback), displayTime, waitsForTap);
+  auto box = engine::make<TipBox>(tip, color, std::move(callback), displayTime, plot);
   s.last = box;
   engine::Scene* scene = engine::Director::instance().getRunningScene();
   if (!scene) {
@@ -46,15 +46,16 @@ void show(const std::string& tip, std::optional<engine::Color3B> color, std::fun
 }  // namespace
 
 TipBox::TipBox(std::string tip, std::optional<engine::Color3B> color, std::function<void()> callback,
-               float displayTime, bool waitsForTap)
+               float displayTime, bool plot)
     : tip_(std::move(tip)),
       color_(color.value_or(FontLightBlueColor)),
       callback_(std::move(callback)),
       displayTime_(displayTime),
-      waitsForTap_(waitsForTap) {}
+      plot_(plot) {}
 
 bool TipBox::init() {
   if (!TouchLayer::init()) return false;
+  waitsForTap_ = plot_ && !isQuickDialog();
   setSwallowTouches(waitsForTap_);
   const engine::Size screen = engine::Director::instance().getVisibleSize();
   const engine::Vec2 centre(screen.width / 2, screen.height / 2);
@@ -74,7 +75,11 @@ bool TipBox::init() {
 
 void TipBox::onEnter() {
   TouchLayer::onEnter();
-  if (completed_ || waitsForTap_ || isScheduled(kDisplayKey)) return;
+  if (!completed_ && !waitsForTap_) startDisplayTime();
+}
+
+void TipBox::startDisplayTime() {
+  if (isScheduled(kDisplayKey)) return;
   std::weak_ptr<Node> weak = weak_from_this();
   scheduleOnce(
       [weak] {
@@ -84,6 +89,16 @@ void TipBox::onEnter() {
 }
 
 void TipBox::onTouch(const TouchEvent&) { complete(); }
+
+void TipBox::followPace(bool quick) {
+  if (!plot_ || completed_) return;
+  waitsForTap_ = !quick;
+  setSwallowTouches(waitsForTap_);
+  if (waitsForTap_)
+    unschedule(kDisplayKey);
+  else
+    startDisplayTime();
+}
 
 void TipBox::complete() {
   if (completed_) return;
@@ -115,7 +130,7 @@ void showTip3(const std::string& tip, std::optional<engine::Color3B> color, std:
 
 void showPlotTip(const std::string& tip, std::optional<engine::Color3B> color, std::function<void()> callback,
                  float displayTime) {
-  show(tip, color, std::move(callback), displayTime, !isQuickDialog());
+  show(tip, color, std::move(callback), displayTime, true);
 }
 
 void showTips(const std::vector<std::string>& tips, std::optional<engine::Color3B> color,

@@ -22,15 +22,18 @@ namespace ui::TipUtils {
 
 class TipBox : public TouchLayer {
  public:
-  // `waitsForTap`: no display time; only a touch completes it, and that
-  // touch goes no further.
+  // `plot`: a tip a story script waits on. With "QuickDialog" off it has no
+  // display time: only a touch completes it, and that touch goes no further.
   TipBox(std::string tip, std::optional<engine::Color3B> color, std::function<void()> callback, float displayTime,
-         bool waitsForTap = false);
+         bool plot = false);
   bool init() override;
   void onEnter() override;
 
   // A touch anywhere on the box completes it.
   void onTouch(const TouchEvent& event) override;
+  // A plot tip follows a change of "QuickDialog" while it is shown: quick,
+  // its display time runs from now; not, it waits for the tap.
+  void followPace(bool quick);
   // Hides the box, then calls the callback; only the first call does anything.
   void complete();
   bool isCompleted() const { return completed_; }
@@ -43,11 +46,14 @@ class TipBox : public TouchLayer {
   bool waitsForTap() const { return waitsForTap_; }
 
  private:
+  void startDisplayTime();
+
   std::string tip_;
   engine::Color3B color_;
   std::function<void()> callback_;
   float displayTime_;
-  bool waitsForTap_;
+  bool plot_;
+  bool waitsForTap_ = false;
   bool completed_ = false;
   engine::LabelPtr label_;
   engine::TiledSpritePtr background_;

@@ -159,7 +159,19 @@ TEST_F(RPlotScreenTest, TheQuickDialogBoxShowsThePaceInForceAndAnswersAboveAWait
   tapNode(box);
   EXPECT_FALSE(store.getBoolForKey("QuickDialog", true));
   EXPECT_FALSE(store.getBoolForKey("StoryQuickDialog", true));
-  // A tap anywhere else moves the line on.
+  advance(2);
+  EXPECT_FALSE(closed);
+  // The line follows the pace ticked while it waits: on, it goes by itself.
+  tapNode(box);
+  advance(0.75);
+  EXPECT_TRUE(closed);
+
+  // Off again: a tap anywhere else moves the next line on.
+  tapNode(box);
+  closed = false;
+  ui::ChatDialogUtils::showDialog("quelt/head/7.jpg", "Kestrin", std::string("走吧。"), true, true, [&] { closed = true; });
+  advance(2);
+  EXPECT_FALSE(closed);
   tap(200, 200);
   EXPECT_TRUE(closed);
 }

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "engine/Sprite.h"
+#include "ui/QuickDialogBox.h"
 #include "ui/TipUtils.h"
 #include "ui/TipUtils2.h"
 #include "ui/TouchNode.h"
@@ -122,6 +123,13 @@ TEST_F(TipTest, APlotTipIsTimedWithQuickDialogAndWaitsForATapWithout) {
   tap(10, 10);
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(*beneathClicks, 0);
+  // Quick dialogs ticked on while it waits: its time runs from then.
+  ui::TipUtils::showPlotTip("Helvane加入", std::nullopt, counting());
+  advance(2);
+  engine::UserDefault::instance().setBoolForKey("QuickDialog", true);
+  ui::followDialogPace();
+  advance(0.45);
+  EXPECT_EQ(calls, 4);
   // A tip that nobody waits on keeps its time.
   ui::TipUtils::showTip("保存成功");
   advance(0.5);
