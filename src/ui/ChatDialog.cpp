@@ -137,7 +137,7 @@ bool ChatDialog::init() {
     p.rowSpace = 0;
     // The rows stay inside the bubble, whose end pieces are drawn over
     // whatever would pass its edge.
-    p.rowWidth = middle_->getContentSize().width;
+    p.rowWidth = RichLabel::rowWidthFitting(middle_->getContentSize().width, kContentSize);
     contentLabel_ = RichLabel::create(p);
     contentLabel_->setPosition(0, 0.9f * middleHeight);
     middle_->addChild(contentLabel_, 1);
@@ -158,7 +158,7 @@ bool ChatDialog::init() {
       p.font = FontName;
       p.fontSize = kContentSize;
       p.rowSpace = 0;
-      p.rowWidth = middle_->getContentSize().width;
+      p.rowWidth = RichLabel::rowWidthFitting(middle_->getContentSize().width, kContentSize);
       auto row = RichLabel::create(p);
       row->setPosition(0, y);
       row->setClilckEventListener([weak, i](const engine::NodePtr&, const RichLabel::PieceRecord& rec) {

@@ -62,6 +62,12 @@ double RichLabel::charMeasure(const std::string& ch, float size) {
   return std::round(3.0 * width / size * 10000.0) / 10000.0;
 }
 
+float RichLabel::rowWidthFitting(float pixels, float fontSize) {
+  if (fontSize <= 0) return 0;
+  const double unit = std::ceil((fontSize + 2) / 3.0);
+  return static_cast<float>(std::floor(3.0 * pixels / fontSize) * unit);
+}
+
 int RichLabel::rowCapacity() const {
   const double unit = std::ceil((params_.fontSize + 2) / 3.0);
   if (unit <= 0) return 0;

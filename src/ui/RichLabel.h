@@ -72,6 +72,9 @@ class RichLabel : public engine::Node {
 
   // A character's measure at size s.
   static double charMeasure(const std::string& ch, float size);
+  // The row width whose rows, drawn at `fontSize`, are at most `pixels` wide
+  // (a unit draws a third of the size, narrower than the unit a row counts).
+  static float rowWidthFitting(float pixels, float fontSize);
 
   void onExit() override;
 

@@ -166,8 +166,8 @@ class StoryTextWrapTest : public RPlotTest {
     for (const auto& e : l.entries) choices.push_back({e, nullptr});
     auto d = ui::ChatDialogUtils::showChoiceDialog(l.head, "某人", std::nullopt, choices);
     const engine::Rect middle = worldBox(*d->getBubbleMiddle());
-    const engine::Size screen = engine::Director::instance().getWinSize();
-    const engine::Rect box(middle.getMinX(), 0, middle.size.width, screen.height);
+    const engine::Rect dialog = worldBox(*d->getBgNode());
+    const engine::Rect box(middle.getMinX(), dialog.getMinY(), middle.size.width, dialog.size.height);
     for (std::size_t i = 0; i < d->getChoiceLabels().size(); ++i)
       checkPieces(*d->getChoiceLabels()[i], "    " + l.entries[i], box, faults, l.where + " \"" + l.entries[i] + "\"");
     d->removeFromParent();
