@@ -1,7 +1,8 @@
 #pragma once
 // The typewriter label: its text laid out glyph by glyph (one text label per
-// character, one sprite per image run) in a wrap box, revealed one glyph after
-// another at a number of characters per second.
+// character, one sprite per image run) in a wrap box, its rows broken by the
+// rules of engine/text/LineBreak.h, revealed one glyph after another at a
+// number of characters per second.
 //
 // The text takes the markup of ui/Markup.h with these attributes per run:
 // fontName, fontSize, fontColor (the value's last six characters as RRGGBB; a
