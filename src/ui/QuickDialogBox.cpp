@@ -22,8 +22,10 @@ void setGlobalZTree(engine::Node& node, float z) {
 }  // namespace
 
 bool isDialogShown() {
+  // A tip on a timer lets every touch through; one that waits for a tap does not.
+  auto tip = TipUtils::lastTipBox();
   return showing(ChatDialogUtils::lastDialog()) || showing(SceneDialogUtils::lastDialog()) ||
-         showing(TipUtils::lastTipBox());
+         (showing(tip) && tip->waitsForTap());
 }
 
 void followDialogPace() {

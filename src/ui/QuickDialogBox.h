@@ -4,9 +4,9 @@
 // force, and a tick changes it and the story's remembered pace (the line on
 // the screen follows the change at once). A line that
 // waits for a tap must not keep the player from the box: while a chat
-// dialog, a narration or a tip is shown, the box and its label are drawn and
-// touched in front of it (a click on the box then changes the pace and does
-// not move the line on).
+// dialog, a narration or a waiting tip is shown, the box and its label are
+// drawn and touched in front of it (a click on the box then changes the pace
+// and does not move the line on).
 //
 //   bar->addChild(ui::QuickDialogBox::create(layout));  // finds the box by name
 #include <memory>
@@ -17,7 +17,8 @@
 
 namespace ui {
 
-// A chat dialog, narration or tip is on the screen and has not completed.
+// A chat dialog, a narration or a tip waiting for its tap is on the screen
+// and has not completed.
 bool isDialogShown();
 // The line on the screen follows the pace in force: with quick dialogs on it
 // goes by itself after its time, off it waits for the tap.
