@@ -270,7 +270,7 @@ int General::getTileAddition() const {
 std::string General::getHeadIcon() const {
   std::string id = getPropValue(GDC::PROP_HEAD).string().value_or("");
   if (isProtagonist() && listed({"女兵", "女神", "舞娘"}, world::zhujiao().bingzhong)) id = "316";
-  return rules::InfoUtil::getPath(id, "head").value_or(id);
+  return rules::InfoUtil::getHeadPath(id);
 }
 
 int General::getYinDaoCiShu() const {

@@ -241,7 +241,7 @@ void MapView::plotShowDialog(const core::EventArgs& args) {
     uidText = std::to_string(*n);
   }
   if (!g || !bg) {
-    ui::TipUtils::showTip3(world::shownName(uidText) + ":" + content, std::nullopt, next);
+    ui::TipUtils::showPlotTip(world::shownName(uidText) + ":" + content, std::nullopt, next, 1.0f);
     return;
   }
   speak(*this, g, content, next);

@@ -15,6 +15,9 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "ui/FadeLabel.h"
+#include "ui/SceneDialog.h"
+#include "ui/TouchLayer.h"
+#include "ui/UIConst.h"
 #include "world/GeneralWorld.h"
 
 namespace battlemap {
@@ -23,6 +26,8 @@ namespace EC = core::EventConst;
 using Callback = std::function<void()>;
 
 namespace {
+
+const char* const kSpeechSkipKey = "pkSpeechSkip";
 
 Callback orNothing(Callback cb) { return cb ? std::move(cb) : [] {}; }
 
@@ -515,13 +520,32 @@ void PkView::showDialog(bool isLeftGeneral, const std::string& content, Callback
   label->setPosition(0.1f * middleSize.width, 0.9f * middleSize.height);
   middle->addChild(label);
 
-  // With the quick dialog setting (always on) the label calls back 0.4 s
-  // after its last character; the box goes then.
+  // With "QuickDialog" on the label calls back 0.4 s after its last
+  // character and the box goes then; with it off the speech waits for the
+  // player's tap, like every other line: a tap while it is typed shows it
+  // whole and closes it a moment later, a tap after that closes it at once.
   std::weak_ptr<Node> weakBox = box;
-  label->playFadeInAnim(40, [weakBox, done] {
+  auto close = [weakBox, done] {
     if (auto b = weakBox.lock()) b->removeFromParent();
     done();
+  };
+  label->playFadeInAnim(40, close);
+  if (ui::isQuickDialog()) return;
+  auto tapLayer = ui::TouchLayer::create();
+  std::weak_ptr<ui::FadeLabel> weakLabel = label;
+  std::weak_ptr<Node> weakLayer = tapLayer;
+  tapLayer->setOnTouch([weakLabel, weakLayer, close](const ui::TouchEvent&) {
+    auto l = weakLabel.lock();
+    auto layer = weakLayer.lock();
+    if (!layer || layer->isScheduled(kSpeechSkipKey)) return;
+    if (l && l->isRunningAmim()) {
+      l->playEnded();
+      layer->scheduleOnce(close, ui::SceneDialog::SKIP_DELAY, kSpeechSkipKey);
+      return;
+    }
+    close();
   });
+  box->addChild(tapLayer);
 }
 
 void PkView::generalAction(bool isLeftGeneral, const std::string& action, Callback callback) {

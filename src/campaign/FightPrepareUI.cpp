@@ -371,7 +371,7 @@ void FightPrepareUI::refreshGeneralInfoPanel(const std::string& uid) {
   std::optional<std::string> head = textOf(GDM::getProp(uid, world::GeneralDataConst::PROP_HEAD));
   if (isHero(uid) && (gd.zhujiao.bingzhong == "女兵" || gd.zhujiao.bingzhong == "女神"))
     head = std::to_string(FEMALE_HERO_HEAD);
-  if (headIcon) headIcon->loadTexture(rules::InfoUtil::getPath(head, "head").value_or(""));
+  if (headIcon) headIcon->loadTexture(head ? rules::InfoUtil::getHeadPath(*head) : std::string());
   if (nameLabel) nameLabel->setString(world::shownName(uid));
   if (armyLabel) armyLabel->setString(GDM::getProp(uid, world::GeneralDataConst::PROP_ARMYNAME).string().value_or(""));
 

@@ -1,5 +1,7 @@
 #include "core/Config.h"
 
+#include "engine/UserDefault.h"
+
 namespace core {
 
 Config& config() {
@@ -8,5 +10,20 @@ Config& config() {
 }
 
 void resetConfig() { config() = Config{}; }
+
+bool isQuickDialog() { return engine::UserDefault::instance().getBoolForKey(kQuickDialogKey, true); }
+
+void useLaunchDialogPace() { engine::UserDefault::instance().setBoolForKey(kQuickDialogKey, true); }
+
+void useStoryDialogPace() {
+  auto& store = engine::UserDefault::instance();
+  store.setBoolForKey(kQuickDialogKey, store.getBoolForKey(kStoryQuickDialogKey, false));
+}
+
+void setStoryQuickDialog(bool on) {
+  auto& store = engine::UserDefault::instance();
+  store.setBoolForKey(kStoryQuickDialogKey, on);
+  store.setBoolForKey(kQuickDialogKey, on);
+}
 
 }  // namespace core

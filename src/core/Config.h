@@ -37,8 +37,22 @@ Config& config();
 // Back to the shipped values.
 void resetConfig();
 
-// The persistent setting that makes dialogs close by themselves; set to true
-// at every launch.
+// The reading pace. "QuickDialog" is the setting in force: on, lines close
+// by themselves a short time after they are shown; off, each waits for the
+// player's tap. The campaign and versus play with it on (its value at every
+// launch and whenever the title comes back); the story plays at its own
+// pace, the one the player last ticked on its 快速对话 box, kept across
+// launches under its own key and off until he ticks it.
 inline constexpr const char* kQuickDialogKey = "QuickDialog";
+inline constexpr const char* kStoryQuickDialogKey = "StoryQuickDialog";
+
+// The setting in force (on when the store has none).
+bool isQuickDialog();
+// The campaign's pace: on.
+void useLaunchDialogPace();
+// The story's pace: its remembered value.
+void useStoryDialogPace();
+// The player's tick on the story's box: the setting in force and the story's value.
+void setStoryQuickDialog(bool on);
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "core/GameStartScene.h"
 
 #include "core/AppHooks.h"
+#include "core/Config.h"
 #include "engine/Node.h"
 
 namespace core {
@@ -9,6 +10,8 @@ std::shared_ptr<GameStartScene> GameStartScene::create() { return engine::make<G
 
 bool GameStartScene::init() {
   if (!Scene::init()) return false;
+  // Back on the title, whatever came before: the campaign's pace.
+  useLaunchDialogPace();
   events_.add(EventConst::START_UI, [this](const EventArgs&) { startUI(); });
   events_.registerAll();
   EventMgr::triggerEvent(EventConst::LOAD_DATA2);

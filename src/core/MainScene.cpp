@@ -1,5 +1,6 @@
 #include "core/MainScene.h"
 
+#include "core/Config.h"
 #include "core/EventMgr.h"
 #include "engine/Log.h"
 
@@ -26,6 +27,7 @@ void MainScene::onEnter() {
   if (const auto& story = sceneHooks().enterStory) {
     if (story(*this)) return;
   }
+  useLaunchDialogPace();
   if (const auto& make = sceneHooks().makeBigMapRunner) {
     if (engine::NodePtr runner = make()) addChild(runner);
   }

@@ -11,7 +11,6 @@
 #include "core/ResMgr.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/UserDefault.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioEngine.h"
 
@@ -78,7 +77,7 @@ void installAudioBackEnd(bool headless) {
 
 void registerCoreStartupSteps() {
   registerStartupStep(StartupOrder::Settings, "settings", [] {
-    engine::UserDefault::instance().setBoolForKey(kQuickDialogKey, true);
+    useLaunchDialogPace();
   });
   registerStartupStep(StartupOrder::CommonServices, "common services", [] {
     AudioMgr::install();

@@ -1,5 +1,7 @@
 #include "rules/ResPathInfo.h"
 
+#include "engine/FileUtils.h"
+
 namespace rules {
 
 namespace ResPathInfo {
@@ -57,6 +59,14 @@ std::optional<std::string> getPath(const std::optional<std::string>& name, std::
 
 std::optional<std::string> getPath(long long number, std::string_view kind) {
   return getPath(std::optional<std::string>(std::to_string(number)), kind);
+}
+
+std::string getHeadPath(const std::string& id) {
+  const std::string path = getPath(std::optional<std::string>(id), "head").value_or(id);
+  auto& files = engine::FileUtils::instance();
+  if (files.isFileExist(path)) return path;
+  const std::string story = "quelt/head/" + id + ".jpg";
+  return files.isFileExist(story) ? story : path;
 }
 
 std::optional<std::string> getItemPath(const std::optional<std::string>& name,

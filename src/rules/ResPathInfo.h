@@ -45,6 +45,11 @@ std::optional<std::string> getPath(const std::optional<std::string>& name, std::
 // A numeric resource name (a portrait id 316) is written in plain decimal.
 std::optional<std::string> getPath(long long number, std::string_view kind);
 
+// The portrait picture of a head id: its path under the head template
+// (quelt/head/<id>.png); where only the story's picture of that id exists
+// (quelt/head/<id>.jpg: the faces its portrait changes give), that one.
+std::string getHeadPath(const std::string& id);
+
 // The icon path of an item: the consumable folder for the type "消耗品",
 // the equipment folder for any other type or none.
 std::optional<std::string> getItemPath(const std::optional<std::string>& name,

@@ -228,7 +228,7 @@ bool GeneralNode::init() {
   if (uid_ == rules::PROTAGONIST_UID && (gd.zhujiao.bingzhong == "女兵" || gd.zhujiao.bingzhong == "女神"))
     headId_ = "316";
   if (auto sprite = engine::widgets::seekWidgetByName<engine::widgets::ImageView>(ui_, "HeadSprite"))
-    sprite->loadTexture(rules::InfoUtil::getPath(headId_, "head").value_or(""));
+    sprite->loadTexture(rules::InfoUtil::getHeadPath(headId_));
   setText(ui_, "NameLabel", generalId);
   setText(ui_, "LevelLabel", "Lv " + numberText(world::GeneralDataMgr::getPropNumber(uid_, C::PROP_LEVEL)));
 

@@ -11,13 +11,13 @@
 #include "engine/DrawNode.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
-#include "engine/UserDefault.h"
 #include "scenes/RPlotConst.h"
 #include "scenes/RPlotRoleInfo.h"
 #include "scenes/RPlotRunner.h"
 #include "ui/SceneDialog.h"
 #include "ui/TipUtils.h"
 #include "ui/TouchNode.h"
+#include "ui/UIConst.h"
 #include "world/GameData.h"
 
 namespace scenes {
@@ -46,7 +46,6 @@ void removeAt(core::Value& list, int pos) {
   for (int i = pos; i < n; ++i) list.set(i, list.get(i + 1));
   list.erase(n);
 }
-bool quickDialog() { return engine::UserDefault::instance().getBoolForKey("QuickDialog", true); }
 
 // A once-only wrapper: a second call (two bars answering one event) is ignored.
 Next once(Next fn) {
@@ -232,7 +231,7 @@ void RPlotRunner::cmdHeadPortraitPlay(const core::Value& args, Next next, core::
     next();
     return;
   }
-  auto head = engine::Sprite::create(row->head);
+  auto head = engine::Sprite::create(RPlotRoleInfo::portrait(roleName));
   if (!head) head = engine::Sprite::create();
   head->setAnchorPoint(engine::Vec2(0, 1));
   head->setPosition(static_cast<float>(whole(args, 2)), mapSize_.height - static_cast<float>(whole(args, 3)));
@@ -284,11 +283,13 @@ void RPlotRunner::cmdHeadChange(const core::Value& args, Next next, core::Value,
     next();
     return;
   }
-  RoleRow* row = RPlotRoleInfo::findExact(change->role);
-  if (row) row->head = change->head;
-  for (auto& [id, actor] : roles_)
+  // The person's face from now on, on every screen and in the saves.
+  const std::string id = RPlotRoleInfo::headIdOf(change->head);
+  if (!id.empty()) world::gameData().portraits[world::canonicalUid(change->role)] = id;
+  const RoleRow* row = RPlotRoleInfo::findExact(change->role);
+  for (auto& [roleId, actor] : roles_)
     if (actor && row && actor->getRoleInfo() && RPlotRoleInfo::find(actor->getRoleName()) == row)
-      actor->setHead(change->head);
+      actor->setHead(RPlotRoleInfo::portrait(actor->getRoleName()));
   next();
 }
 
@@ -310,7 +311,7 @@ void RPlotRunner::cmdSceneIntroduce(const core::Value& args, Next next, core::Va
 }
 
 void RPlotRunner::cmdTip(const core::Value& args, Next next, core::Value, int) {
-  ui::TipUtils::showTip(text(args, 1), engine::Color3B(0, 0, 255), once(std::move(next)));
+  ui::TipUtils::showPlotTip(text(args, 1), engine::Color3B(0, 0, 255), once(std::move(next)));
 }
 
 void RPlotRunner::cmdDialog(const core::Value& args, Next next, core::Value, int) {
@@ -369,7 +370,7 @@ void RPlotRunner::cmdRShowSceneName(const core::Value& args, Next next, core::Va
 // ---- flow and world state -------------------------------------------------------
 
 void RPlotRunner::cmdDelay(const core::Value& args, Next next, core::Value, int) {
-  after(quickDialog() ? kMiddleTime : static_cast<float>(whole(args, 1)) / 10.0f, std::move(next));
+  after(ui::isQuickDialog() ? kMiddleTime : static_cast<float>(whole(args, 1)) / 10.0f, std::move(next));
 }
 
 void RPlotRunner::cmdShowMenu(const core::Value& args, Next next, core::Value, int) {
@@ -402,7 +403,7 @@ void RPlotRunner::cmdRoleAddOrLevel(const core::Value& args, Next next, core::Va
     next();
     return;
   }
-  ui::TipUtils::showTip(uid + "加入", std::nullopt, once(std::move(next)));
+  ui::TipUtils::showPlotTip(uid + "加入", std::nullopt, once(std::move(next)));
 }
 
 void RPlotRunner::cmdAddRoleInfo(const core::Value& args, Next next, core::Value, int) {
@@ -447,7 +448,7 @@ void RPlotRunner::cmdAddItem(const core::Value& args, Next next, core::Value, in
   }
   const std::string id = text(args, 1);
   world::gameData().addItem(id);
-  ui::TipUtils::showTip("获得了\"" + id + "\"", std::nullopt, once(std::move(next)));
+  ui::TipUtils::showPlotTip("获得了\"" + id + "\"", std::nullopt, once(std::move(next)));
 }
 
 void RPlotRunner::cmdFightGeneralsInfo(const core::Value& args, Next next, core::Value, int) {

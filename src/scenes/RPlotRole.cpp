@@ -42,7 +42,7 @@ RPlotRolePtr RPlotRole::create(const std::string& roleName, int col, int row, st
   if (const RoleRow* found = RPlotRoleInfo::find(roleName)) {
     role->roleInfo_ = *found;
     role->resId_ = 2 * found->res;
-    role->head_ = found->head;
+    role->head_ = RPlotRoleInfo::portrait(roleName);
   } else {
     engine::logError("剧情角色没有配置：", roleName);
   }

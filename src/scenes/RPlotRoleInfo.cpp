@@ -4,6 +4,8 @@
 
 #include "rules/DataFile.h"
 #include "rules/GeneralInfo.h"
+#include "rules/ResPathInfo.h"
+#include "world/GameData.h"
 
 namespace scenes::RPlotRoleInfo {
 
@@ -54,6 +56,24 @@ RoleRow* findExact(std::string_view roleName) {
 RoleRow* find(std::string_view roleName) {
   if (RoleRow* row = findExact(roleName)) return row;
   return findExact(rules::removeDigits(roleName));
+}
+
+std::string portrait(std::string_view roleName) {
+  const auto& faces = world::gameData().portraits;
+  if (auto it = faces.find(world::canonicalUid(std::string(roleName))); it != faces.end())
+    return rules::InfoUtil::getHeadPath(it->second);
+  const RoleRow* row = find(roleName);
+  return row ? row->head : std::string();
+}
+
+std::string headIdOf(std::string_view picture) {
+  constexpr std::string_view kFolder = "quelt/head/", kExt = ".jpg";
+  if (picture.size() <= kFolder.size() + kExt.size() || !picture.starts_with(kFolder) || !picture.ends_with(kExt))
+    return {};
+  const std::string_view id = picture.substr(kFolder.size(), picture.size() - kFolder.size() - kExt.size());
+  for (char ch : id)
+    if (ch < '0' || ch > '9') return {};
+  return std::string(id);
 }
 
 void put(const std::string& roleName, RoleRow row) {

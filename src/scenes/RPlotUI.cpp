@@ -7,13 +7,12 @@
 #include "core/EventConst.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/UserDefault.h"
-#include "engine/widgets/CheckBox.h"
 #include "engine/widgets/LayoutLoader.h"
 #include "engine/widgets/Text.h"
 #include "scenes/EquipUI.h"
 #include "scenes/LoadUI.h"
 #include "scenes/ShopUI.h"
+#include "ui/QuickDialogBox.h"
 #include "ui/TipUtils.h"
 #include "ui/UIHelper.h"
 #include "world/GameData.h"
@@ -68,13 +67,7 @@ bool RPlotUI::init() {
   ui::UIHelper::buttonRegisterByName(ui2_, "SaveButton", [this] { onSaveButton(); });
   ui::UIHelper::buttonRegisterByName(ui2_, "LoadButton", [this] { onLoadButton(); });
 
-  if (auto box = engine::widgets::seekWidgetByName<engine::widgets::CheckBox>(ui1_, "QuickDialogCheckBox")) {
-    box->setSelected(engine::UserDefault::instance().getBoolForKey("QuickDialog", true));
-    box->addEventListener([](engine::widgets::CheckBox*, engine::widgets::CheckBox::EventType type) {
-      engine::UserDefault::instance().setBoolForKey("QuickDialog",
-                                                    type == engine::widgets::CheckBox::EventType::Selected);
-    });
-  }
+  addChild(ui::QuickDialogBox::create(ui1_));
 
   handlers_.add(EC::SET_SCENE_NAME, [](const core::EventArgs&) {});
   handlers_.add(EC::SET_PLOT_TITLE, [](const core::EventArgs&) {});

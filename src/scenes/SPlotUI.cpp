@@ -5,12 +5,11 @@
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/UserDefault.h"
 #include "engine/sheets/Animate.h"
 #include "engine/sheets/Animation.h"
-#include "engine/widgets/CheckBox.h"
 #include "engine/widgets/LayoutLoader.h"
 #include "scenes/LoadUI.h"
+#include "ui/QuickDialogBox.h"
 #include "ui/TipUtils.h"
 #include "ui/UIHelper.h"
 #include "world/GameData.h"
@@ -62,11 +61,7 @@ bool SPlotUI::init() {
     auto self = weak.lock();
     if (self && self->getParent()) self->getParent()->addChild(engine::make<LoadUI>(), 1000);
   });
-  if (auto box = engine::widgets::seekWidgetByName<engine::widgets::CheckBox>(ui_, "QuickDialogCheckBox"))
-    box->addEventListener([](engine::widgets::CheckBox*, engine::widgets::CheckBox::EventType type) {
-      engine::UserDefault::instance().setBoolForKey("QuickDialog",
-                                                    type == engine::widgets::CheckBox::EventType::Selected);
-    });
+  addChild(ui::QuickDialogBox::create(ui_));
 
   handlers_.add(EC::SHOW_WEATHER, [this](const core::EventArgs&) { showWeather(); });
   handlers_.add(EC::SPLOT_UI_ENABLED, [this](const core::EventArgs& a) {

@@ -6,6 +6,7 @@
 #include "campaign/GameStartUI.h"
 #include "core/AppHooks.h"
 #include "core/AudioMgr.h"
+#include "core/Config.h"
 #include "core/EventConst.h"
 #include "core/EventMgr.h"
 #include "core/GameStartScene.h"
@@ -154,6 +155,9 @@ void battleEnded(story::SPlotRunner& runner, bool won) {
 bool enterStory(core::MainScene& main) {
   world::GameData& gd = world::gameData();
   if (!gd.storyMode) return false;
+  // The story reads at its own pace, however it was entered (a new story, a
+  // story save loaded from the title or from any load screen).
+  core::useStoryDialogPace();
   // A load armed the keep flag for the scene it left; here the story goes
   // on, and the next plot end clears as usual.
   gd.setNoClearBattleInfo(false);

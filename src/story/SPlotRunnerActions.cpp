@@ -50,14 +50,14 @@ void cmdDialog(const PlotItem& item, PlotFlow flow) {
     uid = uidText;
   }
   if (core::EventMgr::handlerCount(EC::PLOT_SHOW_DIALOG) == 0) {
-    ui::TipUtils::showTip3(uidText + ":" + text, std::nullopt, flow.next);
+    ui::TipUtils::showPlotTip(uidText + ":" + text, std::nullopt, flow.next, 1.0f);
     return;
   }
   core::EventMgr::triggerEvent(EC::PLOT_SHOW_DIALOG, uid, text, flow.next);
 }
 
 void cmdTip(const PlotItem& item, PlotFlow flow) {
-  ui::TipUtils::showTip(item.args.stringOr(1, ""), std::nullopt, flow.next);
+  ui::TipUtils::showPlotTip(item.args.stringOr(1, ""), std::nullopt, flow.next);
 }
 
 void cmdVarSet(const PlotItem& item, PlotFlow flow) {

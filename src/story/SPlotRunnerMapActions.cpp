@@ -15,10 +15,10 @@
 #include "core/EventMgr.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
-#include "engine/UserDefault.h"
 #include "story/BattleConditionLayer.h"
 #include "story/SPlotRunner.h"
 #include "ui/ChatDialog.h"
+#include "ui/UIConst.h"
 #include "world/GameData.h"
 
 namespace story {
@@ -178,7 +178,7 @@ void SPlotRunner::installMapActions(PlotTable& table) {
   });
   table.setAction("ChoiceDialog", cmdChoiceDialog);
   table.setAction("Delay", [this](const PlotItem& item, PlotFlow flow) {
-    const bool quick = engine::UserDefault::instance().getBoolForKey("QuickDialog", true);
+    const bool quick = ui::isQuickDialog();
     const double n = item.args.get(1).isNumber() ? item.args.get(1).asNumber() : 0;
     const float wait = quick ? 0.2f : static_cast<float>(n / 20.0);
     Next next = flow.next;

@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/text/TextLayout.h"
 #include "ui/UIConst.h"
 
 namespace ui {
@@ -134,6 +135,9 @@ bool ChatDialog::init() {
     p.font = FontName;
     p.fontSize = kContentSize;
     p.rowSpace = 0;
+    // The rows stay inside the bubble, whose end pieces are drawn over
+    // whatever would pass its edge.
+    p.rowWidth = RichLabel::rowWidthFitting(middle_->getContentSize().width, kContentSize);
     contentLabel_ = RichLabel::create(p);
     contentLabel_->setPosition(0, 0.9f * middleHeight);
     middle_->addChild(contentLabel_, 1);
@@ -144,6 +148,9 @@ bool ChatDialog::init() {
     bgNode_->setScale(1.5f);
     hasChoices_ = true;
     float y = middleHeight - (choices_.size() == 3 ? FontSize * 0.25f : FontSize * 0.5f);
+    // An entry too long for the bubble takes a second row; the entries
+    // after it move down by that row.
+    const float rowHeight = engine::text::measureGlyph(U' ', FontName, kContentSize).height;
     std::weak_ptr<Node> weak = weak_from_this();
     for (std::size_t i = 0; i < choices_.size(); ++i) {
       RichLabel::Params p;
@@ -151,6 +158,7 @@ bool ChatDialog::init() {
       p.font = FontName;
       p.fontSize = kContentSize;
       p.rowSpace = 0;
+      p.rowWidth = RichLabel::rowWidthFitting(middle_->getContentSize().width, kContentSize);
       auto row = RichLabel::create(p);
       row->setPosition(0, y);
       row->setClilckEventListener([weak, i](const engine::NodePtr&, const RichLabel::PieceRecord& rec) {
@@ -160,7 +168,8 @@ bool ChatDialog::init() {
       middle_->addChild(row, 2);
       row->startFadeOut(LONG_ANIMATION_TIME);
       choiceLabels_.push_back(row);
-      y -= FontSize * 1.2f;
+      const int rows = row->getRecords().empty() ? 1 : row->getRecords().back().row;
+      y -= FontSize * 1.2f + static_cast<float>(rows - 1) * rowHeight;
     }
   }
   return true;
@@ -206,6 +215,21 @@ void ChatDialog::closeAfter(float seconds) {
       seconds, kAutoCloseKey);
 }
 
+void ChatDialog::readAtPace(float aliveTime) {
+  paced_ = true;
+  aliveTime_ = aliveTime;
+  followPace(isQuickDialog());
+}
+
+void ChatDialog::followPace(bool quick) {
+  if (!paced_ || completed_) return;
+  if (!quick) {
+    unschedule(kAutoCloseKey);
+  } else if (!isScheduled(kAutoCloseKey)) {
+    closeAfter(aliveTime_);
+  }
+}
+
 void ChatDialog::finalCallback() {
   if (completed_) return;
   completed_ = true;
@@ -241,7 +265,7 @@ ChatDialogPtr showSPlotDialog(const Speaker& general, bool isLeft, std::optional
                                          std::move(finalCallback));
   if (!addToRunningScene(dialog)) return dialog;
   if (pos) dialog->realign(ChatDialog::Corner::BottomRight, std::max(pos->x, ChatDialog::MIN_RIGHT), pos->y);
-  if (isQuickDialog()) dialog->closeAfter(aliveTime.value_or(ChatDialog::AUTO_CLOSE_TIME));
+  dialog->readAtPace(aliveTime.value_or(ChatDialog::AUTO_CLOSE_TIME));
   return dialog;
 }
 
@@ -260,7 +284,7 @@ ChatDialogPtr showDialog(const std::string& head, const std::string& name, std::
   } else {
     dialog->realign(C::TopRight, screen.width - kMargin, screen.height - kMargin);
   }
-  if (isQuickDialog()) dialog->closeAfter(ChatDialog::AUTO_CLOSE_TIME);
+  dialog->readAtPace(ChatDialog::AUTO_CLOSE_TIME);
   return dialog;
 }
 

@@ -50,6 +50,14 @@ class ChatDialog : public TouchLayer {
   void realign(Corner anchor, float x, float y);
   // Closes by itself after `seconds` (the callback first, then it hides).
   void closeAfter(float seconds);
+  // Makes the dialog a speech read at the reading pace (what showSPlotDialog
+  // and showDialog show): with "QuickDialog" on it closes after `aliveTime`,
+  // otherwise only a tap closes it.
+  void readAtPace(float aliveTime);
+  // A speech read at the pace follows a change of it while it waits: quick,
+  // it closes after its alive time; not, only a tap closes it. Other dialogs
+  // ignore it.
+  void followPace(bool quick);
   // Hides the dialog, then calls the callback; only the first completion counts.
   void finalCallback();
   bool isCompleted() const { return completed_; }
@@ -77,6 +85,8 @@ class ChatDialog : public TouchLayer {
   std::vector<ChatChoice> choices_;
   bool hasChoices_ = false;
   bool completed_ = false;
+  bool paced_ = false;  // shown at the reading pace
+  float aliveTime_ = AUTO_CLOSE_TIME;
 
   engine::NodePtr bgNode_;
   engine::SpritePtr portrait_;

@@ -1,5 +1,6 @@
 #include "ui/FadeLabel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -8,7 +9,9 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/text/LineBreak.h"
 #include "engine/text/TextLayout.h"
+#include "engine/text/Utf8.h"
 #include "ui/Markup.h"
 #include "ui/UIConst.h"
 
@@ -93,7 +96,7 @@ void FadeLabel::rebuild() {
       float scale = 1;
       if (const auto* s = run.find("scale"); s && s->number) scale = static_cast<float>(*s->number);
       sp->setScale(scale);
-      sizes_.push_back({sp->getContentSize().width * scale, sp->getContentSize().height * scale});
+      sizes_.push_back({sp->getContentSize().width * scale, sp->getContentSize().height * scale, 0xFFFC});
       made.push_back(sp);
     } else {
       for (const std::string& ch : markup::splitChars(run.text)) {
@@ -101,13 +104,15 @@ void FadeLabel::rebuild() {
           // An invisible glyph one line tall, so an empty row keeps its height.
           auto lf = engine::Node::create();
           const auto m = engine::text::measureGlyph(U' ', font, size);
-          sizes_.push_back({0, m.height, true});
+          sizes_.push_back({0, m.height, U'\n'});
           made.push_back(lf);
           continue;
         }
         auto label = engine::Label::create(ch, font, size);
         label->setTextColor(engine::Color4B(color));
-        sizes_.push_back({label->getContentSize().width, label->getContentSize().height});
+        std::size_t at = 0;
+        sizes_.push_back({label->getContentSize().width, label->getContentSize().height,
+                          engine::text::nextCodepoint(ch, at)});
         made.push_back(label);
       }
     }
@@ -128,37 +133,35 @@ void FadeLabel::rebuild() {
 }
 
 void FadeLabel::layout() {
-  const float wrap = dimensions_.width;
+  std::vector<engine::text::WrapItem> items;
+  items.reserve(sizes_.size());
+  for (const GlyphSize& g : sizes_) items.push_back({g.cp, g.width, 0});
+  const engine::text::Wrapped wrapped = engine::text::wrapItems(items, dimensions_.width);
+
+  // Each glyph on the row of its line. A line feed that ends a row holding
+  // anything goes to the start of the next row (an invisible glyph of no
+  // width, which gives an empty row its height); one that ends an empty row
+  // stays on it.
   rows_.assign(sprites_.size(), 1);
-  std::vector<float> xs(sprites_.size(), 0);
-  int row = 1;
-  float x = 0;
-  int onRow = 0;
-  for (std::size_t i = 0; i < sprites_.size(); ++i) {
-    const float w = sizes_[i].width;
-    const bool breaks = sizes_[i].lineFeed || (wrap != 0 && x + w > wrap);
-    if (breaks && onRow == 0) {
-      // Stays at the start of its (empty) row, which then ends.
-      rows_[i] = row;
-      xs[i] = 0;
-      ++row;
-      x = 0;
-      onRow = 0;
-    } else if (breaks) {
-      ++row;
-      rows_[i] = row;
-      xs[i] = 0;
-      x = w;
-      onRow = 1;
-    } else {
-      rows_[i] = row;
-      xs[i] = x;
-      x += w;
-      ++onRow;
+  std::vector<float> xs = wrapped.x;
+  bool carried = false;  // the row of this line already holds a line feed
+  for (std::size_t li = 0; li < wrapped.lines.size(); ++li) {
+    const engine::text::WrapLine& line = wrapped.lines[li];
+    const int row = static_cast<int>(li) + 1;
+    const std::size_t glyphsEnd = line.lineFeed ? line.end - 1 : line.end;
+    for (std::size_t i = line.first; i < glyphsEnd; ++i) rows_[i] = row;
+    if (!line.lineFeed) {
+      carried = false;
+      continue;
     }
+    const std::size_t lf = line.end - 1;
+    const bool moves = glyphsEnd > line.first || carried;
+    rows_[lf] = moves ? row + 1 : row;
+    xs[lf] = moves ? 0 : xs[lf];
+    carried = moves;
   }
 
-  const int rowCount = sprites_.empty() ? 0 : rows_.back();
+  const int rowCount = sprites_.empty() ? 0 : *std::max_element(rows_.begin(), rows_.end());
   std::vector<float> heights(static_cast<std::size_t>(rowCount) + 1, 0);
   for (std::size_t i = 0; i < sprites_.size(); ++i)
     heights[static_cast<std::size_t>(rows_[i])] = std::max(heights[static_cast<std::size_t>(rows_[i])], sizes_[i].height);
@@ -211,16 +214,33 @@ void FadeLabel::update(float dt) {
   if (upTo < n) return;
   labelStatus_ = STATUS_END;
   unscheduleUpdate();
-  if (isQuickDialog() && endCallback_) {
-    auto cb = std::move(endCallback_);
-    endCallback_ = nullptr;
-    scheduleOnce(std::move(cb), kEndDelay, kEndKey);
+  followPace(isQuickDialog());
+}
+
+void FadeLabel::followPace(bool quick) {
+  if (labelStatus_ != STATUS_END || !endCallback_) return;
+  if (!quick) {
+    unschedule(kEndKey);
+    return;
   }
+  if (isScheduled(kEndKey)) return;
+  std::weak_ptr<Node> weak = weak_from_this();
+  scheduleOnce(
+      [weak] {
+        auto self = std::static_pointer_cast<FadeLabel>(weak.lock());
+        if (!self) return;
+        auto cb = std::move(self->endCallback_);
+        self->endCallback_ = nullptr;
+        if (cb) cb();
+      },
+      kEndDelay, kEndKey);
 }
 
 void FadeLabel::playEnded() {
   labelStatus_ = STATUS_END;
   unscheduleUpdate();
+  unschedule(kEndKey);
+  endCallback_ = nullptr;
   for (auto& g : sprites_) {
     g->stopAllActions();
     g->setOpacity(255);

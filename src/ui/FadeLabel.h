@@ -1,7 +1,8 @@
 #pragma once
 // The typewriter label: its text laid out glyph by glyph (one text label per
-// character, one sprite per image run) in a wrap box, revealed one glyph after
-// another at a number of characters per second.
+// character, one sprite per image run) in a wrap box, its rows broken by the
+// rules of engine/text/LineBreak.h, revealed one glyph after another at a
+// number of characters per second.
 //
 // The text takes the markup of ui/Markup.h with these attributes per run:
 // fontName, fontSize, fontColor (the value's last six characters as RRGGBB; a
@@ -52,7 +53,11 @@ class FadeLabel : public engine::Node {
   // never calls it.
   void playFadeInAnim(float wordPerSecond = 15, std::function<void()> callback = nullptr);
   bool isRunningAmim() const { return labelStatus_ == STATUS_PLAYING; }
-  // Every glyph fully visible at once; the reveal stops.
+  // Once the reveal has ended, the label follows a change of "QuickDialog":
+  // quick, it calls back 0.4 s later (if it has not yet); not, it waits.
+  void followPace(bool quick);
+  // Every glyph fully visible at once; the reveal stops and the label will
+  // not call back.
   void playEnded();
   Status getStatus() const { return labelStatus_; }
 
@@ -68,7 +73,7 @@ class FadeLabel : public engine::Node {
   struct GlyphSize {
     float width = 0;
     float height = 0;
-    bool lineFeed = false;
+    char32_t cp = 0;  // the character it shows (U+FFFC for a picture)
   };
   void rebuild();
   void layout();

@@ -6,13 +6,13 @@
 #include "engine/Label.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
+#include "engine/text/LineBreak.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/Utf8.h"
 
 namespace ui {
 namespace {
 
-constexpr double kEps = 1e-9;
 const char* const kPieceBackground = "quelt/chat/richLabelBg.png";
 constexpr int kFadeTag = 0x7157;
 
@@ -62,6 +62,12 @@ double RichLabel::charMeasure(const std::string& ch, float size) {
   return std::round(3.0 * width / size * 10000.0) / 10000.0;
 }
 
+float RichLabel::rowWidthFitting(float pixels, float fontSize) {
+  if (fontSize <= 0) return 0;
+  const double unit = std::ceil((fontSize + 2) / 3.0);
+  return static_cast<float>(std::floor(3.0 * pixels / fontSize) * unit);
+}
+
 int RichLabel::rowCapacity() const {
   const double unit = std::ceil((params_.fontSize + 2) / 3.0);
   if (unit <= 0) return 0;
@@ -70,70 +76,62 @@ int RichLabel::rowCapacity() const {
 
 void RichLabel::build() {
   const float s = params_.fontSize;
-  const double capacity = rowCapacity();
   const auto runs = markup::parse(params_.str);
 
-  int row = 1;
-  double used = 0;  // U: the measure already on the current row
+  // Every character of every run, measured in units, broken into rows of
+  // the row's capacity by the shared line-breaking rules.
+  struct Char {
+    std::string text;
+    std::size_t run = 0;
+  };
+  std::vector<Char> chars;
+  std::vector<engine::text::WrapItem> items;
+  for (std::size_t ri = 0; ri < runs.size(); ++ri) {
+    for (std::string& ch : markup::splitChars(runs[ri].text)) {
+      std::size_t at = 0;
+      const char32_t cp = engine::text::nextCodepoint(ch, at);
+      items.push_back({cp, static_cast<float>(charMeasure(ch, s)), 0});
+      chars.push_back({std::move(ch), ri});
+    }
+  }
+  const engine::text::Wrapped wrapped = engine::text::wrapItems(items, static_cast<float>(rowCapacity()));
+  std::vector<int> rowOf(chars.size(), 1);
+  for (std::size_t li = 0; li < wrapped.lines.size(); ++li)
+    for (std::size_t i = wrapped.lines[li].first; i < wrapped.lines[li].end; ++i) rowOf[i] = static_cast<int>(li) + 1;
+
+  // A piece for each part of a run on one row. A line feed is no character:
+  // it ends the piece before it and starts one after it, even an empty one,
+  // so that an empty row keeps its height. A run without characters is one
+  // empty piece where the text stands.
+  std::size_t next = 0;  // the first character of the run being cut
+  int row = 1;           // the row the text has reached
   for (std::size_t ri = 0; ri < runs.size(); ++ri) {
     const markup::Run& run = runs[ri];
     const int runIndex = static_cast<int>(ri) + 1;
-    const std::vector<std::string> chars = markup::splitChars(run.text);
-    std::vector<double> m(chars.size());
-    double total = 0;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-      m[i] = charMeasure(chars[i], s);
-      total += m[i];
-    }
-
-    std::size_t start = 0;
-    if (used > 0) {
-      if (total <= capacity - used + kEps) {
-        addPiece(run, runIndex, run.text, row, total);
-        used += total;
+    std::string text;
+    double breadth = 0;
+    bool open = true;  // a piece must be cut here even when it stays empty
+    for (; next < chars.size() && chars[next].run == ri; ++next) {
+      const Char& c = chars[next];
+      if (c.text == "\n") {
+        addPiece(run, runIndex, std::move(text), row, breadth);
+        text.clear();
+        breadth = 0;
+        row = rowOf[next] + 1;
+        open = true;
         continue;
       }
-      std::string taken;
-      double takenMeasure = 0;
-      while (start < chars.size() && used + takenMeasure + m[start] <= capacity + kEps) {
-        taken += chars[start];
-        takenMeasure += m[start];
-        ++start;
+      if (rowOf[next] != row) {
+        if (!text.empty()) addPiece(run, runIndex, std::move(text), row, breadth);
+        text.clear();
+        breadth = 0;
+        row = rowOf[next];
       }
-      if (!taken.empty()) addPiece(run, runIndex, taken, row, takenMeasure);
-      ++row;
-      used = 0;
+      text += c.text;
+      breadth += items[next].advance;
+      open = false;
     }
-
-    std::string pending;
-    double pendingMeasure = 0;
-    for (std::size_t i = start; i < chars.size(); ++i) {
-      const bool lineFeed = chars[i] == "\n";
-      if (!lineFeed && used + m[i] <= capacity + kEps) {
-        pending += chars[i];
-        pendingMeasure += m[i];
-        used += m[i];
-        continue;
-      }
-      if (!lineFeed && pending.empty() && used == 0) {
-        // A character wider than a whole row stands alone on its row.
-        pending = chars[i];
-        pendingMeasure = m[i];
-        used = m[i];
-        continue;
-      }
-      addPiece(run, runIndex, pending, row, pendingMeasure);
-      ++row;
-      used = m[i];
-      if (lineFeed) {
-        pending.clear();
-        pendingMeasure = 0;
-      } else {
-        pending = chars[i];
-        pendingMeasure = m[i];
-      }
-    }
-    addPiece(run, runIndex, pending, row, pendingMeasure);
+    if (open || !text.empty()) addPiece(run, runIndex, std::move(text), row, breadth);
   }
   place();
 }

@@ -12,7 +12,8 @@
 // Rows are measured in units: a character measures 3 x (its width drawn alone
 // at size s in the platform's default font) / s, rounded to 4 decimals (a
 // character as wide as the size measures 3, a line feed 0), and a row holds
-// floor(rowWidth / ceil((s + 2) / 3)) units.
+// floor(rowWidth / ceil((s + 2) / 3)) units. Rows break where the rules of
+// engine/text/LineBreak.h allow (a Latin name stays whole where it fits).
 //
 // The label's origin is the top-left corner of its first row; rows go down.
 #include <functional>
@@ -72,6 +73,9 @@ class RichLabel : public engine::Node {
 
   // A character's measure at size s.
   static double charMeasure(const std::string& ch, float size);
+  // The row width whose rows, drawn at `fontSize`, are at most `pixels` wide
+  // (a unit draws a third of the size, narrower than the unit a row counts).
+  static float rowWidthFitting(float pixels, float fontSize);
 
   void onExit() override;
 

@@ -79,6 +79,10 @@ void SceneDialog::onTouch(const TouchEvent&) {
   }
 }
 
+void SceneDialog::followPace(bool quick) {
+  if (!completed_ && label_) label_->followPace(quick);
+}
+
 void SceneDialog::complete() {
   if (completed_) return;
   completed_ = true;

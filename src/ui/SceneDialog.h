@@ -31,6 +31,9 @@ class SceneDialog : public TouchLayer {
   void onTouch(const TouchEvent& event) override;
   // Hides the dialog, then calls the callback; only the first completion counts.
   void complete();
+  // Wholly shown and waiting, it follows a change of "QuickDialog": quick, it
+  // completes 0.4 s later; not, it waits for the tap.
+  void followPace(bool quick);
   bool isCompleted() const { return completed_; }
   std::function<void()> takePendingCallback();
 

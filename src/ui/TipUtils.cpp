@@ -23,7 +23,7 @@ State& state() {
 }
 
 void show(const std::string& tip, std::optional<engine::Color3B> color, std::function<void()> callback,
-          float displayTime) {
+          float displayTime, bool plot = false) {
   auto& s = state();
   if (s.last) {
     TipBoxPtr old = std::move(s.last);
@@ -32,7 +32,7 @@ void show(const std::string& tip, std::optional<engine::Color3B> color, std::fun
       engine::Director::instance().getScheduler().schedule(std::move(owed), 0);
     old->removeFromParent();
   }
-  auto box = engine::make<TipBox>(tip, color, std::move(callback), displayTime);
+  auto box = engine::make<TipBox>(tip, color, std::move(callback), displayTime, plot);
   s.last = box;
   engine::Scene* scene = engine::Director::instance().getRunningScene();
   if (!scene) {
@@ -46,15 +46,17 @@ void show(const std::string& tip, std::optional<engine::Color3B> color, std::fun
 }  // namespace
 
 TipBox::TipBox(std::string tip, std::optional<engine::Color3B> color, std::function<void()> callback,
-               float displayTime)
+               float displayTime, bool plot)
     : tip_(std::move(tip)),
       color_(color.value_or(FontLightBlueColor)),
       callback_(std::move(callback)),
-      displayTime_(displayTime) {}
+      displayTime_(displayTime),
+      plot_(plot) {}
 
 bool TipBox::init() {
   if (!TouchLayer::init()) return false;
-  setSwallowTouches(false);
+  waitsForTap_ = plot_ && !isQuickDialog();
+  setSwallowTouches(waitsForTap_);
   const engine::Size screen = engine::Director::instance().getVisibleSize();
   const engine::Vec2 centre(screen.width / 2, screen.height / 2);
 
@@ -73,7 +75,11 @@ bool TipBox::init() {
 
 void TipBox::onEnter() {
   TouchLayer::onEnter();
-  if (completed_ || isScheduled(kDisplayKey)) return;
+  if (!completed_ && !waitsForTap_) startDisplayTime();
+}
+
+void TipBox::startDisplayTime() {
+  if (isScheduled(kDisplayKey)) return;
   std::weak_ptr<Node> weak = weak_from_this();
   scheduleOnce(
       [weak] {
@@ -83,6 +89,16 @@ void TipBox::onEnter() {
 }
 
 void TipBox::onTouch(const TouchEvent&) { complete(); }
+
+void TipBox::followPace(bool quick) {
+  if (!plot_ || completed_) return;
+  waitsForTap_ = !quick;
+  setSwallowTouches(waitsForTap_);
+  if (waitsForTap_)
+    unschedule(kDisplayKey);
+  else
+    startDisplayTime();
+}
 
 void TipBox::complete() {
   if (completed_) return;
@@ -110,6 +126,11 @@ void showTip2(const std::string& tip, std::optional<engine::Color3B> color, std:
 }
 void showTip3(const std::string& tip, std::optional<engine::Color3B> color, std::function<void()> callback) {
   show(tip, color, std::move(callback), 1.0f);
+}
+
+void showPlotTip(const std::string& tip, std::optional<engine::Color3B> color, std::function<void()> callback,
+                 float displayTime) {
+  show(tip, color, std::move(callback), displayTime, true);
 }
 
 void showTips(const std::vector<std::string>& tips, std::optional<engine::Color3B> color,

@@ -5,7 +5,8 @@
 //
 // A new tip removes the one before it. A removed tip that had not completed
 // yet runs its callback on the next frame, so a chain waiting for it goes on.
-// The touch that dismisses a tip also reaches whatever lies beneath.
+// The touch that dismisses a tip also reaches whatever lies beneath, but for
+// a tip that waits for a tap (showPlotTip with "QuickDialog" off).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,12 +22,18 @@ namespace ui::TipUtils {
 
 class TipBox : public TouchLayer {
  public:
-  TipBox(std::string tip, std::optional<engine::Color3B> color, std::function<void()> callback, float displayTime);
+  // `plot`: a tip a story script waits on. With "QuickDialog" off it has no
+  // display time: only a touch completes it, and that touch goes no further.
+  TipBox(std::string tip, std::optional<engine::Color3B> color, std::function<void()> callback, float displayTime,
+         bool plot = false);
   bool init() override;
   void onEnter() override;
 
   // A touch anywhere on the box completes it.
   void onTouch(const TouchEvent& event) override;
+  // A plot tip follows a change of "QuickDialog" while it is shown: quick,
+  // its display time runs from now; not, it waits for the tap.
+  void followPace(bool quick);
   // Hides the box, then calls the callback; only the first call does anything.
   void complete();
   bool isCompleted() const { return completed_; }
@@ -36,12 +43,17 @@ class TipBox : public TouchLayer {
   const engine::LabelPtr& getLabel() const { return label_; }
   const engine::TiledSpritePtr& getBackground() const { return background_; }
   float getDisplayTime() const { return displayTime_; }
+  bool waitsForTap() const { return waitsForTap_; }
 
  private:
+  void startDisplayTime();
+
   std::string tip_;
   engine::Color3B color_;
   std::function<void()> callback_;
   float displayTime_;
+  bool plot_;
+  bool waitsForTap_ = false;
   bool completed_ = false;
   engine::LabelPtr label_;
   engine::TiledSpritePtr background_;
@@ -58,6 +70,11 @@ void showTip2(const std::string& tip, std::optional<engine::Color3B> color = std
 // Display time 1 s.
 void showTip3(const std::string& tip, std::optional<engine::Color3B> color = std::nullopt,
               std::function<void()> callback = nullptr);
+// A tip that a story script waits on, read like one of its lines: with
+// "QuickDialog" on as showTip (or showTip3 for `displayTime` 1), with it off
+// it stays until the player taps.
+void showPlotTip(const std::string& tip, std::optional<engine::Color3B> color, std::function<void()> callback,
+                 float displayTime = 0.4f);
 // The tips one after another with showTip, then finalCallback.
 void showTips(const std::vector<std::string>& tips, std::optional<engine::Color3B> color = std::nullopt,
               std::function<void()> finalCallback = nullptr);

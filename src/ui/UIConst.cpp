@@ -1,9 +1,9 @@
 #include "ui/UIConst.h"
 
-#include "engine/UserDefault.h"
+#include "core/Config.h"
 
 namespace ui {
 
-bool isQuickDialog() { return engine::UserDefault::instance().getBoolForKey(QUICK_DIALOG_KEY, true); }
+bool isQuickDialog() { return core::isQuickDialog(); }
 
 }  // namespace ui

@@ -60,9 +60,8 @@ inline constexpr int TOP_ZORDER = 1000;
 // One map cell in pixels; boxes of the tips and dialogs are measured in cells.
 inline constexpr float CELL_SIZE = 48;
 
-// The persistent setting that lets dialogs close by themselves.
-inline constexpr const char* QUICK_DIALOG_KEY = "QuickDialog";
-// Its value now (true when the store has none).
+// Whether lines close by themselves: the setting "QuickDialog" in force
+// (core/Config.h; true when the store has none).
 bool isQuickDialog();
 
 }  // namespace ui

@@ -28,6 +28,12 @@ class GameDataWorld : public GeneralWorld {
     auto it = pld.find(key);
     return it == pld.end() ? 0.0 : it->second;
   }
+  std::optional<std::string> portraitOf(std::string_view uid) const override {
+    const auto& portraits = gameData().portraits;
+    auto it = portraits.find(uid);
+    if (it == portraits.end()) return std::nullopt;
+    return it->second;
+  }
 };
 
 NewGameSource& newGameSource() {

@@ -232,6 +232,10 @@ struct CampaignRecord {
   // The world as the running story battle was entered (a save record without
   // battle), so the battle can be fought again from its start.
   core::Value storyBattleEntry;
+  // The portraits the story has given its persons in place of their rows'
+  // (general uid, "主角" for the lead -> head id): the lead's own face from
+  // the start, and every portrait change of the scripts since.
+  NameMap<std::string> portraits;
 
   bool operator==(const CampaignRecord&) const = default;
 };

@@ -73,6 +73,7 @@ void GameData::newGame() {
   storyMode = false;
   storySortie = core::Value();
   storyBattleEntry = core::Value();
+  portraits.clear();
   GeneralDataMgr::reset();
   initConstData();
   const UidList tavern = newGameContent().tavern;
@@ -89,6 +90,8 @@ void GameData::newStory() {
   zhujiao.name = STORY_LEAD;
   const rules::GeneralRow* row = rules::GeneralInfo().find(STORY_LEAD);
   zhujiao.bingzhong = row && row->armyType != rules::PROTAGONIST_ARMY ? row->armyType : "步兵";
+  // His face is his own row's everywhere, not the protagonist row's.
+  if (row && !row->head.empty()) portraits[rules::PROTAGONIST_UID] = row->head;
   zhujiao.tianfu = "攻击";
   zhujiao.level = 1;
   zhujiao.gongji = zhujiao.fangyu = zhujiao.zhili = zhujiao.minjie = zhujiao.liliang = 5;

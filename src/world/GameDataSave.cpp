@@ -6,6 +6,7 @@
 // hold every key a campaign cannot do without, with every key of the right
 // kind. The record is turned into a complete new state first; only then does
 // it replace the running world, so a refused slot changes nothing.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -535,6 +536,22 @@ std::optional<CampaignRecord> readCampaign(Reader& r, const Value& rec) {
         return std::nullopt;
     c.storySortie = sortie;
   }
+  if (rec.has("portraits")) {
+    // General uid -> head id: a head id is a whole number in text.
+    const Value& faces = rec.get("portraits");
+    if (!r.isMap(faces, "portraits")) return std::nullopt;
+    for (const auto& [uid, head] : faces.table().strEntries()) {
+      if (head.isNil()) continue;
+      auto id = r.text(head, "portraits." + uid);
+      if (!id) return std::nullopt;
+      const bool digits = std::all_of(id->begin(), id->end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+      if (id->empty() || id->size() > 9 || !digits) {
+        r.fail("portraits." + uid, "not a portrait id: " + *id);
+        return std::nullopt;
+      }
+      c.portraits[uid] = *id;
+    }
+  }
   if (rec.has("battleEntry")) {
     // The world as the battle was entered: a whole record of its own.
     Reader inner;
@@ -654,6 +671,11 @@ core::Value GameData::buildSaveRecord(int index) {
   rec["chengchi_wujiang"] = listMapValue(chengchi_wujiang);
   if (storyMode) rec["storyMode"] = true;
   if (storySortie.isTable()) rec["storySortie"] = storySortie.deepCopy();
+  if (!portraits.empty()) {
+    Value faces = Value::newTable();
+    for (const auto& [uid, head] : portraits) faces.set(uid, head);
+    rec["portraits"] = faces;
+  }
 
   const bool battleSlot = index == SLOT_BATTLE || isStorySlot(index);
   if (curPlotInfo && curPlotInfo->type == "s" && battleSlot && battleInfo) {

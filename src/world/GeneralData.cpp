@@ -473,7 +473,12 @@ core::Value GeneralData::getProp(std::string_view propName) const {
     case PropGroup::General:
       if (propName == C::PROP_RETREATWORDS) return optionalValue(gen.retreatWords);
       if (propName == C::PROP_CRITWORDS) return optionalValue(gen.critWords);
-      if (propName == C::PROP_HEAD) return gen.head;
+      if (propName == C::PROP_HEAD) {
+        // A face the world gives him (the story's lead, a script's change) holds on every screen.
+        if (auto face = generalWorld().portraitOf(isZhujiao() ? std::string(rules::PROTAGONIST_UID) : uid_))
+          return *face;
+        return gen.head;
+      }
       if (propName == C::PROP_FUNDESC) return optionalValue(gen.funDesc);
       if (propName == C::PROP_DESC) return optionalValue(gen.desc);
       if (propName == C::PROP_ARMYTYPE) return gen.armyType;

@@ -27,6 +27,12 @@ double BasicGeneralWorld::getPLD(std::string_view key) const {
   return it == PLD.end() ? 0.0 : it->second;
 }
 
+std::optional<std::string> BasicGeneralWorld::portraitOf(std::string_view uid) const {
+  auto it = portraits.find(uid);
+  if (it == portraits.end()) return std::nullopt;
+  return it->second;
+}
+
 GeneralWorld& generalWorld() { return *installed(); }
 
 void setGeneralWorld(std::shared_ptr<GeneralWorld> world) {

@@ -10,6 +10,7 @@
 // display name finds the general row "主角" and "主角兵种" the chosen army type.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,6 +50,9 @@ class GeneralWorld {
   virtual int getConsumeItemCountById(std::string_view itemId) const = 0;
   // Fatigue of a general (GameData.PLD), 0 when it has none.
   virtual double getPLD(std::string_view key) const = 0;
+  // The portrait (head id) the world gives a general uid ("主角" for the
+  // protagonist) in place of his row's, or none.
+  virtual std::optional<std::string> portraitOf(std::string_view uid) const = 0;
 };
 
 // A world of plain fields: the stand-in before the world state exists, and
@@ -61,12 +65,14 @@ class BasicGeneralWorld : public GeneralWorld {
   std::vector<std::pair<std::string, std::vector<std::string>>> playerCities;
   std::map<std::string, int, std::less<>> consumeItems;
   std::map<std::string, double, std::less<>> PLD;
+  std::map<std::string, std::string, std::less<>> portraits;
 
   ProtagonistRecord& zhujiao() override { return protagonist; }
   int getCOUNT() const override { return COUNT; }
   std::vector<std::string> getAllPlayerWJ() const override;
   int getConsumeItemCountById(std::string_view itemId) const override;
   double getPLD(std::string_view key) const override;
+  std::optional<std::string> portraitOf(std::string_view uid) const override;
 };
 
 // The installed world (a built-in BasicGeneralWorld when none is installed).

@@ -10,6 +10,7 @@
 #include "battlemap/PkView.h"
 #include "engine/Label.h"
 #include "engine/Platform.h"
+#include "engine/UserDefault.h"
 #include "map_support.h"
 #include "ui/GraySprite.h"
 #include "world/GeneralWorld.h"
@@ -132,6 +133,30 @@ TEST_F(DuelView, SteppingInPlacesTheDuellistsAndWaitsForTheirWords) {
   advance(0.42);
   EXPECT_EQ(banner.count(), 1);
   EXPECT_FALSE(view->getStartLabel()->isVisible());
+}
+
+TEST_F(DuelView, WithoutQuickDialogsADuellistsWordsWaitForTheTap) {
+  auto view = open(false);
+  ASSERT_TRUE(view);
+  engine::UserDefault::instance().setBoolForKey("QuickDialog", false);
+  Calls spoke;
+  core::EventMgr::triggerEvent(EC::PK_SHOW_DIALOG, true, std::string("报上名来"), std::string("无"), spoke.fn());
+  advance(10);
+  EXPECT_EQ(spoke.count(), 0) << "the words went by themselves";
+  ASSERT_TRUE(view->getDialogBox());
+  tap(400, 266);
+  EXPECT_EQ(spoke.count(), 1);
+  EXPECT_FALSE(view->getDialogBox());
+
+  // A tap while the words are typed shows them whole, and they go a moment later.
+  core::EventMgr::triggerEvent(EC::PK_SHOW_DIALOG, false, std::string("看刀！你的死期到了！"), std::string("无"),
+                               spoke.fn());
+  advance(0.1);
+  ASSERT_TRUE(view->getDialogBox());
+  tap(400, 266);
+  EXPECT_EQ(spoke.count(), 1);
+  advance(0.25);
+  EXPECT_EQ(spoke.count(), 2);
 }
 
 TEST_F(DuelView, ExchangesMoveTheDuellistsAsTheirKindSays) {

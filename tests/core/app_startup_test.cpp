@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "core/Config.h"
 #include "core/MyApp.h"
 #include "core/Random.h"
 #include "engine/Director.h"
@@ -81,6 +82,28 @@ TEST_F(StartupTest, CoreStepsTurnQuickDialogOnAndRegisterThePlotEndHandlers) {
   EXPECT_FALSE(core::AudioMgr::getCurMusic());
   // Not on "mac": no debug log.
   EXPECT_FALSE(std::filesystem::exists(writablePath() + core::kDebugLogFile));
+}
+
+TEST_F(StartupTest, TheStoryKeepsItsOwnPaceUnderItsOwnKeyAcrossLaunches) {
+  auto& store = engine::UserDefault::instance();
+  // Never ticked: the story waits for taps; the launch pace stays on.
+  core::useLaunchDialogPace();
+  core::useStoryDialogPace();
+  EXPECT_FALSE(core::isQuickDialog());
+  core::setStoryQuickDialog(true);
+  EXPECT_TRUE(core::isQuickDialog());
+  // The next launch: on for the campaign, the story's tick remembered.
+  store.reset();
+  core::registerCoreStartupSteps();
+  ASSERT_TRUE(core::runStartup().ok);
+  EXPECT_TRUE(core::isQuickDialog());
+  core::setStoryQuickDialog(false);
+  core::useLaunchDialogPace();
+  EXPECT_TRUE(core::isQuickDialog());
+  store.reset();
+  core::useStoryDialogPace();
+  EXPECT_FALSE(core::isQuickDialog());
+  EXPECT_FALSE(store.getBoolForKey(core::kStoryQuickDialogKey, true));
 }
 
 TEST_F(StartupTest, SearchPathsPutTheLayoutsFolderFirst) {

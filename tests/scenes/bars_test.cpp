@@ -13,6 +13,9 @@
 #include "core/SaveText.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/UserDefault.h"
+#include "engine/widgets/CheckBox.h"
+#include "engine/widgets/LayoutLoader.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Text.h"
 #include "rules/DataFile.h"
@@ -20,6 +23,7 @@
 #include "scenes/LoadUI.h"
 #include "scenes/SPlotUI.h"
 #include "support/HeadlessTest.h"
+#include "ui/SceneDialog.h"
 #include "ui/TipUtils.h"
 #include "ui/UIHelper.h"
 #include "world/GameData.h"
@@ -89,6 +93,30 @@ TEST_F(BarsTest, TheBattleBarLoopsTheRoundsWeatherAndFollowsTheMapsBlocking) {
   bar->removeFromParent();
   core::EventMgr::triggerEvent(EC::SHOW_WEATHER);
   EXPECT_EQ(core::ResMgr::spriteFramesCount(scenes::SPlotUI::WEATHER_SHEET), 0);
+}
+
+TEST_F(BarsTest, TheBattleBarsQuickDialogBoxShowsThePaceInForceAndAnswersUnderANarration) {
+  auto& store = engine::UserDefault::instance();
+  store.setBoolForKey("QuickDialog", false);
+  auto bar = engine::make<scenes::SPlotUI>();
+  scene().addChild(bar);
+  bar->show();
+  auto box = engine::widgets::seekWidgetByName<engine::widgets::CheckBox>(bar, "QuickDialogCheckBox");
+  ASSERT_TRUE(box);
+  EXPECT_FALSE(box->isSelected()) << "the box shows the layout's tick, not the pace in force";
+
+  // A narration band over the bar waits for a tap; the box still answers.
+  bool closed = false;
+  ui::SceneDialogUtils::ShowDialog("敌军从北面杀来。", [&] { closed = true; });
+  advance(3);
+  const engine::Vec2 at = box->convertToWorldSpace(engine::Vec2(box->getContentSize().width / 2, box->getContentSize().height / 2));
+  tap(at.x, at.y);
+  EXPECT_TRUE(box->isSelected());
+  EXPECT_TRUE(store.getBoolForKey("QuickDialog", false));
+  EXPECT_TRUE(store.getBoolForKey("StoryQuickDialog", false));
+  EXPECT_FALSE(closed);
+  tap(400, 300);
+  EXPECT_TRUE(closed);
 }
 
 TEST_F(BarsTest, TheLoadScreenShowsTheStorySlotsAndLoadsOnlyAFilledSlot) {

@@ -8,6 +8,8 @@
 #include "engine/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "rplot_fixture.h"
+#include "rules/ResPathInfo.h"
+#include "scenes/EquipUI.h"
 #include "sortie_screen_drive.h"
 #include "ui/ChatDialog.h"
 #include "ui/SceneDialog.h"
@@ -80,6 +82,42 @@ TEST_F(RPlotTest, PortraitsSitByTheirTopLeftCornerCountedFromThePicturesTop) {
   advance(0.22);
   EXPECT_TRUE(p.getHeads().empty());
   EXPECT_EQ(p.getIsShowMenu(), true);
+}
+
+TEST_F(RPlotTest, APortraitChangeIsThePersonsFaceOnEveryScreenAndTheSavesKeepIt) {
+  world::GameData& gd = world::gameData();
+  gd.newStory();
+  world::GeneralDataMgr::regGeneralData("主角", "player", core::Value::newTable());
+  world::GeneralDataMgr::regGeneralData("Pastrel", "player", core::Value::newTable());
+  // The lead's face at the start is the story's, in the equipment list too.
+  EXPECT_EQ(world::GeneralDataMgr::getProp("主角", "head").string(), "7");
+  EXPECT_EQ(scenes::GeneralNode::create("Kestrin", "主角")->headId(), "7");
+
+  auto& p = play(staged(R"({"cmd": "HeadChange", "args": [1]}, {"cmd": "HeadChange", "args": [10]},
+      {"cmd": "RolePlay", "args": ["Pastrel", 50, 62, "left", "Pastrel2", 0]}, {"cmd": "ShowMenu", "args": [true]})"));
+  advance(0.1);
+  // On the stage: the actors standing and the one who comes after.
+  EXPECT_EQ(p.getRoles().at("Kestrin")->getHead(), "quelt/head/1.jpg");
+  EXPECT_EQ(p.getRoles().at("Pastrel")->getHead(), "quelt/head/224.jpg");
+  EXPECT_EQ(p.getRoles().at("Pastrel2")->getHead(), "quelt/head/224.jpg");
+  // In the battles and the camp's screens: the unit's face, the equipment list.
+  EXPECT_EQ(world::GeneralDataMgr::getProp("主角", "head").string(), "1");
+  EXPECT_EQ(rules::InfoUtil::getHeadPath("1"), "quelt/head/1.jpg");
+  EXPECT_EQ(scenes::GeneralNode::create("Pastrel", "Pastrel")->headId(), "224");
+  EXPECT_EQ(rules::InfoUtil::getHeadPath("7"), "quelt/head/7.png") << "a face of the battles' own";
+
+  // A save keeps the faces; a world loaded from an earlier one has its own.
+  ASSERT_TRUE(gd.save(false, world::SLOT_STORY_CAMP));
+  play(oneList(R"({"cmd": "HeadChange", "args": [0]})"));
+  advance(0.1);
+  EXPECT_EQ(gd.portraits.at("主角"), "7");
+  ASSERT_TRUE(gd.load(world::SLOT_STORY_CAMP));
+  EXPECT_EQ(gd.portraits.at("主角"), "1");
+  EXPECT_EQ(gd.portraits.at("Pastrel"), "224");
+  // A new story starts from the lead's own face.
+  gd.newStory();
+  EXPECT_EQ(gd.portraits, (world::NameMap<std::string>{{"主角", "7"}}));
+  EXPECT_EQ(scenes::RPlotRoleInfo::portrait("Pastrel"), "quelt/head/8.jpg");
 }
 
 TEST_F(RPlotTest, WordsWaitForTheirBoxesAndAbsentSpeakersAreSkipped) {

@@ -3,6 +3,7 @@
 // quick-dialog box; and a picture of a scene with two actors and a dialog.
 #include <gtest/gtest.h>
 
+#include "core/Config.h"
 #include "engine/Director.h"
 #include "engine/widgets/CheckBox.h"
 #include "engine/widgets/LayoutLoader.h"
@@ -121,16 +122,58 @@ TEST_F(RPlotScreenTest, EachCampButtonOpensItsScreenAndSwitchesTheBarOffUntilItC
   EXPECT_TRUE(ui->buttonsEnabled());
 }
 
-TEST_F(RPlotScreenTest, TheQuickDialogBoxWritesTheSettingThatDelaysRead) {
-  engine::UserDefault::instance().setBoolForKey("QuickDialog", false);
+TEST_F(RPlotScreenTest, TheQuickDialogBoxShowsThePaceInForceAndAnswersAboveAWaitingLine) {
+  auto& store = engine::UserDefault::instance();
+  store.setBoolForKey("QuickDialog", false);
   auto ui = screen();
   auto box = engine::widgets::seekWidgetByName<engine::widgets::CheckBox>(ui->topBar(), "QuickDialogCheckBox");
   ASSERT_TRUE(box);
   EXPECT_FALSE(box->isSelected());
+  // The pace changes elsewhere (the title, the story's entry): the box follows.
+  core::useLaunchDialogPace();
+  advanceFrames(1);
+  EXPECT_TRUE(box->isSelected());
+  core::useStoryDialogPace();
+  advanceFrames(1);
+  EXPECT_FALSE(box->isSelected());
+
+  // A line that waits for a tap, its box in the top right corner over the check box.
+  renderFrame();
+  const engine::Vec2 at = box->convertToWorldSpace(engine::Vec2(box->getContentSize().width / 2, 4));
+  const engine::Color4B bare = pixelAt(static_cast<int>(at.x), static_cast<int>(at.y));
+  bool closed = false;
+  auto line = ui::ChatDialogUtils::showDialog("quelt/head/7.jpg", "Kestrin", std::string("先到营中歇一歇。"), false,
+                                              false, [&] { closed = true; });
+  advanceFrames(1);
+  ASSERT_TRUE(line->getBgNode()->getBoundingBox().containsPoint(line->getBgNode()->getParent()->convertToNodeSpace(at)));
+  renderFrame();
+  EXPECT_EQ(pixelAt(static_cast<int>(at.x), static_cast<int>(at.y)), bare) << "the line's box hides the check box";
+
+  // Ticked during the line: the pace in force and the story's own change; the line stays.
   tapNode(box);
-  EXPECT_TRUE(engine::UserDefault::instance().getBoolForKey("QuickDialog", false));
+  EXPECT_TRUE(box->isSelected());
+  EXPECT_TRUE(store.getBoolForKey("QuickDialog", false));
+  EXPECT_TRUE(store.getBoolForKey("StoryQuickDialog", false));
+  EXPECT_FALSE(closed);
+  EXPECT_FALSE(line->isCompleted());
   tapNode(box);
-  EXPECT_FALSE(engine::UserDefault::instance().getBoolForKey("QuickDialog", true));
+  EXPECT_FALSE(store.getBoolForKey("QuickDialog", true));
+  EXPECT_FALSE(store.getBoolForKey("StoryQuickDialog", true));
+  advance(2);
+  EXPECT_FALSE(closed);
+  // The line follows the pace ticked while it waits: on, it goes by itself.
+  tapNode(box);
+  advance(0.75);
+  EXPECT_TRUE(closed);
+
+  // Off again: a tap anywhere else moves the next line on.
+  tapNode(box);
+  closed = false;
+  ui::ChatDialogUtils::showDialog("quelt/head/7.jpg", "Kestrin", std::string("走吧。"), true, true, [&] { closed = true; });
+  advance(2);
+  EXPECT_FALSE(closed);
+  tap(200, 200);
+  EXPECT_TRUE(closed);
 }
 
 // Writes rplot_two_actors.png into the test's writable folder and, when

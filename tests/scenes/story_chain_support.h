@@ -90,7 +90,8 @@ class StoryChainTest : public HeadlessTest {
     scenes::registerGameStartupSteps();
     const core::StartupResult started = core::runStartup();
     ASSERT_TRUE(started.ok) << started.failedStep << ": " << started.message;
-    engine::UserDefault::instance().setBoolForKey("QuickDialog", true);
+    // The story reads with quick dialogs: its own pace ticked on.
+    core::setStoryQuickDialog(true);
     // Longer frames: the same game time in fewer steps.
     engine::Director::instance().setAnimationInterval(1.0 / 20);
     // A battle is the player's once its opening is over.
@@ -277,6 +278,20 @@ class StoryChainTest : public HeadlessTest {
     core::Value list = core::Value::newTable();
     list.push(core::Value::record({{"cmd", core::Value("BattleOver")}}));
     r->runPlot(list, {});
+  }
+
+  // Every enemy on the field falls at once, and the battle checks its
+  // conditions as it does after a death: the script's own blocks decide
+  // what follows (its win, a wave of hidden enemies, a key general's fall).
+  void beatTheField(std::function<void()> checked) {
+    for (const auto& u : battle::MapUtils::getAllEnemiesGeneral()) {
+      auto g = battle::asGeneral(u);
+      if (!g) continue;
+      g->battleModel->setHp(0);
+      g->battleModel->setDie(true);
+      g->setHide(true);
+    }
+    core::EventMgr::triggerEvent(EC::PLOT_CHECK_CONDTION2, std::move(checked));
   }
 
   // Runs the pilot until `done` holds or `seconds` of game time have passed.

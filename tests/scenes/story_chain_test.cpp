@@ -120,22 +120,7 @@ class ErrorLines {
   engine::LogSink previous_;
 };
 
-class ShippedStoryTest : public StoryChainTest, public ::testing::WithParamInterface<Road> {
- protected:
-  // Every enemy on the field falls at once, and the battle checks its
-  // conditions as it does after a death: the script's own blocks decide
-  // what follows (its win, a wave of hidden enemies, a key general's fall).
-  void beatTheField(std::function<void()> checked) {
-    for (const auto& u : battle::MapUtils::getAllEnemiesGeneral()) {
-      auto g = battle::asGeneral(u);
-      if (!g) continue;
-      g->battleModel->setHp(0);
-      g->battleModel->setDie(true);
-      g->setHide(true);
-    }
-    core::EventMgr::triggerEvent(EC::PLOT_CHECK_CONDTION2, std::move(checked));
-  }
-};
+class ShippedStoryTest : public StoryChainTest, public ::testing::WithParamInterface<Road> {};
 
 TEST_P(ShippedStoryTest, PlaysFromANewStoryThroughEveryScriptToItsEnding) {
   const Road& road = GetParam();

@@ -141,6 +141,26 @@ TEST_F(FadeLabelTest, WrapsFourSixteenPixelGlyphsPerRowOfSixtyFourAndBreaksAtLin
   EXPECT_LT(lead->getSprites()[1]->getPosition().y, -h);
 }
 
+TEST_F(FadeLabelTest, TheTypewriterAndTheLabelBreakALineAlikeAndKeepANameWhole) {
+  const std::string first = "虎皮挂在府门外，满城的百姓都去看了。";
+  const std::string text = first + "Kestrin，你立了大功。";
+  // Room for the first sentence and the name's first letters only.
+  const float width = engine::text::measureText(first + "Kes", "隶书", 16).width;
+  auto typed = make(text, {width, 0});
+  const std::vector<int>& rows = typed->getGlyphRows();
+  ASSERT_EQ(rows.size(), 32u);
+  EXPECT_EQ(rows[17], 1) << "。";
+  for (std::size_t i = 18; i < rows.size(); ++i) EXPECT_EQ(rows[i], 2) << "glyph " << i;
+
+  auto label = engine::Label::create(text, "隶书", 16);
+  label->setDimensions(width, 0);
+  const auto& layout = label->getLayout();
+  ASSERT_EQ(layout.lines.size(), 2u);
+  EXPECT_EQ(layout.lines[0].glyphCount, 18u);
+  EXPECT_EQ(layout.lines[1].glyphCount, 14u);
+  EXPECT_EQ(layout.glyphs.size(), 32u);
+}
+
 TEST_F(FadeLabelTest, RevealStartsEachGlyphOnScheduleAndCallsBackAfterwardsWithQuickDialog) {
   for (bool quick : {true, false}) {
     engine::UserDefault::instance().setBoolForKey("QuickDialog", quick);

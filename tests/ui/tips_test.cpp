@@ -3,7 +3,9 @@
 
 #include "core/EventConst.h"
 #include "engine/Scene.h"
+#include "engine/UserDefault.h"
 #include "engine/Sprite.h"
+#include "ui/QuickDialogBox.h"
 #include "ui/TipUtils.h"
 #include "ui/TipUtils2.h"
 #include "ui/TouchNode.h"
@@ -23,6 +25,15 @@ class TipTest : public UiTest {
       ++*counter_;
       *at_ = now();
     };
+  }
+  // A touch node over the whole screen beneath the tips; counts its clicks.
+  std::shared_ptr<int> clicksBeneath() {
+    auto clicks = std::make_shared<int>(0);
+    auto beneath = ui::TouchNode::create();
+    beneath->setContentSize(800, 533);
+    beneath->setOnClick([clicks](const ui::TouchEvent&) { ++*clicks; });
+    scene().addChild(beneath);
+    return clicks;
   }
   int* counter_ = nullptr;
   double* at_ = nullptr;
@@ -72,11 +83,7 @@ TEST_F(TipTest, CallbackRunsOnceWhenTheDisplayTimeEnds) {
 }
 
 TEST_F(TipTest, TouchCompletesAtOnceAndGoesOnToWhatLiesBeneath) {
-  auto beneath = ui::TouchNode::create();
-  beneath->setContentSize(800, 533);
-  int beneathClicks = 0;
-  beneath->setOnClick([&](const ui::TouchEvent&) { ++beneathClicks; });
-  scene().addChild(beneath);
+  auto beneathClicks = clicksBeneath();
 
   int calls = 0;
   double at = -1;
@@ -88,7 +95,45 @@ TEST_F(TipTest, TouchCompletesAtOnceAndGoesOnToWhatLiesBeneath) {
   EXPECT_FALSE(ui::TipUtils::lastTipBox()->isVisible());
   advance(1);
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(beneathClicks, 1);
+  EXPECT_EQ(*beneathClicks, 1);
+}
+
+TEST_F(TipTest, APlotTipIsTimedWithQuickDialogAndWaitsForATapWithout) {
+  auto beneathClicks = clicksBeneath();
+  int calls = 0;
+  double at = -1;
+  callbackCounter(calls, at);
+
+  // On: like showTip (0.4 s) or showTip3 (1 s).
+  engine::UserDefault::instance().setBoolForKey("QuickDialog", true);
+  for (float time : {0.4f, 1.0f}) {
+    const double start = now();
+    ui::TipUtils::showPlotTip("Pastrel加入", std::nullopt, counting(), time);
+    advance(time + 0.05);
+    EXPECT_NEAR(at - start, time, 2 * kFrame);
+  }
+  EXPECT_EQ(calls, 2);
+
+  // Off: it stays until the player taps, and that tap goes no further.
+  engine::UserDefault::instance().setBoolForKey("QuickDialog", false);
+  ui::TipUtils::showPlotTip("获得了\"铁剑\"", std::nullopt, counting());
+  advance(30);
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(ui::TipUtils::lastTipBox()->isVisible());
+  tap(10, 10);
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(*beneathClicks, 0);
+  // Quick dialogs ticked on while it waits: its time runs from then.
+  ui::TipUtils::showPlotTip("Helvane加入", std::nullopt, counting());
+  advance(2);
+  engine::UserDefault::instance().setBoolForKey("QuickDialog", true);
+  ui::followDialogPace();
+  advance(0.45);
+  EXPECT_EQ(calls, 4);
+  // A tip that nobody waits on keeps its time.
+  ui::TipUtils::showTip("保存成功");
+  advance(0.5);
+  EXPECT_FALSE(ui::TipUtils::lastTipBox()->isVisible());
 }
 
 TEST_F(TipTest, HideIsNotCompletion) {

@@ -86,6 +86,8 @@ class SaveTest : public GameDataTest {
     g.setVar("Var256", "门已开");
     g.setVar("Var999", 2.5);
     g.PLD["主角"] = 20;
+    g.portraits["主角"] = "7";
+    g.portraits["苍岚"] = "4711";
     g.PLD["步兵1"] = 5;
     g.jiuguanWJ.push_back("策士5");
     g.freeWJ4player = {"步兵8"};
@@ -304,6 +306,8 @@ TEST_F(SaveTest, RefusedSlotsLeaveTheWorldUntouched) {
       {"bad plot type", replaced("[\"type\"] = \"r\"", "[\"type\"] = \"x\"")},
       {"battle type without a battle", replaced("[\"type\"] = \"r\"", "[\"type\"] = \"s\"")},
       {"named entry in a list", replaced("[1] = \"步兵8\"", "[\"x\"] = \"步兵8\"")},
+      {"portrait that is no head id", replaced("\"4711\"", "\"../../4711\"")},
+      {"portrait as a number", replaced("\"4711\"", "4711")},
   };
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);

@@ -39,5 +39,22 @@ TEST_F(ShippedWorldTest, EveryRosterAndTavernUidIsAGeneral) {
   for (const auto& [city, items] : startShops()) EXPECT_EQ(gd().shop.at(city), items) << city;
 }
 
+TEST_F(ShippedWorldTest, TheStoryLeadWearsHisOwnFaceAndTheCampaignsHeroTheProtagonistRows) {
+  gd().newStory();
+  ASSERT_EQ(gd().zhujiao.name, "Kestrin");
+  world::GeneralDataMgr::regGeneralData("主角", "player", core::Value::newTable());
+  EXPECT_EQ(world::GeneralDataMgr::getProp("主角", "head").string(), rules::GeneralInfo().find("Kestrin")->head);
+  // A portrait the story gives a person holds for him alone.
+  gd().portraits["Pastrel"] = "224";
+  world::GeneralDataMgr::regGeneralData("Pastrel", "player", core::Value::newTable());
+  EXPECT_EQ(world::GeneralDataMgr::getProp("Pastrel", "head").string(), "224");
+
+  world::GeneralDataMgr::reset();
+  startCampaign(2);
+  EXPECT_TRUE(gd().portraits.empty());
+  world::GeneralDataMgr::regGeneralData("主角", "player", core::Value::newTable());
+  EXPECT_EQ(world::GeneralDataMgr::getProp("主角", "head").string(), "302");
+}
+
 }  // namespace
 }  // namespace gamedata_test

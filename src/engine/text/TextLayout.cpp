@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/text/FontCache.h"
+#include "engine/text/LineBreak.h"
 #include "engine/text/Utf8.h"
 
 namespace engine::text {
@@ -11,145 +12,11 @@ namespace {
 
 constexpr int kTabSpaces = 4;
 
-bool isBlank(char32_t cp) { return cp == U' ' || cp == U'\t'; }
 bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
 
 float spaceAdvance(FontSet& fonts) {
   return static_cast<float>(fonts.face(fonts.faceFor(U' ')).glyph(U' ').advance);
 }
-
-struct Item {
-  char32_t cp = 0;
-  std::size_t index = 0;
-  std::uint8_t face = 0;
-  float x = 0;
-  float advance = 0;  // the glyph's own advance; for a tab, recomputed from its position
-  bool blank = false;
-};
-
-struct Line {
-  std::vector<Item> items;
-  float width = 0;
-};
-
-class LineBuilder {
- public:
-  LineBuilder(FontSet& fonts, float wrapWidth) : fonts_(fonts), wrap_(wrapWidth) {}
-
-  void add(char32_t cp, std::size_t index) {
-    if (cp == U'\n') {
-      endHardLine();
-      return;
-    }
-    if (isControl(cp) && cp != U'\t') return;  // nothing to draw, no width
-
-    Item it;
-    it.cp = cp;
-    it.index = index;
-    it.blank = isBlank(cp);
-    if (!fonts_.empty() && cp != U'\t') {
-      it.face = static_cast<std::uint8_t>(fonts_.faceFor(cp));
-      it.advance = static_cast<float>(fonts_.face(it.face).glyph(cp).advance);
-    }
-    if (it.blank) {  // blanks never start a wrap; at a wrap they hang past the line's end
-      place(it);
-      return;
-    }
-    while (wrap_ > 0 && !line_.empty() && hasInk(line_.size()) && rightEdge(it) > wrap_) {
-      const Item& prev = line_.back();
-      std::size_t at = line_.size();
-      if (!(prev.blank || isWrapAnywhere(prev.cp) || isWrapAnywhere(cp)) && lastBreak_ > 0 && hasInk(lastBreak_)) {
-        at = lastBreak_;  // back to the last word boundary
-      }
-      softBreak(at);
-    }
-    place(it);
-  }
-
-  std::vector<Line> finish(bool anyText) {
-    if (anyText) endHardLine();
-    return std::move(lines_);
-  }
-
- private:
-  float kerningBefore(const Item& it) const {
-    if (line_.empty()) return 0;
-    const Item& prev = line_.back();
-    if (prev.cp == U'\t' || it.cp == U'\t' || prev.face != it.face || fonts_.empty()) return 0;
-    return static_cast<float>(fonts_.face(it.face).kerning(prev.cp, it.cp));
-  }
-
-  float rightEdge(const Item& it) const { return pen_ + kerningBefore(it) + it.advance; }
-
-  void place(Item it) {
-    if (it.cp == U'\t') {
-      it.x = pen_;
-      const float tab = tabWidth();
-      const float stop = tab > 0 ? (std::floor(pen_ / tab) + 1) * tab : pen_;
-      it.advance = stop - pen_;
-    } else {
-      it.x = pen_ + kerningBefore(it);
-    }
-    pen_ = it.x + it.advance;
-    if (!line_.empty() && !it.blank) {
-      const Item& prev = line_.back();
-      if (prev.blank || isWrapAnywhere(prev.cp) || isWrapAnywhere(it.cp)) lastBreak_ = line_.size();
-    }
-    line_.push_back(it);
-  }
-
-  float tabWidth() {
-    if (tabWidth_ < 0) tabWidth_ = fonts_.empty() ? 0 : spaceAdvance(fonts_) * kTabSpaces;
-    return tabWidth_;
-  }
-
-  bool hasInk(std::size_t count) const {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!line_[i].blank) return true;
-    }
-    return false;
-  }
-
-  // Ends the line before item `at`; the items from `at` on start the next line.
-  void softBreak(std::size_t at) {
-    std::vector<Item> carry(line_.begin() + static_cast<std::ptrdiff_t>(at), line_.end());
-    line_.resize(at);
-    while (!line_.empty() && line_.back().blank) line_.pop_back();  // hanging blanks
-    Line done;
-    done.width = line_.empty() ? 0 : line_.back().x + line_.back().advance;
-    done.items = std::move(line_);
-    lines_.push_back(std::move(done));
-    resetLine();
-    for (Item& it : carry) place(it);
-  }
-
-  void endHardLine() {
-    Line done;
-    float ink = 0;
-    for (const Item& it : line_) {
-      if (!it.blank) ink = it.x + it.advance;
-    }
-    // Blanks at the end of a line count, but not past the wrap width.
-    done.width = wrap_ > 0 ? std::max(ink, std::min(pen_, wrap_)) : pen_;
-    done.items = std::move(line_);
-    lines_.push_back(std::move(done));
-    resetLine();
-  }
-
-  void resetLine() {
-    line_.clear();
-    pen_ = 0;
-    lastBreak_ = 0;
-  }
-
-  FontSet& fonts_;
-  float wrap_;
-  float tabWidth_ = -1;  // measured at the first tab
-  std::vector<Item> line_;
-  float pen_ = 0;
-  std::size_t lastBreak_ = 0;  // a wrap may happen before line_[lastBreak_]; 0 when none
-  std::vector<Line> lines_;
-};
 
 float alignOffset(float space, int align) {
   // align: 0 start, 1 centre, 2 end
@@ -159,15 +26,6 @@ float alignOffset(float space, int align) {
 }
 
 }  // namespace
-
-bool isWrapAnywhere(char32_t cp) {
-  return (cp >= 0x2E80 && cp <= 0x9FFF) ||    // radicals, CJK punctuation, kana, bopomofo, ideographs
-         (cp >= 0xAC00 && cp <= 0xD7AF) ||    // hangul syllables
-         (cp >= 0xF900 && cp <= 0xFAFF) ||    // compatibility ideographs
-         (cp >= 0xFE30 && cp <= 0xFE4F) ||    // CJK compatibility forms
-         (cp >= 0xFF00 && cp <= 0xFFEF) ||    // full-width and half-width forms
-         (cp >= 0x20000 && cp <= 0x3FFFF);    // supplementary ideographs
-}
 
 TextLayout layoutText(std::string_view text, const TextStyle& style) {
   TextLayout out;
@@ -182,10 +40,65 @@ TextLayout layoutText(std::string_view text, const TextStyle& style) {
   const bool boundedWidth = style.dimensions.width > 0;
   const float wrap = boundedWidth ? std::max(1.0f, style.dimensions.width - 2 * o) : 0.0f;
 
-  LineBuilder builder(fonts, wrap);
+  // The characters to lay out: control characters take no room and are
+  // dropped; a glyph is kerned after the one before it when both come from
+  // the same face.
+  struct Source {
+    std::size_t index = 0;
+    std::uint8_t face = 0;
+  };
+  std::vector<WrapItem> items;
+  std::vector<Source> sources;
   std::size_t pos = 0, index = 0;
-  while (pos < text.size()) builder.add(nextCodepoint(text, pos), index++);
-  std::vector<Line> lines = builder.finish(!text.empty());
+  while (pos < text.size()) {
+    const char32_t cp = nextCodepoint(text, pos);
+    const std::size_t at = index++;
+    if (isControl(cp) && cp != U'\t' && cp != U'\n') continue;
+    WrapItem it;
+    it.cp = cp;
+    Source src;
+    src.index = at;
+    if (!fonts.empty() && cp != U'\t' && cp != U'\n') {
+      src.face = static_cast<std::uint8_t>(fonts.faceFor(cp));
+      it.advance = static_cast<float>(fonts.face(src.face).glyph(cp).advance);
+      if (!items.empty()) {
+        const WrapItem& prev = items.back();
+        if (prev.cp != U'\t' && prev.cp != U'\n' && sources.back().face == src.face)
+          it.kerning = static_cast<float>(fonts.face(src.face).kerning(prev.cp, cp));
+      }
+    }
+    items.push_back(it);
+    sources.push_back(src);
+  }
+  // The space is measured only for a text that has tabs to stop.
+  const bool tabs = std::any_of(items.begin(), items.end(), [](const WrapItem& it) { return it.cp == U'\t'; });
+  const float tabWidth = tabs && !fonts.empty() ? spaceAdvance(fonts) * kTabSpaces : 0;
+  const Wrapped wrappedLines = wrapItems(items, wrap, tabWidth);
+
+  // A line keeps its blanks, but those hanging at a wrap are not drawn and
+  // do not count in its width; blanks at the end of a text or before a line
+  // feed count, but not past the wrap width.
+  struct Line {
+    std::size_t first = 0, end = 0;
+    float width = 0;
+  };
+  std::vector<Line> lines;
+  for (std::size_t li = 0; li < wrappedLines.lines.size(); ++li) {
+    const WrapLine& wl = wrappedLines.lines[li];
+    const bool soft = !wl.lineFeed && li + 1 < wrappedLines.lines.size();
+    Line l;
+    l.first = wl.first;
+    l.end = wl.end;
+    if (soft) {
+      while (l.end > l.first && breakClass(items[l.end - 1].cp) == BreakClass::Blank) --l.end;
+      l.width = wl.inkWidth;
+    } else {
+      l.width = wrap > 0 ? std::max(wl.inkWidth, std::min(wl.penWidth, wrap)) : wl.penWidth;
+    }
+    lines.push_back(l);
+  }
+  // A text of control characters alone is one empty line.
+  if (lines.empty() && !text.empty()) lines.push_back({});
 
   const auto n = static_cast<float>(lines.size());
   float widest = 0;
@@ -210,16 +123,17 @@ TextLayout layoutText(std::string_view text, const TextStyle& style) {
     tl.width = l.width;
     tl.height = out.lineHeight;
     tl.firstGlyph = out.glyphs.size();
-    for (const Item& it : l.items) {
-      if (it.cp == U'\t') continue;
+    for (std::size_t k = l.first; k < l.end; ++k) {
+      const WrapItem& it = items[k];
+      if (it.cp == U'\t' || it.cp == U'\n') continue;
       PlacedGlyph g;
       g.codepoint = it.cp;
-      g.index = it.index;
-      g.x = tl.x + it.x;
+      g.index = sources[k].index;
+      g.x = tl.x + wrappedLines.x[k];
       g.baseline = tl.y + out.ascent;
       g.advance = it.advance;
       g.line = li;
-      g.face = it.face;
+      g.face = sources[k].face;
       out.glyphs.push_back(g);
     }
     tl.glyphCount = out.glyphs.size() - tl.firstGlyph;

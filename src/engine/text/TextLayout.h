@@ -6,11 +6,13 @@
 //  - A line feed ends a line; "a\n" is two lines, the second empty.
 //  - A tab advances the pen to the next multiple of 4 space widths of the
 //    font, measured from the start of the line.
-//  - With a width given, lines wrap inside it: anywhere before or after a
-//    Chinese (CJK) character, and between Latin words at spaces and tabs; the
-//    blanks at a wrap hang past the end of the line and do not count in its
-//    width. A word longer than a line is broken between characters. A line
-//    always holds at least one character, even one wider than the box.
+//  - With a width given, lines wrap inside it by the rules of
+//    engine/text/LineBreak.h: before or after a Chinese (CJK) character,
+//    between Latin words at spaces and tabs, never before closing or after
+//    opening punctuation; the blanks at a wrap hang past the end of the line
+//    and do not count in its width. A word longer than a line is broken
+//    between characters. A line always holds at least one character, even
+//    one wider than the box.
 //  - Widths are the sum of the glyph advances plus the kerning between
 //    neighbouring glyphs that come from the same face (glyphs supplied by
 //    different fallback faces are not kerned).
@@ -96,9 +98,5 @@ TextSize measureGlyph(char32_t codepoint, const std::string& fontName, float siz
 
 // Kerning applied between two neighbouring characters (0 when they come from different faces).
 float measureKerning(char32_t left, char32_t right, const std::string& fontName, float size);
-
-// True for the characters that lines may wrap before and after (CJK ideographs,
-// kana, hangul, CJK punctuation and full-width forms).
-bool isWrapAnywhere(char32_t cp);
 
 }  // namespace engine::text
