@@ -661,9 +661,10 @@ StageView shippedStageView() {
   v.box = engine::Size(ui::ChatDialog::BOX_WIDTH, ui::ChatDialog::BOX_HEIGHT);
   // The bars as the story screen's layouts draw them.
   try {
-    if (const auto* top = engine::layout::loadLayout(RPlotUI::LAYOUT1).find("Root")) v.topBarHeight = top->size.height;
-    if (const auto* camp = engine::layout::loadLayout(RPlotUI::LAYOUT2).find("Panel"))
-      v.campBarHeight = camp->size.height;
+    const engine::layout::LayoutDesc topLayout = engine::layout::loadLayout(RPlotUI::LAYOUT1);
+    if (const auto* top = topLayout.find("Root")) v.topBarHeight = top->size.height;
+    const engine::layout::LayoutDesc campLayout = engine::layout::loadLayout(RPlotUI::LAYOUT2);
+    if (const auto* camp = campLayout.find("Panel")) v.campBarHeight = camp->size.height;
   } catch (const std::exception& e) {
     engine::logError("the story screen's layouts cannot be read for the stage check: ", e.what());
   }
