@@ -327,6 +327,20 @@ TEST_F(StoryDataCheckTest, TheCheckSeesTheStageThePlayerSees) {
   EXPECT_NEAR(r.bottom, low.y, 0.01);
   EXPECT_NEAR(r.right, high.x, 0.01);
   EXPECT_NEAR(r.top, high.y, 0.01);
+  // What he draws covers that frame, where his touch area is too.
+  const auto& shown = actor->getSprites()[0];
+  ASSERT_TRUE(shown->isVisible());
+  const engine::Size drawn = shown->getContentSize();
+  const engine::Vec2 drawnLow = shown->convertToWorldSpace(engine::Vec2(0, 0));
+  const engine::Vec2 drawnHigh = shown->convertToWorldSpace(engine::Vec2(drawn.width, drawn.height));
+  EXPECT_NEAR(drawnLow.x, r.left, 0.01);
+  EXPECT_NEAR(drawnLow.y, r.bottom, 0.01);
+  EXPECT_NEAR(drawnHigh.x, r.right, 0.01);
+  EXPECT_NEAR(drawnHigh.y, r.top, 0.01);
+  // His speech mark hangs from the frame's top-right corner.
+  const engine::Vec2 mark = actor->getDownChatIcon()->convertToWorldSpace(engine::Vec2(0, actor->getDownChatIcon()->getContentSize().height));
+  EXPECT_NEAR(mark.x, r.right, 0.01);
+  EXPECT_NEAR(mark.y, r.top, 0.01);
 
   const auto dialog = ui::ChatDialogUtils::lastDialog();
   ASSERT_TRUE(dialog);
