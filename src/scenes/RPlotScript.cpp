@@ -332,29 +332,19 @@ core::Value loadRPlotScript(const std::string& index) {
   return parseRPlotScript(*text, *name);
 }
 
-namespace {
-// "00".."99", then "999".
-std::vector<std::string> candidateIndexes() {
-  std::vector<std::string> out;
-  for (int i = 0; i < 100; ++i) out.push_back(std::string{static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)});
-  out.push_back("999");
-  return out;
-}
-}  // namespace
-
 std::vector<std::string> presentRPlotIndexes() {
   std::vector<std::string> out;
-  for (const std::string& index : candidateIndexes())
+  auto consider = [&out](const std::string& index) {
     if (readFile(*rplotFileName(index))) out.push_back(index);
+  };
+  for (int i = 0; i < 100; ++i) consider(std::string{static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)});
+  consider("999");
   return out;
 }
 
 void keepRPlotScripts() {
   std::vector<std::pair<std::string, core::Value>> kept;
-  for (const std::string& index : candidateIndexes()) {
-    const std::string name = *rplotFileName(index);
-    if (const auto text = readFile(name)) kept.emplace_back(index, parseRPlotScript(*text, name));
-  }
+  for (const std::string& index : presentRPlotIndexes()) kept.emplace_back(index, loadRPlotScript(index));
   keptRef() = std::move(kept);
 }
 

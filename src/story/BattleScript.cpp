@@ -474,11 +474,7 @@ std::vector<std::string> presentScriptIndexes() {
 
 void keepBattleScripts() {
   std::vector<BattleScript> kept;
-  for (int i = 0; i < 100; ++i) {
-    const std::string index{static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)};
-    const std::string name = *scriptFileName(index);
-    if (const auto text = readScriptFile(name)) kept.push_back(parseBattleScript(*text, name, index));
-  }
+  for (const std::string& index : presentScriptIndexes()) kept.push_back(loadBattleScript(index));
   keptRef() = std::move(kept);
 }
 
