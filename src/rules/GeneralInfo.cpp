@@ -1,5 +1,7 @@
 #include "rules/GeneralInfo.h"
 
+#include <algorithm>
+
 #include "rules/InfoTablesDetail.h"
 #include "rules/Protagonist.h"
 #include "rules/RuleParse.h"
@@ -18,6 +20,11 @@ Table<ProfessionRow>& professionTable() {
 Table<TianfuRow>& tianfuTable() {
   static Table<TianfuRow> t;
   return t;
+}
+
+// A unit sprite's id: the number its files are named by, as a text.
+bool isSpriteId(const std::string& id) {
+  return !id.empty() && id.size() <= 9 && std::all_of(id.begin(), id.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
 GeneralRow parseGeneralRow(const std::string& file, const std::string& key, const Json& json) {
@@ -40,6 +47,11 @@ GeneralRow parseGeneralRow(const std::string& file, const std::string& key, cons
   r.head = c.id("head");
   r.animation = c.optTextList("animation");
   if (r.animation && r.animation->size() != 3) c.fail("animation", "must list 3 sprite ids, one per class tier");
+  // The sprites are found by these texts ("quelt/char/<id>"): a whole number written as a text.
+  if (r.animation)
+    for (std::size_t i = 0; i < r.animation->size(); ++i)
+      if (!json["animation"][i].is_string() || !isSpriteId((*r.animation)[i]))
+        c.fail("animation[" + std::to_string(i + 1) + "]", "a sprite id is a text of digits (\"700\")");
   r.bigAttack = c.optText("bigAttack");
   r.desc = c.optText("desc");
   r.funDesc = c.optText("funDesc");

@@ -317,6 +317,9 @@ void RPlotRunner::cmdTip(const core::Value& args, Next next, core::Value, int) {
 void RPlotRunner::cmdDialog(const core::Value& args, Next next, core::Value, int) {
   auto actor = role(text(args, 1));
   if (!actor) {
+    // Nobody to say it: the line is skipped, and the script is at fault.
+    engine::logError(place(), ": Dialog of ", text(args, 1), ", who is not on the stage: the line \"", text(args, 2),
+                     "\" is skipped");
     next();
     return;
   }
@@ -336,7 +339,7 @@ void RPlotRunner::cmdChoiceDialog(const core::Value& args, Next next, core::Valu
   auto actor = role(text(args, 1));
   if (!actor) {
     // Nobody to ask: the first branch is taken, never every branch in turn.
-    engine::logError("ChoiceDialog without its actor: ", text(args, 1));
+    engine::logError(place(), ": ChoiceDialog without its actor: ", text(args, 1));
     pick(1);
     return;
   }
@@ -492,7 +495,7 @@ void RPlotRunner::cmdRolePressedTest(const core::Value& args, Next next, core::V
   auto actor = role(text(args, 1));
   if (!actor) {
     // A camp whose actor is missing goes on without that touch block.
-    engine::logError("无此武将，无法进行武将点击");
+    engine::logError("无此武将，无法进行武将点击: ", place(), ": ", text(args, 1));
   } else {
     actor->addPressedPlot(list.get(pos + 1));
   }

@@ -30,6 +30,10 @@ engine::Rect frameRect(int pose) {
 
 bool usesUpSheet(const std::string& dir) { return dir == "up" || dir == "left"; }
 
+// The actor's frame is its content, anchored at its middle on the stage
+// point; what it draws is centred there, where its touch area is.
+engine::Vec2 frameCentre() { return {RPlotRole::FRAME_WIDTH / 2.0f, RPlotRole::FRAME_HEIGHT / 2.0f}; }
+
 }  // namespace
 
 RPlotRole::RPlotRole(std::string roleName, int col, int row, std::optional<std::string> dir)
@@ -73,6 +77,7 @@ void RPlotRole::initAnimation() {
   }
   animationsHeld_ = true;
   animation_ = engine::Sprite::create();
+  animation_->setPosition(frameCentre());
   animation_->setVisible(false);
   addChild(animation_);
 }
@@ -82,16 +87,17 @@ void RPlotRole::initBatch() {
   for (std::size_t i = 0; i < 2; ++i) {
     auto texture = engine::TextureCache::instance().addImage(sheetPath(sheets[i]));
     sprites_[i] = texture ? engine::Sprite::createWithTexture(texture, frameRect(0)) : engine::Sprite::create();
+    sprites_[i]->setPosition(frameCentre());
     sprites_[i]->setVisible(false);
     addChild(sprites_[i]);
   }
-  const float halfW = FRAME_WIDTH / 2.0f, halfH = FRAME_HEIGHT / 2.0f;
+  // At the frame's top corners.
   downChatIcon_ = engine::Sprite::create("quelt/chat/down.png");
   downChatIcon_->setAnchorPoint({0, 1});
-  downChatIcon_->setPosition(halfW, halfH);
+  downChatIcon_->setPosition(static_cast<float>(FRAME_WIDTH), static_cast<float>(FRAME_HEIGHT));
   upChatIcon_ = engine::Sprite::create("quelt/chat/up.png");
   upChatIcon_->setAnchorPoint({1, 1});
-  upChatIcon_->setPosition(-halfW, halfH);
+  upChatIcon_->setPosition(0, static_cast<float>(FRAME_HEIGHT));
   for (const auto& icon : {downChatIcon_, upChatIcon_}) {
     icon->setVisible(false);
     icon->setGlobalZOrder(kChatIconOrder);

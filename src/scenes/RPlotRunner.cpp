@@ -124,6 +124,11 @@ void RPlotRunner::clearPlotObjs() {
   bg_.reset();
 }
 
+std::string RPlotRunner::place() const {
+  return rplotFileName(plotIndex_).value_or("r_plot" + plotIndex_) + " scene " + std::to_string(sceneIndex_) +
+         " section " + std::to_string(sectionIndex_);
+}
+
 RPlotRolePtr RPlotRunner::role(const std::string& roleId) const {
   auto it = roles_.find(roleId);
   return it == roles_.end() ? nullptr : it->second;
@@ -138,7 +143,7 @@ void RPlotRunner::after(float seconds, Next next) {
 void RPlotRunner::run() {
   core::Value plot;
   try {
-    plot = loadRPlotScript(plotIndex_);
+    plot = rplotScript(plotIndex_);
   } catch (const std::exception& e) {
     engine::logError("story script ", plotIndex_, " cannot be played: ", e.what());
     engine::reportError(e.what(), "RPlotRunner::run");
@@ -172,6 +177,7 @@ void RPlotRunner::runScenes(const core::Value& plot, int skipSceneCounts) {
       }
       core::EventMgr::triggerEvent(EC::UPDATE_SCENE_INDEX, i);
       if (i < state->skip) continue;
+      self->sceneIndex_ = i;
       // The scene before the saved one is played again to rebuild the stage;
       // what it granted is in the save already.
       self->replaying_ = state->skip >= 1 && i == state->skip;
@@ -217,6 +223,7 @@ void RPlotRunner::runSections(const core::Value& scene, Next callback) {
       return;
     }
     core::EventMgr::triggerEvent(EC::UPDATE_SECTION_INDEX, state->j);
+    self->sectionIndex_ = state->j;
     auto nextStep = step;
     self->runPlot(state->scene.get(state->j), [nextStep] {
       if (*nextStep) (*nextStep)();
@@ -383,7 +390,9 @@ void uninstallRPlotRunner() { core::sceneHooks().makeRPlotRunner = nullptr; }
 
 void registerRPlotRunnerStartupStep() {
   core::registerStartupStep(core::StartupOrder::CampaignTables, "story scripts", [] {
-    for (const std::string& index : presentRPlotIndexes()) loadRPlotScript(index);
+    // A bad shipped script stops start-up here; the good ones are kept for
+    // the scenes.
+    keepRPlotScripts();
     if (!RPlotRoleInfo::isLoaded()) RPlotRoleInfo::load();
     installRPlotRunner();
   });

@@ -60,9 +60,10 @@ class RPlotRunner : public engine::Node {
   void onEnter() override;
   void onExit() override;
 
-  // Loads the script of the index and plays it from the resume point. A
-  // script that cannot be read is logged and reported through the error
-  // hook; the player then does nothing.
+  // Plays the script of the index (the one start-up keeps, else read from
+  // the script folder) from the resume point. A script that cannot be read
+  // is logged and reported through the error hook; the player then does
+  // nothing.
   void run();
   // Plays a script already read (tests, the runner itself).
   void runScenes(const core::Value& plot, int skipSceneCounts);
@@ -107,6 +108,8 @@ class RPlotRunner : public engine::Node {
   static const std::map<std::string, Guard, std::less<>>& guards();
 
   void stepList(const std::shared_ptr<ListRun>& run);
+  // "r_plot30.json scene 2 section 1": where the script stands, for logs.
+  std::string place() const;
   void announceNextPlot(const std::string& type, const std::string& index, bool withList);
   void after(float seconds, Next next);
   RPlotRolePtr role(const std::string& roleId) const;
@@ -167,6 +170,8 @@ class RPlotRunner : public engine::Node {
   NextPlotHandler nextPlotHandler_;
   bool ended_ = false;
   bool replaying_ = false;
+  int sceneIndex_ = 0;
+  int sectionIndex_ = 0;
   bool plotOverRaised_ = false;
   // Touch blocks and the sortie block running now: actor touches wait
   // until none is, so a touch never replaces the line a block is showing.

@@ -42,7 +42,7 @@ const std::vector<RPlotWord> kVocabulary = {
     {"AddRoleInfo", false, 6, 6},
     {"AddCareerism", false, 2, 2},
     {"VarSet", false, 2, 2},
-    {"AddItem", false, 1, 2},
+    {"AddItem", false, 2, 2},
     {"FightGeneralsInfo", false, 3, kMany},
     {"GameWin", false, 1, 1},
     {"PlaySound", false, 1, 2},
@@ -57,6 +57,11 @@ const std::vector<RPlotWord> kVocabulary = {
 std::string& dirRef() {
   static std::string d;
   return d;
+}
+
+std::vector<std::pair<std::string, core::Value>>& keptRef() {
+  static std::vector<std::pair<std::string, core::Value>> k;
+  return k;
 }
 
 bool isDirection(const std::string& d) { return d == "up" || d == "down" || d == "left" || d == "right"; }
@@ -179,7 +184,7 @@ class Reader {
       if (!arg(1).is_boolean() && !arg(1).is_number() && !arg(1).is_string()) fail(at, key(1), "must be a plain value");
     } else if (name == "AddItem") {
       text(arg(0), at, key(0));
-      if (n > 1) whole(arg(1), at, key(1));
+      whole(arg(1), at, key(1));
     } else if (name == "FightGeneralsInfo") {
       if (!arg(0).is_boolean()) fail(at, key(0), "must be true or false");
       const int maxLimit = whole(arg(1), at, key(1));
@@ -303,7 +308,10 @@ const RPlotWord* findRPlotWord(std::string_view name) {
   return nullptr;
 }
 
-void setRPlotScriptDir(std::string dir) { dirRef() = std::move(dir); }
+void setRPlotScriptDir(std::string dir) {
+  dirRef() = std::move(dir);
+  keptRef().clear();
+}
 const std::string& rplotScriptDir() { return dirRef(); }
 
 std::optional<std::string> rplotFileName(std::string_view index) {
@@ -332,6 +340,20 @@ std::vector<std::string> presentRPlotIndexes() {
   for (int i = 0; i < 100; ++i) consider(std::string{static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)});
   consider("999");
   return out;
+}
+
+void keepRPlotScripts() {
+  std::vector<std::pair<std::string, core::Value>> kept;
+  for (const std::string& index : presentRPlotIndexes()) kept.emplace_back(index, loadRPlotScript(index));
+  keptRef() = std::move(kept);
+}
+
+const std::vector<std::pair<std::string, core::Value>>& keptRPlotScripts() { return keptRef(); }
+
+core::Value rplotScript(const std::string& index) {
+  for (const auto& [kept, plot] : keptRef())
+    if (kept == index) return plot;
+  return loadRPlotScript(index);
 }
 
 }  // namespace scenes

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Value.h"
@@ -56,5 +57,20 @@ core::Value loadRPlotScript(const std::string& index);
 
 // The indexes "00".."99" and "999" whose script file is present, ascending.
 std::vector<std::string> presentRPlotIndexes();
+
+// The shipped scripts, read once at start-up and kept: the story-scene
+// player plays them and the story data check checks them without reading
+// the files again. Nothing changes a kept script (a player runs working
+// copies of its lists). Setting the script folder forgets them.
+//
+// Reads every present script of the folder (a bad one throws, and then
+// nothing is kept), in place of those kept before.
+void keepRPlotScripts();
+// The kept scripts, (index, scenes) by ascending index; empty before
+// keepRPlotScripts.
+const std::vector<std::pair<std::string, core::Value>>& keptRPlotScripts();
+// The script of an index: the kept one, else read from the folder (throws
+// as loadRPlotScript does).
+core::Value rplotScript(const std::string& index);
 
 }  // namespace scenes

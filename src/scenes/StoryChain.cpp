@@ -171,7 +171,7 @@ bool enterStory(core::MainScene& main) {
     if (gd.storySortie.isTable()) args = gd.storySortie;
     main.startPlot("s", plot.index, args);
   } else {
-    main.startPlot("r", plot.index.empty() ? "01" : plot.index);
+    main.startPlot("r", plot.index.empty() ? FIRST_STORY_SCENE : plot.index);
   }
   return true;
 }
@@ -197,7 +197,7 @@ void plotHandOver(const std::string& type, const std::string& index, const std::
       gd.storySortie = list->deepCopy();
     // The save of a hand-over into a battle is named for the battle.
     try {
-      gd.setSceneName(story::loadBattleScript(index).battlePrepare.battleName);
+      gd.setSceneName(story::battleScript(index).battlePrepare.battleName);
     } catch (const std::exception&) {
     }
     gd.storyBattleEntry = gd.buildSaveRecord(world::SLOT_STORY_AUTO).deepCopy();

@@ -28,6 +28,8 @@ class MainScene;
 
 namespace scenes {
 
+// The first story scene: a new story starts with it.
+inline constexpr const char* FIRST_STORY_SCENE = "01";
 // The last story scene: its end leads to the ending.
 inline constexpr const char* LAST_STORY_SCENE = "58";
 // The closing narration of the ending.

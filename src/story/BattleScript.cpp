@@ -432,7 +432,17 @@ const PlotWord* findPlotWord(std::string_view name) {
   return nullptr;
 }
 
-void setScriptDir(std::string dir) { dirRef() = std::move(dir); }
+namespace {
+std::vector<BattleScript>& keptRef() {
+  static std::vector<BattleScript> k;
+  return k;
+}
+}  // namespace
+
+void setScriptDir(std::string dir) {
+  dirRef() = std::move(dir);
+  keptRef().clear();
+}
 const std::string& scriptDir() { return dirRef(); }
 
 std::optional<std::string> scriptFileName(std::string_view index) {
@@ -460,6 +470,20 @@ std::vector<std::string> presentScriptIndexes() {
     if (readScriptFile(*scriptFileName(index))) out.push_back(index);
   }
   return out;
+}
+
+void keepBattleScripts() {
+  std::vector<BattleScript> kept;
+  for (const std::string& index : presentScriptIndexes()) kept.push_back(loadBattleScript(index));
+  keptRef() = std::move(kept);
+}
+
+const std::vector<BattleScript>& keptBattleScripts() { return keptRef(); }
+
+BattleScript battleScript(const std::string& index) {
+  for (const BattleScript& s : keptRef())
+    if (s.index == index) return s;
+  return loadBattleScript(index);
 }
 
 std::optional<long long> varNumber(std::string_view name) {

@@ -80,6 +80,20 @@ BattleScript loadBattleScript(const std::string& index);
 // The indexes "00".."99" whose script file is present, ascending.
 std::vector<std::string> presentScriptIndexes();
 
+// The shipped scripts, read once at start-up and kept: the battle-script
+// runner plays them and the story data check checks them without reading
+// the files again. Nothing changes a kept script (a battle copies what it
+// changes). Setting the scripts folder forgets them.
+//
+// Reads every present script of the folder (a bad one throws, and then
+// nothing is kept), in place of those kept before.
+void keepBattleScripts();
+// The kept scripts by ascending index; empty before keepBattleScripts.
+const std::vector<BattleScript>& keptBattleScripts();
+// The script of an index: the kept one, else read from the folder (throws
+// as loadBattleScript does).
+BattleScript battleScript(const std::string& index);
+
 // A JSON value of a script file as a script value: flags, numbers and texts
 // as they are, lists and records as tables. A null anywhere in it calls
 // `onNull` with the key it stands under, which must not return (the

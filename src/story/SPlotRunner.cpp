@@ -44,7 +44,7 @@ SPlotRunner::~SPlotRunner() {
 
 void SPlotRunner::build(const std::string& splotIndex, const core::Value& players) {
   // The script is read (and refused when bad) before anything changes.
-  script_ = loadBattleScript(splotIndex);
+  script_ = battleScript(splotIndex);
   splotIndex_ = splotIndex;
 
   core::ResMgr::init();
@@ -280,8 +280,9 @@ void uninstallSPlotRunner() { core::sceneHooks().makeSPlotRunner = nullptr; }
 
 void registerSPlotRunnerStartupStep() {
   core::registerStartupStep(core::StartupOrder::CampaignTables, "battle scripts", [] {
-    // A bad shipped script stops start-up here, naming file, place and key.
-    for (const std::string& index : presentScriptIndexes()) loadBattleScript(index);
+    // A bad shipped script stops start-up here, naming file, place and key;
+    // the good ones are kept for the battles.
+    keepBattleScripts();
     installSPlotRunner();
   });
 }

@@ -481,10 +481,10 @@ const Opening kOpenings[] = {
       RP Corvath 49 39 down 0
       RP Belkor 43 39 down 0
       RP Kelvorn 37 39 down 0
-      RP Pastrel 55 69 up 0
-      RP Helvane 49 69 up 0
-      RP Junessa 43 69 up 0
-      RP Garnoth 37 69 up 0
+      RP Pastrel 55 66 up 0
+      RP Helvane 49 66 up 0
+      RP Junessa 43 66 up 0
+      RP Garnoth 37 66 up 0
       SND Se_e_01.wav 0
       DL 3
       TITLE

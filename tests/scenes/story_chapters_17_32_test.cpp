@@ -188,20 +188,20 @@ const Opening kOpenings[] = {
                " RoleChangeDirection right 0 | Dialog | Delay 3 | Dialog | RoleChangeDirection up 0 | Dialog | RoleAction 8 |"
                " Dialog | PlaySound Se_e_02.wav 255"},
     {"28", true, 2, 7,
-     "PlayMusic Track2 | Delay 3 | LoadBackground MMap-94 | RolePlay 55,81 up 0 | RolePlay 45,65 right 0 |"
-     " RolePlay 45,59 right 0 | RolePlay 45,53 right 0 | RolePlay 65,65 left 0 | RolePlay 65,59 left 0 |"
-     " RolePlay 65,53 left 0 | Tip | RShowSceneName | RoleAction 19 | Dialog @55,81 | RoleAction 0 |"
-     " RoleChangeDirection down 0 | Dialog @45,65 | Dialog @55,81 | RoleAction 5 | Dialog @45,65 | RoleAction 0 |"
-     " Dialog @55,81 | Dialog @45,65 | RoleAction 19 | Dialog @55,81 | RoleAction 0 | RoleChangeDirection right 0 |"
+     "PlayMusic Track2 | Delay 3 | LoadBackground MMap-94 | RolePlay 51,77 up 0 | RolePlay 45,65 right 0 |"
+     " RolePlay 45,59 right 0 | RolePlay 45,53 right 0 | RolePlay 65,63 left 0 | RolePlay 65,59 left 0 |"
+     " RolePlay 65,53 left 0 | Tip | RShowSceneName | RoleAction 19 | Dialog @51,77 | RoleAction 0 |"
+     " RoleChangeDirection down 0 | Dialog @45,65 | Dialog @51,77 | RoleAction 5 | Dialog @45,65 | RoleAction 0 |"
+     " Dialog @51,77 | Dialog @45,65 | RoleAction 19 | Dialog @51,77 | RoleAction 0 | RoleChangeDirection right 0 |"
      " ShowMenu true | FightGeneralsInfo true 15 10 off-stage off-stage |"
-     " --- | FightButtonPressedTest | [ | ShowMenu false | Dialog @55,81 | PlayMusic 无 | ] |"
+     " --- | FightButtonPressedTest | [ | ShowMenu false | Dialog @51,77 | PlayMusic 无 | ] |"
      " --- | RolePressedTest @45,65 | [ | Dialog @45,65 | ] |"
-     " --- | RolePressedTest @65,65 | [ | Dialog @55,81 | Dialog @65,65 | Dialog @55,81 | ] |"
+     " --- | RolePressedTest @65,63 | [ | Dialog @51,77 | Dialog @65,63 | Dialog @51,77 | ] |"
      " --- | RolePressedTest @45,59 | [ | Dialog @45,59 | Dialog @45,65 | Dialog @45,59 | Dialog @45,65 |"
      " Dialog @45,59 | ] |"
      " --- | RolePressedTest @45,53 | [ | Dialog @45,53 | ] |"
      " --- | RolePressedTest @65,53 | [ | Dialog @65,53 | ] |"
-     " --- | RolePressedTest @65,59 | [ | Dialog @65,59 | Dialog @55,81 | ]"},
+     " --- | RolePressedTest @65,59 | [ | Dialog @65,59 | Dialog @51,77 | ]"},
     {"29", false, 0, 4,
      "ShowMenu false | LoadBackground MMap-90 | RolePlay up 0 | RolePlay right 0 | RolePlay left 0 | RolePlay left 0 |"
      " RolePlay left 0 | PlaySound Se_e_03.wav 0 | Delay 3 | RSetTitle | RShowSceneName | Dialog | RoleAction 8 |"

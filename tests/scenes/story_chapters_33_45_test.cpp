@@ -212,11 +212,11 @@ section
 >>PlayMusic Track17
 >>Delay 3
 >>LoadBackground MMap-94
->>RolePlay Kestrin 55 81 up Kestrin 0
+>>RolePlay Kestrin 51 77 up Kestrin 0
 >>RolePlay Pastrel 45 65 right Pastrel 0
 >>RolePlay Helvane 45 59 right Helvane 0
 >>RolePlay Junessa 45 53 right Junessa 0
->>RolePlay Rennoth 65 65 left Rennoth 0
+>>RolePlay Rennoth 65 63 left Rennoth 0
 >>RolePlay Tarvesk 65 59 left Tarvesk 0
 >>RolePlay Elbrant 65 53 left Elbrant 0
 >>RSetTitle ~
@@ -445,7 +445,7 @@ section
 >>PlaySound Se_e_01.wav 0
 >>Delay 3
 >>RolePlay Pastrel 50 96 up Pastrel 0
->>RoleMove Pastrel up 50 86
+>>RoleMove Pastrel up 50 78
 >>RolePlay Junessa 46 96 up Junessa 0
 >>RolePlay Rennoth 54 96 up Rennoth 0
 >>RSetTitle ~
@@ -508,11 +508,11 @@ section
 >>PlayMusic Track17
 >>Delay 3
 >>LoadBackground MMap-94
->>RolePlay Kestrin 55 81 up Kestrin 0
+>>RolePlay Kestrin 51 77 up Kestrin 0
 >>RolePlay Pastrel 45 65 right Pastrel 0
 >>RolePlay Helvane 45 59 right Helvane 0
 >>RolePlay Junessa 45 53 right Junessa 0
->>RolePlay Rennoth 65 65 left Rennoth 0
+>>RolePlay Rennoth 65 63 left Rennoth 0
 >>RolePlay Tarvesk 65 59 left Tarvesk 0
 >>RolePlay Sethrow 65 53 left Sethrow 0
 >>RSetTitle ~
@@ -616,11 +616,11 @@ section
 >>Delay 10
 >>SceneDialog ~ 不换页 不换行 等待
 >>LoadBackground MMap-94
->>RolePlay Kestrin 55 81 up Kestrin 0
+>>RolePlay Kestrin 51 77 up Kestrin 0
 >>RolePlay Pastrel 45 65 right Pastrel 0
 >>RolePlay Helvane 45 59 right Helvane 0
 >>RolePlay Junessa 45 53 right Junessa 0
->>RolePlay Rennoth 65 65 left Rennoth 0
+>>RolePlay Rennoth 65 63 left Rennoth 0
 >>RolePlay Tarvesk 65 59 left Tarvesk 0
 >>RolePlay Sethrow 65 53 left Sethrow 0
 >>RSetTitle ~
