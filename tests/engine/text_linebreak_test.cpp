@@ -50,7 +50,9 @@ TEST_P(LineBreakTest, FillsLinesByTheRulesAndDropsNothing) {
   for (const WrapLine& l : w.lines) {
     EXPECT_EQ(l.first, next);
     next = l.end;
-    if (c.width > 0 && l.end - l.first > 1) EXPECT_LE(l.inkWidth, c.width);
+    if (c.width > 0 && l.end - l.first > 1) {
+      EXPECT_LE(l.inkWidth, c.width);
+    }
   }
   EXPECT_EQ(next, items.size());
 }

@@ -567,7 +567,9 @@ MarkPlace drawPose(Canvas& c, double ox, double oy, const UnitLook& look, const 
     // A beast carries no army character.
     drawBeast(c, o, look, f, p);
     if (!note.empty()) c.text(note, o + Vec{24, 5}, 8, Rgba{255, 255, 255, 255}, 1, kInk);
-    return MarkPlace{Vec{0, 0}, 0};
+    MarkPlace none;
+    none.size = 0;
+    return none;
   }
   return drawFigure(c, o, look, f, p, note, withMark);
 }
