@@ -99,14 +99,16 @@ void MenuItem::choose() {
   if (auto menu = menu_.lock()) menu->chooseRow(index_);
 }
 
-void MenuItem::onClick(const ui::TouchEvent&) { choose(); }
+void MenuItem::onClick(const ui::TouchEvent&) {
+  if (!isDragged()) choose();
+}
 
 void MenuItem::onDoubleClick(const ui::TouchEvent&) {
-  if (!isTouchMoved()) choose();
+  if (!isTouchMoved() && !isDragged()) choose();
 }
 
 void MenuItem::onLongClick(const ui::TouchEvent&) {
-  if (!isTouchMoved()) choose();
+  if (!isTouchMoved() && !isDragged()) choose();
 }
 
 // ---- Frame ----------------------------------------------------------------------------

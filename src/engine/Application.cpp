@@ -202,6 +202,19 @@ void Application::handleEvents(bool& quit) {
           d.dispatchTouchEnded(p.x, p.y);
         }
         break;
+      case SDL_MOUSEWHEEL: {
+        // The wheel scrolls what lies under the pointer; over the bars
+        // beside the frame it scrolls nothing.
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        const Vec2 out = toOutput(mx, my);
+        if (!viewport().contains(out.x, out.y)) break;
+        float lines = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) lines = -lines;
+        const Vec2 p = toWorld(mx, my);
+        d.dispatchMouseWheel(p.x, p.y, lines);
+        break;
+      }
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
           // The button may be released elsewhere: the touch is cancelled.

@@ -4,8 +4,34 @@
 #include <cmath>
 
 #include "engine/Actions.h"
+#include "engine/Renderer.h"
 
 namespace engine::widgets {
+
+namespace {
+
+// The scroll bar's thumb, drawn over the content from the view's state at
+// each frame (so a drag, a jump or a bounce never leaves it behind).
+class ScrollBarNode : public Node {
+ public:
+  void draw(RenderQueue& queue, const DrawContext& ctx) override {
+    auto* view = dynamic_cast<const ScrollView*>(getParent());
+    if (!view || !view->isScrollBarEnabled()) return;
+    const Color4F thumb(0.16f, 0.11f, 0.06f, 0.55f);
+    for (const Rect& r : {view->verticalThumb(), view->horizontalThumb()})
+      if (r.size.width > 0 && r.size.height > 0) queue.addSolidRect(r, thumb, ctx);
+  }
+};
+
+// Where a thumb of `length` starts along a track of `track`, for a part
+// `scrolled` of `range` scrolled (kept on the track while the content
+// bounces past an edge).
+float thumbStart(float scrolled, float range, float track, float length) {
+  const float part = range > 0 ? std::clamp(scrolled / range, 0.0f, 1.0f) : 0.0f;
+  return part * (track - length);
+}
+
+}  // namespace
 
 ScrollViewPtr ScrollView::create() { return make<ScrollView>(); }
 
@@ -19,7 +45,49 @@ bool ScrollView::init() {
   inner_ = Node::create();
   inner_->setAnchorPoint(Vec2(0, 0));
   addChild(inner_);
+  addChild(make<ScrollBarNode>(), 1 << 29);
+  if (const auto& listener = getTouchListener()) {
+    listener->onMouseWheel = [this](const Vec2&, float lines) { return scrollByWheel(lines); };
+  }
   return true;
+}
+
+bool ScrollView::scrollByWheel(float lines) {
+  if (!isEnabled() || !std::isfinite(lines)) return false;
+  const Vec2 lo = minOffset();
+  const bool vertical = scrollsVertically() && lo.y < 0;
+  const bool horizontal = !vertical && scrollsHorizontally() && lo.x < 0;
+  if (!vertical && !horizontal) return false;
+  if (tracking_ && scrolling_) return true;  // the finger holds the content
+  Vec2 p = inner_->getPosition();
+  const float by = lines * wheelStep();
+  // Up shows what lies above: the content moves down (the top shows at the
+  // lowest offset); on a horizontal view it shows what lies to the left.
+  if (vertical) p.y -= by;
+  else p.x += by;
+  setInnerContainerPosition(clampOffset(p));
+  return true;
+}
+
+Rect ScrollView::verticalThumb() const {
+  const Size view = getContentSize();
+  const float inner = inner_->getContentSize().height;
+  if (!scrollsVertically() || inner <= view.height + 0.5f || view.height <= 0) return {};
+  const float length = std::max(kScrollBarMinLength, view.height * view.height / inner);
+  const float range = inner - view.height;
+  const float fromTop = inner_->getPositionY() - (view.height - inner);
+  const float top = view.height - thumbStart(fromTop, range, view.height, length);
+  return Rect(view.width - kScrollBarWidth - 1, top - length, kScrollBarWidth, length);
+}
+
+Rect ScrollView::horizontalThumb() const {
+  const Size view = getContentSize();
+  const float inner = inner_->getContentSize().width;
+  if (!scrollsHorizontally() || inner <= view.width + 0.5f || view.width <= 0) return {};
+  const float length = std::max(kScrollBarMinLength, view.width * view.width / inner);
+  const float range = inner - view.width;
+  const float left = thumbStart(-inner_->getPositionX(), range, view.width, length);
+  return Rect(left, 1, length, kScrollBarWidth);
 }
 
 void ScrollView::setContentSize(const Size& s) {
