@@ -101,15 +101,19 @@ TEST_F(ListMenu, FrameIsCentredWithTheTemplateGeometry) {
   }
 
   // Header texts in the middles of their cells (60, 147.6, 208.8) at y 250;
-  // the top label's top-left at (12, 278).
+  // the top label's top-left at (12, 283), clear of the cells below it.
   for (int cell = 1; cell <= 3; ++cell) {
     const float xs[] = {60, 147.6f, 208.8f};
     EXPECT_NEAR(menu->headerLabel(cell)->getPosition().x, xs[cell - 1], 0.01);
     EXPECT_FLOAT_EQ(menu->headerLabel(cell)->getPosition().y, 250);
   }
   ASSERT_TRUE(menu->topLabel());
-  EXPECT_EQ(menu->topLabel()->getPosition(), engine::Vec2(12, 278));
+  EXPECT_EQ(menu->topLabel()->getPosition(), engine::Vec2(12, 283));
   EXPECT_EQ(menu->topLabel()->getAnchorPoint(), engine::Vec2(0, 1));
+  // Its whole line clears the top of the header cells (288 - 48 + 20), even
+  // with the silver written in it.
+  menu->setTopLabelText("银两800");
+  EXPECT_GE(menu->topLabel()->getBoundingBox().getMinY(), 260);
 
   // OK's bottom-left corner at (10, 10), Cancel's bottom-right corner at (230, 10).
   auto ok = menu->button(campaign::MENU_OK);
