@@ -23,6 +23,7 @@
 #include "battlemap/HurtView.h"
 #include "battlemap/ItemListView.h"
 #include "battlemap/MagicListView.h"
+#include "battlemap/NewTurnView.h"
 #include "campaign/CityActionMenus.h"
 #include "campaign/FightPrepareUI.h"
 #include "campaign/GameStartUI.h"
@@ -35,6 +36,7 @@
 #include "campaign/Versus.h"
 #include "battlemap/DetailDialog.h"
 #include "scenes/EquipUI.h"
+#include "scenes/SPlotUI.h"
 #include "scenes/ShopUI.h"
 #include "core/AudioMgr.h"
 #include "core/EventMgr.h"
@@ -475,6 +477,36 @@ const std::vector<Screen>& screens() {
          t.stage().addChild(menu, 1);
          menu->pos(200, 100);
          return menu;
+       }},
+      {"battleButtons", [](TextFitTest& t) {
+         auto view = battlemap::NewTurnView::create();
+         t.stage().addChild(view, 1);
+         return view;
+       }},
+      {"storyBattleBar", [](TextFitTest& t) {
+         auto bar = engine::make<scenes::SPlotUI>();
+         t.stage().addChild(bar, 1);
+         bar->show();
+         return bar;
+       }},
+      {"campEquipment", [](TextFitTest& t) {
+         for (const auto& uid : t.generals) world::GeneralDataMgr::getOrRegGeneralData(uid);
+         auto screen = scenes::EquipUI::create();
+         t.stage().addChild(screen, 1);
+         // The general with the most gear to choose from, one piece marked:
+         // the slots, the stats and their changes, the store cells.
+         std::size_t most = 0;
+         scenes::GeneralNodePtr best;
+         for (const auto& cell : screen->generalCells()) {
+           screen->generalChosen(cell);
+           if (!best || screen->equipCells().size() > most) {
+             most = screen->equipCells().size();
+             best = cell;
+           }
+         }
+         if (best) screen->generalChosen(best);
+         if (!screen->equipCells().empty()) screen->equipChosen(screen->equipCells().front());
+         return screen;
        }},
       {"info1", [](TextFitTest& t) { return infoTab(t, 1); }},
       {"info2", [](TextFitTest& t) { return infoTab(t, 2); }},
