@@ -89,6 +89,15 @@ void NewTurnView::onEndTurn() {
   endPlayerPhase();
 }
 
+bool NewTurnView::passEmptyPlayerPhase() {
+  if (world::gameData().getCurSide() != world::PHASE_PLAYER) return false;
+  if (!battle::MapUtils::getAllPlayersGeneral().empty()) return false;
+  auto view = mapView();
+  if (!view || view->isPhaseCycleRunning()) return false;
+  endPlayerPhase();
+  return true;
+}
+
 void NewTurnView::endPlayerPhase() {
   world::GameData& gd = world::gameData();
   if (auto view = mapView()) {

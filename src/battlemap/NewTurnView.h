@@ -40,6 +40,11 @@ class NewTurnView : public engine::Node {
   bool canRetreat() const;
   void onEndTurn();
   void onRetreat();
+  // A player phase in which the player's side has no shown living unit (a
+  // versus battle, a side that has fallen or not come out yet) passes at
+  // once, as if End-turn were pressed: nothing would ask the player to press
+  // it. True when it passed.
+  bool passEmptyPlayerPhase();
 
   const engine::widgets::ButtonPtr& getEndTurnButton() const { return endTurnButton_; }
   const engine::widgets::ButtonPtr& getRetreatButton() const { return retreatButton_; }

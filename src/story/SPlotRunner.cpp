@@ -107,14 +107,9 @@ void SPlotRunner::run() {
     checkConditions([] { endOpening(); });
     return;
   }
-  runPlot(battleStartPlot, [self] {
-    self->checkConditions([] {
-      endOpening();
-      if (battle::MapUtils::getGeneralsBySide(battle::MapUnit::SIDE_PLAYER).empty()) {
-        core::EventMgr::triggerEvent(EC::PLOT_SKIP_PLAYER_TURN, world::gameData().getCurRound());
-      }
-    });
-  });
+  // A battle with no player unit to command passes its player phase by
+  // itself once the opening is done (the battle map sees to it).
+  runPlot(battleStartPlot, [self] { self->checkConditions([] { endOpening(); }); });
 }
 
 void SPlotRunner::checkConditions(Next cb) {
