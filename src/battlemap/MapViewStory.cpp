@@ -395,6 +395,7 @@ void MapView::battleStartPlotDone() {
   // A restored battle keeps the camera where its save put it.
   if (hasLoadExtraData) return;
   if (auto first = battle::asGeneral(battle::MapUtils::getFirstVisiblePlayer())) moveToNode(first);
+  showPlayerUnits();
 }
 
 void MapView::plotOver() {
