@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "rules/GeneralInfo.h"
 #include "rules/Protagonist.h"
+#include "story/BattleConditionLayer.h"
 #include "story/GuardTable.h"
 #include "world/GameData.h"
 
@@ -109,7 +110,27 @@ void SPlotRunner::run() {
   }
   // A battle with no player unit to command passes its player phase by
   // itself once the opening is done (the battle map sees to it).
-  runPlot(battleStartPlot, [self] { self->checkConditions([] { endOpening(); }); });
+  runPlot(battleStartPlot, [self] {
+    self->showConditionsOnce([self] { self->checkConditions([] { endOpening(); }); });
+  });
+}
+
+void SPlotRunner::showConditionsOnce(Next next) {
+  if (conditionsShown_ || winConditions.empty()) {
+    next();
+    return;
+  }
+  conditionsShown_ = true;
+  // The field stays blocked while the banner holds the opening, as it is
+  // while the opening's own list runs.
+  core::EventMgr::triggerEvent(EC::ADD_NONTOUCH_LAYER, std::string(kPlotBlockReason));
+  BattleConditionLayer::show(
+      "", world::gameData().getMaxRounds(),
+      [next = std::move(next)] {
+        core::EventMgr::triggerEvent(EC::REMOVE_NONTOUCH_LAYER, std::string(kPlotBlockReason));
+        next();
+      },
+      BattleConditions::parse(winConditions));
 }
 
 void SPlotRunner::checkConditions(Next cb) {
