@@ -144,6 +144,11 @@ class MapView : public engine::Node {
   // inside the screen and clear of the bottom band; where they cannot all be
   // seen at once, the first of them. A camera that shows them already stays.
   void showPlayerUnits();
+  // The same, once in a battle: at the first player phase in which the
+  // player has a unit to command (a battle whose player units come out
+  // later starts for him there). A battle restored from a save keeps its
+  // camera.
+  void showPlayerUnitsOnce();
 
   // ---- units and their moves (MapViewUnits.cpp) ---------------------------------
   void initGenerals();
@@ -306,6 +311,7 @@ class MapView : public engine::Node {
   core::Value extraData_;
   bool phaseCycleRunning_ = false;
   float bottomInset_ = 0;
+  bool playerUnitsShown_ = false;
 };
 
 // Makes the views for the world state: installs the maker of

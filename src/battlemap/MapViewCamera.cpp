@@ -111,6 +111,12 @@ void MapView::setBottomInset(float inset) {
   setViewPosition(getViewPosition());
 }
 
+void MapView::showPlayerUnitsOnce() {
+  if (playerUnitsShown_ || battle::MapUtils::getAllPlayersGeneral().empty()) return;
+  playerUnitsShown_ = true;
+  showPlayerUnits();
+}
+
 void MapView::showPlayerUnits() {
   if (!bg || !touchNode) return;
   const engine::Size screen = screenSize();

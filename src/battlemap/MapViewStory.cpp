@@ -390,12 +390,13 @@ void MapView::plotAddItem(const core::EventArgs& args) {
 // ---- the opening and the end of a script ---------------------------------------------------------
 
 void MapView::battleStartPlotDone() {
+  // A restored battle keeps the camera where its save put it.
+  if (hasLoadExtraData) playerUnitsShown_ = true;
   // A side with no one to command does not hold the battle up.
   if (turnView && turnView->passEmptyPlayerPhase()) return;
-  // A restored battle keeps the camera where its save put it.
   if (hasLoadExtraData) return;
   if (auto first = battle::asGeneral(battle::MapUtils::getFirstVisiblePlayer())) moveToNode(first);
-  showPlayerUnits();
+  showPlayerUnitsOnce();
 }
 
 void MapView::plotOver() {

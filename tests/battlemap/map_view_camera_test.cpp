@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battlemap/NewTurnView.h"
 #include "battlemap/TileView.h"
 #include "map_support.h"
 
@@ -149,6 +150,37 @@ TEST_F(MapViewCamera, TheOpeningCameraShowsThePlayersUnitsClearOfTheBandThatCove
   view->setViewPosition(Vec2(0, 0));
   endOpening();
   EXPECT_GE(cellOnScreen("主角").getMinY(), 48);
+}
+
+TEST_F(MapViewCamera, ABattleWhosePlayerUnitsComeOutLaterStartsForHimAtHisFirstPhase) {
+  auto view = startBattle(Value::list({unit("主角", {{"isHide", true}}), unit("步兵1", {{"isHide", true}})}),
+                          Value::list({unit("骑兵4")}), Value::newTable(), true);
+  view->setBottomInset(48);
+  view->setViewPosition(Vec2(0, 0));
+  // Nothing to command: the first player phase passes by itself.
+  endOpening();
+  EXPECT_TRUE(view->isPhaseCycleRunning());
+  EXPECT_EQ(view->getViewPosition(), Vec2(0, 0));
+  // The units come out meanwhile, on the last row, under the bar.
+  for (const char* uid : {"主角", "步兵1"}) unitById(uid)->setHide(false);
+  unitById("主角")->setRowAndCol(14, 9);
+  unitById("步兵1")->setRowAndCol(14, 10);
+  for (int i = 0; i < 40 && view->isPhaseCycleRunning(); ++i) advance(0.1);
+  ASSERT_FALSE(view->isPhaseCycleRunning());
+  ASSERT_EQ(gd().getCurRound(), 2);
+  for (const char* uid : {"主角", "步兵1"}) {
+    auto g = unitById(uid);
+    const Vec2 p = battle::MapUtils::getTouchPosByRowAndCol(g->getRow(), g->getCol(), *view->bg);
+    EXPECT_GE(p.y, 48) << uid;
+    EXPECT_LE(p.y + 48, 533) << uid;
+  }
+  // From then on the camera is the player's: a later phase leaves it.
+  view->setViewPosition(Vec2(0, 0));
+  view->turnView->onEndTurn();
+  for (int i = 0; i < 40 && gd().getCurRound() < 3; ++i) advance(0.1);
+  for (int i = 0; i < 40 && view->isPhaseCycleRunning(); ++i) advance(0.1);
+  EXPECT_EQ(gd().getCurRound(), 3);
+  EXPECT_EQ(view->getViewPosition(), Vec2(0, 0));
 }
 
 TEST_F(MapViewCamera, MoveToPosNearTheTopLeftNeverLeavesTheBounds) {
