@@ -93,7 +93,7 @@ bool BattleConditionLayer::init() {
 
   rounds_ = engine::Label::create("回合数限制 " + std::to_string(maxRounds_), "隶书", FONT_SIZE);
   rounds_->setAnchorPoint({0, 0});
-  rounds_->setPosition(x, screen.height * 0.08f);
+  rounds_->setPosition(x, screen.height * 0.15f);
   addChild(rounds_);
 
   // The banner holds the battle: touches stop here, and a tap closes it.
