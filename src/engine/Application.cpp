@@ -245,8 +245,13 @@ void Application::handleEvents(bool& quit) {
       case SDL_MOUSEWHEEL: {
         // The wheel scrolls what lies under the pointer; over the bars
         // beside the frame it scrolls nothing.
+        // Where the pointer was when the wheel turned.
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+        const int mx = e.wheel.mouseX, my = e.wheel.mouseY;
+#else
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
+#endif
         const Vec2 out = toOutput(mx, my);
         if (!viewport().contains(out.x, out.y)) break;
         float lines = e.wheel.preciseY;

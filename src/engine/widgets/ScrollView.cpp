@@ -23,12 +23,19 @@ class ScrollBarNode : public Node {
   }
 };
 
-// Where a thumb of `length` starts along a track of `track`, for a part
-// `scrolled` of `range` scrolled (kept on the track while the content
-// bounces past an edge).
-float thumbStart(float scrolled, float range, float track, float length) {
-  const float part = range > 0 ? std::clamp(scrolled / range, 0.0f, 1.0f) : 0.0f;
-  return part * (track - length);
+struct Thumb {
+  float start = 0;   // from the track's start (the top, or the left)
+  float length = 0;  // 0: no thumb
+};
+
+// The thumb along a track as long as a view of `view` over content of
+// `inner`, scrolled `scrolled` from its start (kept on the track while the
+// content bounces past an edge); none while the content fits.
+Thumb thumbAlong(float view, float inner, float scrolled) {
+  if (inner <= view + 0.5f || view <= 0) return {};
+  const float length = std::max(ScrollView::kScrollBarMinLength, view * view / inner);
+  const float part = std::clamp(scrolled / (inner - view), 0.0f, 1.0f);
+  return {part * (view - length), length};
 }
 
 }  // namespace
@@ -70,24 +77,19 @@ bool ScrollView::scrollByWheel(float lines) {
 }
 
 Rect ScrollView::verticalThumb() const {
+  if (!scrollsVertically()) return {};
   const Size view = getContentSize();
   const float inner = inner_->getContentSize().height;
-  if (!scrollsVertically() || inner <= view.height + 0.5f || view.height <= 0) return {};
-  const float length = std::max(kScrollBarMinLength, view.height * view.height / inner);
-  const float range = inner - view.height;
-  const float fromTop = inner_->getPositionY() - (view.height - inner);
-  const float top = view.height - thumbStart(fromTop, range, view.height, length);
-  return Rect(view.width - kScrollBarWidth - 1, top - length, kScrollBarWidth, length);
+  const Thumb t = thumbAlong(view.height, inner, inner_->getPositionY() - (view.height - inner));
+  if (t.length <= 0) return {};
+  return Rect(view.width - kScrollBarWidth - 1, view.height - t.start - t.length, kScrollBarWidth, t.length);
 }
 
 Rect ScrollView::horizontalThumb() const {
-  const Size view = getContentSize();
-  const float inner = inner_->getContentSize().width;
-  if (!scrollsHorizontally() || inner <= view.width + 0.5f || view.width <= 0) return {};
-  const float length = std::max(kScrollBarMinLength, view.width * view.width / inner);
-  const float range = inner - view.width;
-  const float left = thumbStart(-inner_->getPositionX(), range, view.width, length);
-  return Rect(left, 1, length, kScrollBarWidth);
+  if (!scrollsHorizontally()) return {};
+  const Thumb t = thumbAlong(getContentSize().width, inner_->getContentSize().width, -inner_->getPositionX());
+  if (t.length <= 0) return {};
+  return Rect(t.start, 1, t.length, kScrollBarWidth);
 }
 
 void ScrollView::setContentSize(const Size& s) {
