@@ -51,6 +51,7 @@
 #include "rules/GeneralInfo.h"
 #include "rules/ItemInfo.h"
 #include "rules/MagicInfo.h"
+#include "rules/Protagonist.h"
 #include "rules/RuleData.h"
 #include "support/HeadlessTest.h"
 #include "text_fit_support.h"
@@ -58,6 +59,7 @@
 #include "ui/UIConst.h"
 #include "ui/UIKit.h"
 #include "world/GameData.h"
+#include "world/GeneralDataConst.h"
 #include "world/GeneralDataMgr.h"
 
 namespace {
@@ -495,15 +497,15 @@ const std::vector<Screen>& screens() {
          t.stage().addChild(screen, 1);
          // The general with the most gear to choose from, one piece marked:
          // the slots, the stats and their changes, the store cells.
-         std::size_t most = 0;
+         auto gearFor = [&t](const std::string& uid) {
+           const core::Value army = world::GeneralDataMgr::getProp(uid, world::GeneralDataConst::PROP_ARMYTYPE);
+           std::string type = army.isString() ? army.asString() : std::string();
+           if (type.empty() || type == rules::PROTAGONIST_ARMY) type = t.gd().zhujiao.bingzhong;
+           return t.gd().getAllEquips(type).size();
+         };
          scenes::GeneralNodePtr best;
-         for (const auto& cell : screen->generalCells()) {
-           screen->generalChosen(cell);
-           if (!best || screen->equipCells().size() > most) {
-             most = screen->equipCells().size();
-             best = cell;
-           }
-         }
+         for (const auto& cell : screen->generalCells())
+           if (!best || gearFor(cell->uid()) > gearFor(best->uid())) best = cell;
          if (best) screen->generalChosen(best);
          if (!screen->equipCells().empty()) screen->equipChosen(screen->equipCells().front());
          return screen;
