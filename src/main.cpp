@@ -90,7 +90,11 @@ int main(int argc, char** argv) {
   int rc = 0;
   {
     engine::Application backend(config);
-    if (!backend.init()) return 1;
+    if (!backend.init()) {
+      // The reason is on stderr already.
+      if (!config.headless) std::cerr << "quelt: --headless-frames N runs the game without a window\n";
+      return 1;
+    }
     core::installAudioBackEnd(config.headless);
 
     core::registerCoreStartupSteps();

@@ -297,14 +297,15 @@ void GeneralInfoView::initBottom() {
   }
   generalIndex = static_cast<int>(it - generals.begin()) + 1;
 
-  const float width = 0.2f * PANEL_WIDTH, height = 0.5f * CELL;
+  // The stepping buttons hold four characters clear of their border.
+  const float width = 0.2f * PANEL_WIDTH, stepWidth = 0.25f * PANEL_WIDTH, height = 0.5f * CELL;
   std::weak_ptr<Node> weak = weak_from_this();
   auto self = [weak] { return std::static_pointer_cast<GeneralInfoView>(weak.lock()); };
-  prevButton = detail::makeButton("上一武将", width, height, 10, 10);
+  prevButton = detail::makeButton("上一武将", stepWidth, height, 10, 10);
   prevButton->addClickEventListener([self](engine::widgets::Widget*) {
     if (auto v = self()) v->showPrevGeneral();
   });
-  nextButton = detail::makeButton("下一武将", width, height, 20 + width, 10);
+  nextButton = detail::makeButton("下一武将", stepWidth, height, 20 + stepWidth, 10);
   nextButton->addClickEventListener([self](engine::widgets::Widget*) {
     if (auto v = self()) v->showNextGeneral();
   });

@@ -31,7 +31,8 @@ bool ItemMenu::MenuItem::init() {
   setColumns(icon, itemConfig ? itemConfig->name : itemId, itemConfig ? itemConfig->effectDesc.value_or("") : "",
              std::to_string(count));
   auto choose = [this](const ui::TouchEvent& event) {
-    if (!onVisiblePart(event)) return;
+    // A press that scrolled the list chooses nothing.
+    if (isDragged() || !onVisiblePart(event)) return;
     if (auto menu = std::static_pointer_cast<ItemMenu>(list_.lock())) menu->choose(itemId);
   };
   setOnClick(choose);

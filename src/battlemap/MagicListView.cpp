@@ -203,7 +203,8 @@ bool MagicMenu::MenuItem::init() {
   setColumns(rules::InfoUtil::getMagicIcon(magicConfig->name).value_or(""), magicConfig->name,
              magicConfig->effectDesc, std::to_string(cost));
   auto choose = [this](const ui::TouchEvent& event) {
-    if (!onVisiblePart(event)) return;
+    // A press that scrolled the list chooses nothing.
+    if (isDragged() || !onVisiblePart(event)) return;
     if (auto menu = std::static_pointer_cast<MagicMenu>(list_.lock())) menu->choose(magicConfig);
   };
   setOnClick(choose);

@@ -127,13 +127,28 @@ class MapView : public engine::Node {
   void showSelectBox(float x, float y);
   void hideSelectBox();
   // The scroll offset: the touch node's position, x in [screen width - map
-  // width, 0], y in [0, map height - screen height] (fixed at 0 on an axis
-  // where the field is smaller than the screen).
+  // width, 0], y in [0, map height - screen height + bottom inset] (fixed at
+  // 0 on an axis where the field is smaller than the screen).
   engine::Vec2 getViewPosition() const;
   // Sets it at once, kept inside those bounds.
   void setViewPosition(const engine::Vec2& position);
   engine::Vec2 minViewPosition() const;
   engine::Vec2 maxViewPosition() const;
+  // A band along the bottom of the screen that something in front of the
+  // field covers (the story battles' bar): the field may scroll up past its
+  // bottom edge by that much, so its last row can be seen, and the camera at
+  // the start keeps the player's units above it.
+  void setBottomInset(float inset);
+  float getBottomInset() const { return bottomInset_; }
+  // The camera at the battle's start: where the player's shown units stand
+  // inside the screen and clear of the bottom band; where they cannot all be
+  // seen at once, the first of them. A camera that shows them already stays.
+  void showPlayerUnits();
+  // The same, once in a battle: at the first player phase in which the
+  // player has a unit to command (a battle whose player units come out
+  // later starts for him there). A battle restored from a save keeps its
+  // camera.
+  void showPlayerUnitsOnce();
 
   // ---- units and their moves (MapViewUnits.cpp) ---------------------------------
   void initGenerals();
@@ -295,6 +310,8 @@ class MapView : public engine::Node {
 
   core::Value extraData_;
   bool phaseCycleRunning_ = false;
+  float bottomInset_ = 0;
+  bool playerUnitsShown_ = false;
 };
 
 // Makes the views for the world state: installs the maker of

@@ -1,6 +1,8 @@
 // The battle map view's field picture, its camera and the touches that reach
 // the field itself.
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "battle/MapConst.h"
 #include "battle/MapUtils.h"
@@ -101,7 +103,46 @@ engine::Vec2 MapView::minViewPosition() const {
 
 engine::Vec2 MapView::maxViewPosition() const {
   const engine::Size screen = screenSize();
-  return {0, std::max(0.0f, battle::MapUtils::getMapHeight() - screen.height)};
+  return {0, std::max(0.0f, battle::MapUtils::getMapHeight() - (screen.height - bottomInset_))};
+}
+
+void MapView::setBottomInset(float inset) {
+  bottomInset_ = std::isfinite(inset) ? std::clamp(inset, 0.0f, screenSize().height / 2) : 0.0f;
+  setViewPosition(getViewPosition());
+}
+
+void MapView::showPlayerUnitsOnce() {
+  if (playerUnitsShown_ || battle::MapUtils::getAllPlayersGeneral().empty()) return;
+  playerUnitsShown_ = true;
+  showPlayerUnits();
+}
+
+void MapView::showPlayerUnits() {
+  if (!bg || !touchNode) return;
+  const engine::Size screen = screenSize();
+  const engine::Rect band(0, bottomInset_, screen.width, screen.height - bottomInset_);
+  // The units' cells on the screen as the camera stands now.
+  std::vector<engine::Rect> cells;
+  for (const auto& unit : battle::MapUtils::getAllPlayersGeneral()) {
+    auto g = battle::asGeneral(unit);
+    if (!g || g->getRow() <= 0) continue;
+    const engine::Vec2 p = battle::MapUtils::getTouchPosByRowAndCol(g->getRow(), g->getCol(), *bg);
+    cells.emplace_back(p.x, p.y, kBlockW, kBlockH);
+  }
+  if (cells.empty()) return;
+  auto inBand = [&](const engine::Rect& r) {
+    return r.getMinX() >= band.getMinX() && r.getMaxX() <= band.getMaxX() && r.getMinY() >= band.getMinY() &&
+           r.getMaxY() <= band.getMaxY();
+  };
+  if (std::all_of(cells.begin(), cells.end(), inBand)) return;
+  engine::Rect all = cells.front();
+  for (const auto& r : cells) all = all.unionWith(r);
+  // All of them when they fit the band, else the first one.
+  const bool fits = all.size.width <= band.size.width && all.size.height <= band.size.height;
+  if (!fits && inBand(cells.front())) return;
+  const engine::Rect& target = fits ? all : cells.front();
+  const engine::Vec2 shift(band.getMidX() - target.getMidX(), band.getMidY() - target.getMidY());
+  setViewPosition(getViewPosition() + shift);
 }
 
 engine::Vec2 MapView::getViewPosition() const { return touchNode ? touchNode->getPosition() : engine::Vec2(); }

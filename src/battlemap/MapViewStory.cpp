@@ -17,6 +17,7 @@
 #include "battle/UnitRegistry.h"
 #include "battlemap/MapView.h"
 #include "battlemap/MapViewConst.h"
+#include "battlemap/NewTurnView.h"
 #include "battlemap/TurnLayer.h"
 #include "core/EventConst.h"
 #include "core/SearchPathUtils.h"
@@ -390,8 +391,12 @@ void MapView::plotAddItem(const core::EventArgs& args) {
 
 void MapView::battleStartPlotDone() {
   // A restored battle keeps the camera where its save put it.
+  if (hasLoadExtraData) playerUnitsShown_ = true;
+  // A side with no one to command does not hold the battle up.
+  if (turnView && turnView->passEmptyPlayerPhase()) return;
   if (hasLoadExtraData) return;
   if (auto first = battle::asGeneral(battle::MapUtils::getFirstVisiblePlayer())) moveToNode(first);
+  showPlayerUnitsOnce();
 }
 
 void MapView::plotOver() {

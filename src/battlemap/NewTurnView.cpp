@@ -42,13 +42,14 @@ bool NewTurnView::init() {
   std::weak_ptr<Node> weak = weak_from_this();
   auto self = [weak] { return std::static_pointer_cast<NewTurnView>(weak.lock()); };
 
-  endTurnButton_ = makeButton("结束回合", 48 * 1.2f, 20);
+  // Four characters of the small font and room round them.
+  endTurnButton_ = makeButton("结束回合", END_TURN_WIDTH, 20);
   endTurnButton_->addClickEventListener([self](engine::widgets::Widget*) {
     if (auto v = self()) v->onEndTurn();
   });
   addChild(endTurnButton_);
 
-  retreatButton_ = makeButton("撤退", 48, 92);
+  retreatButton_ = makeButton("撤退", 48, 20 + END_TURN_WIDTH + 8);
   retreatButton_->addClickEventListener([self](engine::widgets::Widget*) {
     if (auto v = self()) v->onRetreat();
   });
@@ -86,6 +87,15 @@ void NewTurnView::onEndTurn() {
     return;
   }
   endPlayerPhase();
+}
+
+bool NewTurnView::passEmptyPlayerPhase() {
+  if (world::gameData().getCurSide() != world::PHASE_PLAYER) return false;
+  if (!battle::MapUtils::getAllPlayersGeneral().empty()) return false;
+  auto view = mapView();
+  if (!view || view->isPhaseCycleRunning()) return false;
+  endPlayerPhase();
+  return true;
 }
 
 void NewTurnView::endPlayerPhase() {

@@ -1,6 +1,7 @@
 #pragma once
 // The End-turn ("结束回合") and Retreat ("撤退") buttons in the bottom-left
-// corner of the battle map, fixed on screen above the field and above the
+// corner of the battle map (End-turn 80 x 48 at (20, 20), Retreat 48 x 48
+// beside it), fixed on screen above the field and above the
 // input blocker.
 //
 // Both act only in the player phase, while no phase cycle runs and the map is
@@ -26,6 +27,8 @@ class MapView;
 class NewTurnView : public engine::Node {
  public:
   static constexpr const char* BUTTON_IMAGE = "quelt/general/info_view/button.png";
+  // End-turn's width; Retreat (one cell) stands 8 px to its right.
+  static constexpr float END_TURN_WIDTH = 80;
 
   static std::shared_ptr<NewTurnView> create();
   bool init() override;
@@ -37,6 +40,11 @@ class NewTurnView : public engine::Node {
   bool canRetreat() const;
   void onEndTurn();
   void onRetreat();
+  // A player phase in which the player's side has no shown living unit (a
+  // versus battle, a side that has fallen or not come out yet) passes at
+  // once, as if End-turn were pressed: nothing would ask the player to press
+  // it. True when it passed.
+  bool passEmptyPlayerPhase();
 
   const engine::widgets::ButtonPtr& getEndTurnButton() const { return endTurnButton_; }
   const engine::widgets::ButtonPtr& getRetreatButton() const { return retreatButton_; }

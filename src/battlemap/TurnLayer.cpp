@@ -102,8 +102,12 @@ struct PhaseSteps {
         return;
       }
       turnBegins(units, [battle, units] {
-        // The player phase now waits for the player.
-        if (auto view = battle.lock()) view->setPhaseCycleRunning(false);
+        // The player phase now waits for the player; the first one he
+        // commands starts with his units in view.
+        if (auto view = battle.lock()) {
+          view->setPhaseCycleRunning(false);
+          view->showPlayerUnitsOnce();
+        }
         core::EventMgr::triggerEvent(EC::REMOVE_NONTOUCH_LAYER, "Player阶段");
         core::EventMgr::triggerEvent(EC::REFRESH_GENERALS, units);
       });

@@ -77,7 +77,19 @@ std::vector<MenuRow> ItemMenuZhaoBingCity::fillRows() {
 
 std::shared_ptr<ItemMenuZhaoBing> ItemMenuZhaoBing::create() { return engine::make<ItemMenuZhaoBing>(); }
 
-ItemMenuZhaoBing::ItemMenuZhaoBing() : ListSelectMenu(ListSelectStyle::cityTemplate()) {
+namespace {
+
+// The city frame with the army type further left: a four-character type
+// fills its column.
+ListSelectStyle zhaoBingStyle() {
+  ListSelectStyle s = ListSelectStyle::cityTemplate();
+  s.rowLabelX[0] = 0.08f;
+  return s;
+}
+
+}  // namespace
+
+ItemMenuZhaoBing::ItemMenuZhaoBing() : ListSelectMenu(zhaoBingStyle()) {
   setButtonHandler(MENU_OK, [this] { onOk(); });
   setButtonHandler(MENU_CANCEL, [this] { onCancel(); });
 }

@@ -63,10 +63,12 @@ ListSelectStyle jiuguanStyle() {
 ListSelectStyle practiceStyle() {
   ListSelectStyle s;
   s.cellsWide = 11;
-  s.hasTopLabel = false;
-  // Header cell 1 holds the running count ("+大喝1 剩余点数：2").
-  s.headWidths = {0.4f, 0.4f, 0.2f};
-  s.headTextX = {0.2f, 0.6f, 0.9f};
+  // The header cells stand over the row's columns and name them; the running
+  // count ("+大喝1 剩余点数：2") is too wide for the name column and shows in
+  // the top label above them.
+  s.headWidths = {0.2f, 0.6f, 0.2f};
+  s.headTextX = {0.115f, 0.5f, 0.885f};
+  s.headTexts = {"技能", "说明", "等级"};
   s.rowLabelX = {0.02f, 0.5f, 0.9f};
   s.rowLines = {0.2f, 0.8f};
   s.withCancelOk();
@@ -285,6 +287,7 @@ void ItemMenuPractice::initRows() {
   callback2_ = [this] { apply(); };
   tempCount_ = 0;
   result_.clear();
+  setTopLabelText("剩余点数：" + std::to_string(zhujiao().skillPoint));
 }
 
 void ItemMenuPractice::initFromList(const std::vector<std::string>& names, const std::vector<std::string>& descs) {
@@ -308,7 +311,7 @@ void ItemMenuPractice::step(const std::string& skill) {
   }
   ++tempCount_;
   result_ = skill;
-  setText1("+" + skill + std::to_string(tempCount_) + " 剩余点数：" + std::to_string(points - tempCount_));
+  setTopLabelText("+" + skill + std::to_string(tempCount_) + " 剩余点数：" + std::to_string(points - tempCount_));
 }
 
 void ItemMenuPractice::onRowChosen(const MenuRow& row, std::size_t) { step(row.key); }
@@ -331,7 +334,7 @@ void ItemMenuPractice::apply() {
   z.skillPoint -= tempCount_;
   it->second = std::min(5, it->second + tempCount_);
   tempCount_ = 0;
-  setText1("+" + result_ + " 剩余点数：" + std::to_string(z.skillPoint));
+  setTopLabelText("+" + result_ + " 剩余点数：" + std::to_string(z.skillPoint));
 }
 
 void ItemMenuPractice::onOk() {

@@ -76,7 +76,9 @@ bool MenuItem::init() {
   const engine::Size size = getContentSize();
 
   auto lines = engine::DrawNode::create();
-  const float xs[] = {2, 2 + style_.rowLines[0] * size.width, 2 + style_.rowLines[1] * size.width, size.width - 2};
+  // The inner lines stand where the header cells divide (the row and the
+  // header start at the same x); the outer ones a little inside the edges.
+  const float xs[] = {2, style_.rowLines[0] * size.width, style_.rowLines[1] * size.width, size.width - 2};
   for (float x : xs) lines->drawLine(engine::Vec2(x, 2), engine::Vec2(x, size.height - 2), ui::GrayColor, 1.5f);
   addChild(lines);
 
@@ -99,14 +101,16 @@ void MenuItem::choose() {
   if (auto menu = menu_.lock()) menu->chooseRow(index_);
 }
 
-void MenuItem::onClick(const ui::TouchEvent&) { choose(); }
+void MenuItem::onClick(const ui::TouchEvent&) {
+  if (!isDragged()) choose();
+}
 
 void MenuItem::onDoubleClick(const ui::TouchEvent&) {
-  if (!isTouchMoved()) choose();
+  if (!isTouchMoved() && !isDragged()) choose();
 }
 
 void MenuItem::onLongClick(const ui::TouchEvent&) {
-  if (!isTouchMoved()) choose();
+  if (!isTouchMoved() && !isDragged()) choose();
 }
 
 // ---- Frame ----------------------------------------------------------------------------
@@ -146,7 +150,8 @@ void ListSelectMenu::buildPanel() {
   if (style_.hasTopLabel) {
     topLabel_ = menuLabel("", ui::FontSize);
     topLabel_->setAnchorPoint(engine::Vec2(0, 1));
-    topLabel_->setPosition(0.05f * w, h - 10);
+    // Clear of the header cells below it.
+    topLabel_->setPosition(0.05f * w, h - 5);
     panel_->addChild(topLabel_, 10);
   }
 

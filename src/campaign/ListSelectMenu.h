@@ -34,9 +34,12 @@
 //
 // Row gestures (a row is a ui::TouchNode that lets its touches through, so the
 // list under it still scrolls): a tap chooses the row when the double-tap
-// window closes, moved or not; a double tap chooses it once, and nothing
-// happens when the second touch moved; a long press (0.5 s) chooses it at
-// once unless the touch moved. The menu's own layer takes the touches that
+// window closes; a double tap chooses it once, and nothing happens when the
+// second touch moved; a long press (0.5 s) chooses it at once unless the
+// touch moved. A press that went far enough to scroll the list
+// (ui::TouchNode::isDragged) chooses nothing. The mouse wheel over the list
+// scrolls it a row a notch, and a bar at its right edge shows where the
+// five rows in view stand among all of them. The menu's own layer takes the touches that
 // land on it and does nothing with them: a touch beside the rows and buttons
 // never closes the menu.
 #include <array>

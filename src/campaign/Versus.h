@@ -51,7 +51,8 @@ core::Value versusUnitEntry(const std::string& uid, bool withGear);
 void startVersusBattle(const VersusLineup& lineup, bool withGear);
 // Sets up and opens a versus battle for the two sides' unit entries on a map,
 // every general at `level`: the music, the battle record, the map view and
-// its opening, waiting for the first End-turn press.
+// its opening; the player commands no unit there, so the phases follow each
+// other by themselves until a side falls.
 void openVersusBattle(const core::Value& friends, const core::Value& enemies, const std::string& mapId = VERSUS_MAP,
                       int level = VERSUS_LEVEL);
 // The versus check (PLOT_CHECK_CONDTION while a versus battle runs): ends the

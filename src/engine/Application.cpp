@@ -59,8 +59,9 @@ bool Application::init() {
     renderer_ = std::make_unique<Renderer>(r, true);
     software_ = true;
   } else {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      logError("SDL video: ", SDL_GetError());
+    std::string reason;
+    if (!openVideo(reason)) {
+      logError("no window could be opened: ", reason);
       return false;
     }
     sdlVideo_ = true;
@@ -100,6 +101,36 @@ bool Application::init() {
   return true;
 }
 
+bool Application::openVideo(std::string& reason) {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    reason = std::string(asked) + ": " + SDL_GetError();
+    return false;
+  }
+  // Without a display SDL would fall back on a driver that draws nowhere,
+  // and the game would run on where no one sees it.
+  std::vector<std::string> drivers = config_.videoDrivers;
+  if (drivers.empty()) {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+      const std::string name = SDL_GetVideoDriver(i);
+      if (name != "offscreen" && name != "dummy" && name != "evdev") drivers.push_back(name);
+    }
+  }
+  bool open = false;
+  for (const std::string& name : drivers) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      open = true;
+      break;
+    }
+    reason += (reason.empty() ? "" : "; ") + name + ": " + SDL_GetError();
+  }
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (!open && drivers.empty()) reason = "SDL has no video driver that shows a window";
+  return open;
+}
+
 Vec2 Application::toOutput(int windowX, int windowY) const {
   if (!window_ || !renderer_) return {static_cast<float>(windowX), static_cast<float>(windowY)};
   // On a high-density screen the output has more pixels than the window
@@ -126,9 +157,18 @@ Viewport Application::viewport() const {
 
 void Application::setFullscreen(bool on) {
   if (!window_ || on == isFullscreen()) return;
+  // The size to come back to: leaving fullscreen, SDL keeps the desktop's
+  // size on some platforms (and reports it as a plain window's), so the
+  // window is given its own size back.
+  const int backWidth = normalWidth_, backHeight = normalHeight_;
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     logError("fullscreen: ", SDL_GetError());
+    return;
   }
+  if (on || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) || backWidth <= 0 || backHeight <= 0) return;
+  SDL_SetWindowSize(window_, backWidth, backHeight);
+  normalWidth_ = backWidth;
+  normalHeight_ = backHeight;
 }
 
 bool Application::isFullscreen() const {
@@ -202,6 +242,24 @@ void Application::handleEvents(bool& quit) {
           d.dispatchTouchEnded(p.x, p.y);
         }
         break;
+      case SDL_MOUSEWHEEL: {
+        // The wheel scrolls what lies under the pointer; over the bars
+        // beside the frame it scrolls nothing.
+        // Where the pointer was when the wheel turned.
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+        const int mx = e.wheel.mouseX, my = e.wheel.mouseY;
+#else
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+#endif
+        const Vec2 out = toOutput(mx, my);
+        if (!viewport().contains(out.x, out.y)) break;
+        float lines = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) lines = -lines;
+        const Vec2 p = toWorld(mx, my);
+        d.dispatchMouseWheel(p.x, p.y, lines);
+        break;
+      }
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
           // The button may be released elsewhere: the touch is cancelled.

@@ -6,6 +6,7 @@
 // same node tree through the same renderer code.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Renderer.h"
 #include "engine/Types.h"
@@ -29,6 +30,9 @@ struct AppConfig {
   bool maximized = false;
   bool fullscreen = false;
   std::string title = "quelt";
+  // The video drivers to open a window on, in order; empty: every driver of
+  // SDL that shows one. A driver named in SDL_VIDEODRIVER is used as asked.
+  std::vector<std::string> videoDrivers;
 };
 
 class Application {
@@ -39,7 +43,9 @@ class Application {
   Application& operator=(const Application&) = delete;
 
   // Opens the window or the surface, sets the Director's design size and
-  // renderer. False (with the reason logged) on failure.
+  // renderer. False (with the reason logged) on failure: among them, no
+  // display to show a window on (SDL's drivers that draw nowhere are not
+  // taken unless SDL_VIDEODRIVER names them).
   bool init();
 
   // The main loop on the real clock, one frame per animation interval, until
@@ -75,6 +81,9 @@ class Application {
   WindowSettings windowState() const;
 
  private:
+  // Starts SDL's video on a driver that shows a window; false with every
+  // driver's reason in `reason`.
+  bool openVideo(std::string& reason);
   void handleEvents(bool& quit);
   void syncTextInput();
   // Reads the window's frame into frame_ (headless frames live there already).

@@ -100,6 +100,9 @@ void Director::dispatchTouchBegan(float x, float y, int id) { touches_.began(id,
 void Director::dispatchTouchMoved(float x, float y, int id) { touches_.moved(id, Vec2(x, y)); }
 void Director::dispatchTouchEnded(float x, float y, int id) { touches_.ended(id, Vec2(x, y)); }
 void Director::dispatchTouchCancelled(float x, float y, int id) { touches_.cancelled(id, Vec2(x, y)); }
+bool Director::dispatchMouseWheel(float x, float y, float lines) {
+  return touches_.wheel(Vec2(x, y), lines, running_.get());
+}
 
 void Director::attachTextInput(std::shared_ptr<TextInputHandler> handler) { textInput_ = std::move(handler); }
 

@@ -85,6 +85,9 @@ class Director {
   void dispatchTouchMoved(float x, float y, int id = 0);
   void dispatchTouchEnded(float x, float y, int id = 0);
   void dispatchTouchCancelled(float x, float y, int id = 0);
+  // The mouse wheel turned by `lines` notches with the pointer at (x, y)
+  // (positive: away from the player). True when something took it.
+  bool dispatchMouseWheel(float x, float y, float lines);
   TouchDispatcher& getTouchDispatcher() { return touches_; }
 
   // --- text input -------------------------------------------------------------

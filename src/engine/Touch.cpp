@@ -46,7 +46,50 @@ bool hits(const Candidate& c, const Vec2& location) {
   return Rect(0, 0, s.width, s.height).containsPoint(c.node->convertToNodeSpace(location));
 }
 
+// The candidates of the tree under `scene`, front to back.
+std::vector<Candidate> frontToBack(Node* scene) {
+  std::vector<Candidate> candidates;
+  collect(scene->shared_from_this(), AffineTransform::identity(), std::nullopt, candidates);
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.globalZ < b.globalZ; });
+  std::reverse(candidates.begin(), candidates.end());
+  return candidates;
+}
+
+// Earlier callbacks may have changed the tree: a candidate is checked again
+// before it is called.
+bool stillLive(const Candidate& c) {
+  if (c.listener->getOwner() != c.node.get() || !c.listener->isEnabled()) return false;
+  return c.node->isRunning() && c.node->isTouchEnabled() && c.node->isVisibleInTree();
+}
+
+// The wheel offered to `node` and then to its ancestors, nearest first.
+bool offerWheel(Node* node, const Vec2& location, float lines) {
+  for (Node* n = node; n != nullptr; n = n->getParent()) {
+    if (!n->isRunning() || !n->isTouchEnabled() || !n->isVisibleInTree()) continue;
+    for (const auto& listener : n->getTouchListeners()) {
+      if (!listener->isEnabled() || !listener->onMouseWheel) continue;
+      NodePtr keep = n->shared_from_this();
+      auto fn = listener->onMouseWheel;
+      bool taken = false;
+      guarded("mouse wheel", [&] { taken = fn(location, lines); });
+      if (taken) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+bool TouchDispatcher::wheel(const Vec2& location, float lines, Node* scene) {
+  if (!scene || lines == 0) return false;
+  for (const Candidate& c : frontToBack(scene)) {
+    if (!stillLive(c) || !hits(c, location)) continue;
+    if (offerWheel(c.node.get(), location, lines)) return true;
+    if (c.listener->isSwallowTouches()) return false;
+  }
+  return false;
+}
 
 void TouchDispatcher::began(int id, const Vec2& location, Node* scene) {
   if (auto it = active_.find(id); it != active_.end()) {
@@ -56,21 +99,11 @@ void TouchDispatcher::began(int id, const Vec2& location, Node* scene) {
     deliver(old, Phase::Cancelled);
   }
   if (!scene) return;
-  NodePtr root = scene->shared_from_this();
-
-  std::vector<Candidate> candidates;
-  collect(root, AffineTransform::identity(), std::nullopt, candidates);
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const Candidate& a, const Candidate& b) { return a.globalZ < b.globalZ; });
 
   Active active;
   active.touch = Touch(id, location);
-  for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-    const Candidate& c = *it;
-    // Earlier callbacks may have changed the tree: check again.
-    if (c.listener->getOwner() != c.node.get() || !c.listener->isEnabled()) continue;
-    if (!c.node->isRunning() || !c.node->isTouchEnabled() || !c.node->isVisibleInTree()) continue;
-    if (!hits(c, location)) continue;
+  for (const Candidate& c : frontToBack(scene)) {
+    if (!stillLive(c) || !hits(c, location)) continue;
     bool claimed = false;
     if (c.listener->onTouchBegan) {
       auto fn = c.listener->onTouchBegan;

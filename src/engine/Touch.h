@@ -15,6 +15,13 @@
 //    or not it claimed.
 // Every listener callback runs inside engine::guarded, with the owner node
 // held alive for the call.
+//
+// The mouse wheel goes to what lies under the pointer: the front-most
+// listener whose hit test passes, or the nearest of its node's ancestors
+// that takes the wheel (onMouseWheel returning true), so that a wheel over a
+// row scrolls the list that holds it. When neither takes it, a swallowing
+// listener stops it there (a dialog in front keeps the wheel from the list
+// behind it); otherwise it goes on to the listeners behind.
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,6 +66,10 @@ class TouchListener {
   std::function<void(const Touch&)> onTouchMoved;
   std::function<void(const Touch&)> onTouchEnded;
   std::function<void(const Touch&)> onTouchCancelled;
+  // The wheel turned by `lines` notches over the owner (positive: away from
+  // the player, to see what lies above); the location in world coordinates.
+  // Return true when the owner took it.
+  std::function<bool(const Vec2& location, float lines)> onMouseWheel;
 
   void setSwallowTouches(bool on) { swallow_ = on; }
   bool isSwallowTouches() const { return swallow_; }
@@ -89,6 +100,8 @@ class TouchDispatcher {
   void moved(int id, const Vec2& location);
   void ended(int id, const Vec2& location);
   void cancelled(int id, const Vec2& location);
+  // The mouse wheel at `location`; true when a listener took it.
+  bool wheel(const Vec2& location, float lines, Node* scene);
   // Cancels every touch in progress (delivering cancelled to the claimers).
   void cancelAll();
   bool isTouchActive(int id) const { return active_.count(id) != 0; }

@@ -65,19 +65,19 @@ void ListRow::build(float width, float height, const std::vector<Column>& column
 // A drag of the list is no choice of the row it started on, however quickly
 // the finger was lifted.
 void ListRow::onClick(const ui::TouchEvent&) {
-  if (isTouchMoved()) return;
+  if (isTouchMoved() || isDragged()) return;
   auto keep = shared_from_this();
   action();
 }
 
 void ListRow::onDoubleClick(const ui::TouchEvent&) {
-  if (isTouchMoved()) return;
+  if (isTouchMoved() || isDragged()) return;
   auto keep = shared_from_this();
   action();
 }
 
 void ListRow::onLongClick(const ui::TouchEvent&) {
-  if (isTouchMoved()) return;
+  if (isTouchMoved() || isDragged()) return;
   auto keep = shared_from_this();
   action();
 }

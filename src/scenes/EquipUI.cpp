@@ -448,13 +448,17 @@ void EquipUI::refreshEquipList() {
   const float rowWidth = equipList->getContentSize().width;
   const float colWidth = rowWidth / 2;
   const std::vector<world::EquipItem> entries = gd.getAllEquips(armyType);
+  // An empty store half says why it is empty.
+  if (auto note = engine::widgets::seekWidgetByName<Text>(uiNode, "EmptyEquipsLabel")) {
+    note->setString("库房里没有" + armyType + "能用的装备");
+    note->setVisible(entries.empty());
+  }
   for (std::size_t i = 0; i < entries.size(); i += 2) {
     auto row = engine::Node::create();
     row->setContentSize({rowWidth, H + 10});
     for (std::size_t k = 0; k < 2 && i + k < entries.size(); ++k) {
       auto cell = EquipNode::create(entries[i + k]);
       if (!cell) continue;
-      cell->setScale(0.8f, 1.0f);
       cell->setAnchorPoint({0.5f, 0.5f});
       cell->setPosition(colWidth * static_cast<float>(k) + colWidth / 2, (H + 10) / 2);
       row->addChild(cell);
@@ -581,7 +585,15 @@ void EquipUI::equipChosen(const EquipNodePtr& cell) {
   auto row = cell->getParent();
   const float rowY = row ? row->getPosition().y : 0;
   const float cx = cell->getPosition().x;
-  const float y = rowY + H;
+  // Where that would cut it off at the top of the list in view (the top
+  // row), it sits on the row's lower edge instead; it never hides the middle
+  // of the neighbouring cell, where a tap chooses that one.
+  const float half = popMenu->getContentSize().height * popMenu->getScaleY() / 2;
+  const float viewBottom = -equipList->getInnerContainerPosition().y;
+  const float viewTop = viewBottom + equipList->getContentSize().height;
+  float y = rowY + H;
+  if (y + half > viewTop) y = rowY;
+  y = std::clamp(y, viewBottom + half, std::max(viewBottom + half, viewTop - half));
   if (cx < W) popMenu->show(true, {0.0f, 0.5f}, cx + 0.64f * W, y);
   else popMenu->show(false, {1.0f, 0.5f}, cx - 0.24f * W, y);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The equipment screen of the story camp: the generals of the player's cities
 // on the left, the chosen general's three slots and stats in the middle, and
-// on the right the store pieces his army type may use, two to a row. Tapping
+// on the right the store pieces his army type may use, two to a row (or a
+// line saying the store holds none). Tapping
 // a store piece marks it, previews the change of stats against what he wears
 // in that slot and opens a small pop-up whose "装上" puts the piece on.
 //
@@ -149,7 +150,8 @@ using EquipUIPtr = std::shared_ptr<EquipUI>;
 class EquipUI : public ui::TouchLayer {
  public:
   static constexpr const char* LAYOUT = "quelt/ui/EquipUI.csb";
-  static constexpr float SCALE = 0.9f;
+  // The screen covers the whole camp: nothing of the camp's bar shows below it.
+  static constexpr float SCALE = 1.0f;
   // The nine stat stems; each has a change label stem + "ChangeLabel".
   static const std::vector<std::string>& stems();
 

@@ -85,6 +85,11 @@ void SPlotUI::onExit() {
   Node::onExit();
 }
 
+float SPlotUI::barHeight() const {
+  const auto panel = ui::UIHelper::seekNodeByName(ui_, "Panel");
+  return panel ? panel->getContentSize().height : 0;
+}
+
 void SPlotUI::show() {
   showWeather();
   setVisible(true);

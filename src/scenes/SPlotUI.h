@@ -33,6 +33,8 @@ class SPlotUI : public engine::Node {
   static std::string weatherStem(const std::string& weather);
 
   const engine::NodePtr& layout() const { return ui_; }
+  // How high the bar stands from the bottom of the screen.
+  float barHeight() const;
   const std::string& shownStem() const { return shownStem_; }
 
  private:

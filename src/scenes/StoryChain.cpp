@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "battlemap/MapView.h"
 #include "campaign/GameStartUI.h"
 #include "core/AppHooks.h"
 #include "core/AudioMgr.h"
@@ -136,6 +137,9 @@ void battleStarted(story::SPlotRunner& runner) {
   auto bar = engine::make<SPlotUI>();
   runner.addChild(bar);
   bar->show();
+  // The field scrolls clear of the bar, and the battle starts with the
+  // player's units above it.
+  if (auto view = battlemap::MapView::current()) view->setBottomInset(bar->barHeight());
 }
 
 void battleEnded(story::SPlotRunner& runner, bool won) {

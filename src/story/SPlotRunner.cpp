@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "rules/GeneralInfo.h"
 #include "rules/Protagonist.h"
+#include "story/BattleConditionLayer.h"
 #include "story/GuardTable.h"
 #include "world/GameData.h"
 
@@ -107,14 +108,29 @@ void SPlotRunner::run() {
     checkConditions([] { endOpening(); });
     return;
   }
+  // A battle with no player unit to command passes its player phase by
+  // itself once the opening is done (the battle map sees to it).
   runPlot(battleStartPlot, [self] {
-    self->checkConditions([] {
-      endOpening();
-      if (battle::MapUtils::getGeneralsBySide(battle::MapUnit::SIDE_PLAYER).empty()) {
-        core::EventMgr::triggerEvent(EC::PLOT_SKIP_PLAYER_TURN, world::gameData().getCurRound());
-      }
-    });
+    self->showConditionsOnce([self] { self->checkConditions([] { endOpening(); }); });
   });
+}
+
+void SPlotRunner::showConditionsOnce(Next next) {
+  if (conditionsShown_ || winConditions.empty()) {
+    next();
+    return;
+  }
+  conditionsShown_ = true;
+  // The field stays blocked while the banner holds the opening, as it is
+  // while the opening's own list runs.
+  core::EventMgr::triggerEvent(EC::ADD_NONTOUCH_LAYER, std::string(kPlotBlockReason));
+  BattleConditionLayer::show(
+      "", world::gameData().getMaxRounds(),
+      [next = std::move(next)] {
+        core::EventMgr::triggerEvent(EC::REMOVE_NONTOUCH_LAYER, std::string(kPlotBlockReason));
+        next();
+      },
+      BattleConditions::parse(winConditions));
 }
 
 void SPlotRunner::checkConditions(Next cb) {

@@ -82,6 +82,9 @@ class SPlotRunner : public engine::Node {
   void installActions(PlotTable& table);
   // The map, duel and remaining flow actions (SPlotRunnerMapActions.cpp).
   void installMapActions(PlotTable& table);
+  // The conditions banner, unless the opening has shown it already: every
+  // battle that states its conditions shows them before its first turn.
+  void showConditionsOnce(Next next);
 
   std::string splotIndex_;
   BattleScript script_;
@@ -93,6 +96,7 @@ class SPlotRunner : public engine::Node {
   bool exited_ = false;
   bool storyMode_ = false;
   bool restored_ = false;
+  bool conditionsShown_ = false;
   // Set by BattleOver (or a story loss): the battle has ended, and no later
   // check is answered.
   bool ended_ = false;

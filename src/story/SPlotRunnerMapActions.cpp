@@ -197,8 +197,10 @@ void SPlotRunner::installMapActions(PlotTable& table) {
     world::gameData().setMaxRounds(static_cast<int>(item.args.intOr(1, 0)));
     flow.next();
   });
-  table.setAction("ShowBattleWinCondition", [](const PlotItem& item, PlotFlow flow) {
-    BattleConditionLayer::show(item.args.stringOr(1, ""), world::gameData().getMaxRounds(), flow.next);
+  table.setAction("ShowBattleWinCondition", [this](const PlotItem& item, PlotFlow flow) {
+    conditionsShown_ = true;
+    BattleConditionLayer::show(item.args.stringOr(1, ""), world::gameData().getMaxRounds(), flow.next,
+                               BattleConditions::parse(winConditions));
   });
   for (const char* nothing : {"ShowMenu", "GameWin"})
     table.setAction(nothing, [](const PlotItem&, PlotFlow flow) { flow.next(); });

@@ -18,7 +18,8 @@ namespace ui {
 class Dialog : public TouchLayer {
  public:
   static constexpr const char* LAYOUT = "quelt/ui/Dialog.csb";
-  static constexpr const char* DEFAULT_TITLE = "Ostrakel";
+  // A dialog opened without a title of its own.
+  static constexpr const char* DEFAULT_TITLE = "提示";
 
   struct Params {
     std::optional<std::string> title;

@@ -67,6 +67,7 @@ void TouchNode::onTouch(const TouchEvent& event) {
   switch (event.phase) {
     case TouchEvent::Phase::Began: {
       moveCount_ = 0;
+      dragged_ = false;
       cancelLongClick();
       pressStart_ = event.location();
       pressLive_ = true;
@@ -83,6 +84,7 @@ void TouchNode::onTouch(const TouchEvent& event) {
     }
     case TouchEvent::Phase::Moved:
       ++moveCount_;
+      if (event.location().distance(pressStart_) > DRAG_SLOP) dragged_ = true;
       if (longClickHandler_ && event.location().distance(pressStart_) > LONG_PRESS_SLOP) cancelLongClick();
       onMoved(event);
       break;

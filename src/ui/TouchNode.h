@@ -11,7 +11,10 @@
 //    (reported at once, with the second release's event); otherwise the tap is
 //    reported when the window closes, with its own release's event.
 //  - Every moved event is reported; isTouchMoved() tells a drag (three moved
-//    events or more) from a tap.
+//    events or more) from a tap, and isDragged() a press that went farther
+//    than DRAG_SLOP from where it began: the distance at which a list starts
+//    to scroll under the finger, so a row that scrolled its list is not
+//    chosen too.
 //
 // The two timers run on the global scheduler, so they run while the node is
 // paused; leaving the scene cancels them and forgets a tap that was waiting
@@ -25,6 +28,7 @@
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
+#include "engine/widgets/ScrollView.h"
 #include "ui/TouchEvent.h"
 
 namespace ui {
@@ -33,6 +37,8 @@ class TouchNode : public engine::Node {
  public:
   // How far (in pixels) a press may wander and still become a long press.
   static constexpr float LONG_PRESS_SLOP = 10;
+  // How far (in pixels) a press may wander and still choose a list row.
+  static constexpr float DRAG_SLOP = engine::widgets::ScrollView::kScrollThreshold;
 
   using Hook = std::function<void(const TouchEvent&)>;
 
@@ -58,6 +64,8 @@ class TouchNode : public engine::Node {
   // The touch was a drag, not a tap: three moved events or more since it began.
   bool isTouchMoved() const { return moveCount_ >= 3; }
   int getMoveCount() const { return moveCount_; }
+  // The touch went farther than DRAG_SLOP from where it began.
+  bool isDragged() const { return dragged_; }
   // A first tap waits for a possible second one.
   bool isClickPending() const { return click_; }
 
@@ -76,6 +84,7 @@ class TouchNode : public engine::Node {
 
   engine::TouchListenerPtr listener_;
   int moveCount_ = 0;
+  bool dragged_ = false;
   engine::ScheduleHandle longClickHandler_;
   bool click_ = false;
   engine::ScheduleHandle singleTouchHandler_;

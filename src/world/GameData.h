@@ -484,8 +484,14 @@ class GameData : public GameDataFields {
   void registerEvents();
   bool applyRecord(CampaignRecord record, const core::Value& source);
   void rebuildBattle(const core::Value& source);
+  // The story's autosave is written at the hand-over into a scene, before
+  // the scene names its chapter and place; when the scene does, they are
+  // written into that save (nothing else of it changes).
+  void nameStoryAutoSave();
 
   core::EventTable events_;
+  // The story's last autosave while it lacks its title or its place.
+  std::optional<core::Value> unnamedStoryAutoSave_;
 };
 
 // The lead general of the story: in story mode the protagonist record carries

@@ -43,8 +43,14 @@ void GameData::registerEvents() {
   events_.add(EC::SET_PLAYER_EQUIPS, [this](const EventArgs& a) {
     setPlayerGeneralEquips(textArg(a, 0), textArg(a, 1), intArg(a, 2), textArg(a, 3), intArg(a, 4), textArg(a, 5));
   });
-  events_.add(EC::SET_SCENE_NAME, [this](const EventArgs& a) { setSceneName(textArg(a, 0)); });
-  events_.add(EC::SET_PLOT_TITLE, [this](const EventArgs& a) { setPlotTitle(textArg(a, 0)); });
+  events_.add(EC::SET_SCENE_NAME, [this](const EventArgs& a) {
+    setSceneName(textArg(a, 0));
+    nameStoryAutoSave();
+  });
+  events_.add(EC::SET_PLOT_TITLE, [this](const EventArgs& a) {
+    setPlotTitle(textArg(a, 0));
+    nameStoryAutoSave();
+  });
   events_.add(EC::PLOT_ADD_CAREERISM, [this](const EventArgs& a) {
     // The continuation belongs to the screens that show the change.
     addCareerism(intArg(a, 0).value_or(0));

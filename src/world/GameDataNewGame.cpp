@@ -48,6 +48,7 @@ void GameData::newGame() {
   // Nothing of an earlier campaign of this process carries over: the rest
   // count, the hand-overs of a campaign battle, the story position, the
   // running battle and every general record go too.
+  unnamedStoryAutoSave_.reset();
   consumeItems.clear();
   equipItems.clear();
   globalVars.clear();

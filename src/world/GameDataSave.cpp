@@ -730,11 +730,39 @@ bool GameData::save(bool, std::optional<int> index) {
   }
   saveDatas = rec;
   lastSaveOk = true;
+  if (*index == SLOT_STORY_AUTO) {
+    const bool named = rec.get("plotTitle").isString() && rec.get("savingName").isString();
+    if (named) unnamedStoryAutoSave_.reset();
+    else unnamedStoryAutoSave_ = rec.deepCopy();
+  }
   return true;
+}
+
+void GameData::nameStoryAutoSave() {
+  if (!unnamedStoryAutoSave_ || !storyMode) return;
+  Value& rec = *unnamedStoryAutoSave_;
+  bool changed = false;
+  if (!rec.get("plotTitle").isString() && plotTitle && !plotTitle->empty()) {
+    rec["plotTitle"] = *plotTitle;
+    changed = true;
+  }
+  if (!rec.get("savingName").isString() && sceneName && !sceneName->empty()) {
+    rec["savingName"] = *sceneName;
+    changed = true;
+  }
+  if (!changed) return;
+  Value copy = rec.deepCopy();
+  if (!core::table::save(copy, slotPath(SLOT_STORY_AUTO))) {
+    engine::logError("保存失败: the story's autosave could not be named");
+    unnamedStoryAutoSave_.reset();
+    return;
+  }
+  if (rec.get("plotTitle").isString() && rec.get("savingName").isString()) unnamedStoryAutoSave_.reset();
 }
 
 bool GameData::load(int dataIndex) {
   lastLoadOk = false;
+  unnamedStoryAutoSave_.reset();
   core::SaveTextError err;
   const std::string path = slotPath(dataIndex);
   auto rec = core::readSaveFile(path, &err);

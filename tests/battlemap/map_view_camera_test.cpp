@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battlemap/NewTurnView.h"
 #include "battlemap/TileView.h"
 #include "map_support.h"
 
@@ -100,6 +101,85 @@ TEST_F(MapViewCamera, MoveToNodeCentresAUnitInTheEdgeBandAsFarAsTheBoundsAllow) 
   // From the bottom-right, a unit near the top-left edge comes back in view.
   view->setViewPosition(Vec2(kMin.x, kMax.y));
   core::EventMgr::triggerEvent(EC::MOVE_TO_POS, 4, 4);
+  EXPECT_EQ(view->getViewPosition(), Vec2(0, 0));
+}
+
+TEST_F(MapViewCamera, TheOpeningCameraShowsThePlayersUnitsClearOfTheBandThatCoversTheBottom) {
+  auto view = startBattle(Value::list({unit("主角"), unit("步兵1")}), Value::list({unit("骑兵4")}), Value::newTable(),
+                          true);
+  // A bar 48 high covers the bottom of the screen: the field scrolls past
+  // its bottom edge by as much, so its last row can come out from under it.
+  view->setBottomInset(48);
+  EXPECT_EQ(view->maxViewPosition(), Vec2(0, kMax.y + 48));
+  auto cellOnScreen = [&](const std::string& uid) {
+    auto g = unitById(uid);
+    const Vec2 p = battle::MapUtils::getTouchPosByRowAndCol(g->getRow(), g->getCol(), *view->bg);
+    return engine::Rect(p.x, p.y, 48, 48);
+  };
+  struct Case {
+    const char* what;
+    int heroRow, heroCol, footRow, footCol;
+    Vec2 viewBefore;
+    bool moves;
+    bool bothShown;  // else the first, the lead, at least
+  };
+  const std::vector<Case> cases = {
+      {"both on the last row, under the bar", 14, 9, 14, 10, {0, 0}, true, true},
+      {"both in the middle of the screen: the camera stays", 5, 5, 6, 6, {0, 0}, false, true},
+      {"too far apart for one screen: the lead comes out from under the bar", 14, 8, 2, 8, {0, 0}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    unitById("主角")->setRowAndCol(c.heroRow, c.heroCol);
+    unitById("步兵1")->setRowAndCol(c.footRow, c.footCol);
+    view->setViewPosition(c.viewBefore);
+    view->showPlayerUnits();
+    EXPECT_EQ(view->getViewPosition() != c.viewBefore, c.moves);
+    for (const char* uid : {"主角", "步兵1"}) {
+      if (!c.bothShown && std::string(uid) != "主角") continue;
+      const engine::Rect r = cellOnScreen(uid);
+      EXPECT_GE(r.getMinY(), 48) << uid;
+      EXPECT_LE(r.getMaxY(), 533) << uid;
+      EXPECT_GE(r.getMinX(), 0) << uid;
+      EXPECT_LE(r.getMaxX(), 800) << uid;
+    }
+  }
+  // The opening's end places the camera so.
+  unitById("主角")->setRowAndCol(14, 12);
+  unitById("步兵1")->setRowAndCol(13, 12);
+  view->setViewPosition(Vec2(0, 0));
+  endOpening();
+  EXPECT_GE(cellOnScreen("主角").getMinY(), 48);
+}
+
+TEST_F(MapViewCamera, ABattleWhosePlayerUnitsComeOutLaterStartsForHimAtHisFirstPhase) {
+  auto view = startBattle(Value::list({unit("主角", {{"isHide", true}}), unit("步兵1", {{"isHide", true}})}),
+                          Value::list({unit("骑兵4")}), Value::newTable(), true);
+  view->setBottomInset(48);
+  view->setViewPosition(Vec2(0, 0));
+  // Nothing to command: the first player phase passes by itself.
+  endOpening();
+  EXPECT_TRUE(view->isPhaseCycleRunning());
+  EXPECT_EQ(view->getViewPosition(), Vec2(0, 0));
+  // The units come out meanwhile, on the last row, under the bar.
+  for (const char* uid : {"主角", "步兵1"}) unitById(uid)->setHide(false);
+  unitById("主角")->setRowAndCol(14, 9);
+  unitById("步兵1")->setRowAndCol(14, 10);
+  for (int i = 0; i < 40 && view->isPhaseCycleRunning(); ++i) advance(0.1);
+  ASSERT_FALSE(view->isPhaseCycleRunning());
+  ASSERT_EQ(gd().getCurRound(), 2);
+  for (const char* uid : {"主角", "步兵1"}) {
+    auto g = unitById(uid);
+    const Vec2 p = battle::MapUtils::getTouchPosByRowAndCol(g->getRow(), g->getCol(), *view->bg);
+    EXPECT_GE(p.y, 48) << uid;
+    EXPECT_LE(p.y + 48, 533) << uid;
+  }
+  // From then on the camera is the player's: a later phase leaves it.
+  view->setViewPosition(Vec2(0, 0));
+  view->turnView->onEndTurn();
+  for (int i = 0; i < 40 && gd().getCurRound() < 3; ++i) advance(0.1);
+  for (int i = 0; i < 40 && view->isPhaseCycleRunning(); ++i) advance(0.1);
+  EXPECT_EQ(gd().getCurRound(), 3);
   EXPECT_EQ(view->getViewPosition(), Vec2(0, 0));
 }
 

@@ -3,7 +3,10 @@
 // change, with their refusals and what each writes into the world state.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "core/EventMgr.h"
 #include "core/Random.h"
 #include "core/ResMgr.h"
+#include "engine/DrawNode.h"
 #include "rules/DataFile.h"
 #include "rules/RuleData.h"
 #include "support/HeadlessTest.h"
@@ -144,7 +148,8 @@ TEST_F(HomeMenusTest, PracticeStepsStopAtThePointsAndAtLevelFive) {
     for (int i = 0; i < c.steps; ++i) m->chooseRow(rowOf(*m, "攻击"));
     EXPECT_EQ(m->tempCount(), c.pending) << c.points;
     if (c.pending == 3) {
-      EXPECT_EQ(m->headerText(1), "+攻击3 剩余点数：0");
+      EXPECT_EQ(m->topLabelText(), "+攻击3 剩余点数：0");
+      EXPECT_EQ(m->headerText(1), "技能");
     }
     m->pressButton(campaign::MENU_OK);
     EXPECT_EQ(z().skill["攻击"], c.levelAfter) << c.points;
@@ -171,6 +176,39 @@ TEST_F(HomeMenusTest, PracticeStepsStopAtThePointsAndAtLevelFive) {
   m->initRows();
   ASSERT_EQ(m->rowCount(), 36u);
   EXPECT_EQ(m->rows().back().labels[1], "+5%几率攻击杀主对手1/4血");
+}
+
+// The screen x of every vertical line drawn by the DrawNode children of `node`.
+std::set<float> verticalLines(const engine::Node& node) {
+  std::set<float> xs;
+  for (const auto& child : node.getChildren()) {
+    auto lines = std::dynamic_pointer_cast<engine::DrawNode>(child);
+    if (!lines) continue;
+    for (const auto& [a, b] : lines->lineSegments()) {
+      const engine::Vec2 p = lines->convertToWorldSpace(a), q = lines->convertToWorldSpace(b);
+      if (std::abs(p.x - q.x) < 0.01f) xs.insert(std::round(p.x * 10) / 10);
+    }
+  }
+  return xs;
+}
+
+TEST_F(HomeMenusTest, PracticeHeaderNamesItsColumnsAndItsDividersStandOverTheRowLines) {
+  z().skillPoint = 2;
+  auto m = open<campaign::ItemMenuPractice>();
+  EXPECT_EQ(m->headerText(1), "技能");
+  EXPECT_EQ(m->headerText(2), "说明");
+  EXPECT_EQ(m->headerText(3), "等级");
+  EXPECT_EQ(m->topLabelText(), "剩余点数：2");
+  // The inner dividers of the header and of a row, on the screen.
+  std::set<float> header = verticalLines(*m->panelNode());
+  std::set<float> row = verticalLines(*m->rowNode(0));
+  ASSERT_EQ(header.size(), 4u);
+  ASSERT_EQ(row.size(), 4u);
+  header.erase(header.begin());
+  header.erase(std::prev(header.end()));
+  row.erase(row.begin());
+  row.erase(std::prev(row.end()));
+  EXPECT_EQ(header, row);
 }
 
 TEST_F(HomeMenusTest, AClassChangeRebuildsTheRecordKeepingLevelItemsAndWhatItGainedBesidesGrowth) {

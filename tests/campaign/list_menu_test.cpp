@@ -101,15 +101,19 @@ TEST_F(ListMenu, FrameIsCentredWithTheTemplateGeometry) {
   }
 
   // Header texts in the middles of their cells (60, 147.6, 208.8) at y 250;
-  // the top label's top-left at (12, 278).
+  // the top label's top-left at (12, 283), clear of the cells below it.
   for (int cell = 1; cell <= 3; ++cell) {
     const float xs[] = {60, 147.6f, 208.8f};
     EXPECT_NEAR(menu->headerLabel(cell)->getPosition().x, xs[cell - 1], 0.01);
     EXPECT_FLOAT_EQ(menu->headerLabel(cell)->getPosition().y, 250);
   }
   ASSERT_TRUE(menu->topLabel());
-  EXPECT_EQ(menu->topLabel()->getPosition(), engine::Vec2(12, 278));
+  EXPECT_EQ(menu->topLabel()->getPosition(), engine::Vec2(12, 283));
   EXPECT_EQ(menu->topLabel()->getAnchorPoint(), engine::Vec2(0, 1));
+  // Its whole line clears the top of the header cells (288 - 48 + 20), even
+  // with the silver written in it.
+  menu->setTopLabelText("银两800");
+  EXPECT_GE(menu->topLabel()->getBoundingBox().getMinY(), 260);
 
   // OK's bottom-left corner at (10, 10), Cancel's bottom-right corner at (230, 10).
   auto ok = menu->button(campaign::MENU_OK);
@@ -167,6 +171,7 @@ TEST_F(ListMenu, SevenRowsShowFiveAndScrollWithoutBouncing) {
   advance(0.5);
   EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, 0);
   for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(shown(i), i >= 2) << i;
+  EXPECT_TRUE(menu->chosen.empty()) << "the drag chose the row it started on";
 
   // And a long drag downwards ends exactly at the top.
   const engine::Vec2 back = centreOf(*menu->rowNode(4));
@@ -176,6 +181,7 @@ TEST_F(ListMenu, SevenRowsShowFiveAndScrollWithoutBouncing) {
   advance(0.5);
   EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, list->minOffset().y);
   EXPECT_NEAR(list->minOffset().y, 192 - 7 * 38.4, 0.01);
+  EXPECT_TRUE(menu->chosen.empty()) << "the drag chose the row it started on";
 
   // Rows scrolled out of the window take no taps; the seventh, scrolled in, does.
   menu->chosen.clear();
@@ -183,6 +189,43 @@ TEST_F(ListMenu, SevenRowsShowFiveAndScrollWithoutBouncing) {
   tap(hiddenRow.x, hiddenRow.y);
   settle();
   EXPECT_TRUE(menu->chosen.empty());
+}
+
+TEST_F(ListMenu, TheWheelScrollsARowANotchChoosesNothingAndTheBarShowsWhere) {
+  auto menu = addMenu<CountingMenu>();
+  menu->setRows(cityRows(8));
+  auto list = menu->itemsListView();
+  const float top = list->minOffset().y;
+  const float viewHeight = list->getContentSize().height;
+  const engine::Vec2 over = centreOf(*menu->rowNode(0));
+  // At the top the thumb stands at the top of the track, 5/8 of it long.
+  EXPECT_NEAR(list->verticalThumb().getMaxY(), viewHeight, 0.01);
+  EXPECT_NEAR(list->verticalThumb().size.height, viewHeight * 5 / 8, 0.01);
+
+  struct Case {
+    float lines;
+    float offset;  // rows scrolled from the top after the turn
+  };
+  // Down a row, down two more (past the end it stops), back up past the top.
+  for (const Case& c : {Case{-1, 1}, Case{-2, 3}, Case{-1, 3}, Case{5, 0}}) {
+    EXPECT_TRUE(wheel(over.x, over.y, c.lines)) << c.lines;
+    EXPECT_NEAR(list->getInnerContainerPosition().y, top + c.offset * list->wheelStep(), 0.01) << c.lines;
+  }
+  EXPECT_NEAR(list->wheelStep(), 38.4, 0.01);
+  wheel(over.x, over.y, -3);
+  EXPECT_NEAR(list->verticalThumb().getMinY(), 0, 0.01) << "at the bottom the thumb ends the track";
+  settle();
+  EXPECT_TRUE(menu->chosen.empty());
+
+  // Beside the list the wheel meets the menu's layer, which takes it from
+  // whatever lies behind and scrolls nothing.
+  const engine::Vec2 beside = panelPoint(*menu, 5, 100);
+  EXPECT_FALSE(wheel(beside.x, beside.y, 1));
+  EXPECT_NEAR(list->getInnerContainerPosition().y, 0, 0.01);
+  // A list that fits its view shows no bar and lets the wheel pass.
+  menu->setRows(cityRows(3));
+  EXPECT_EQ(list->verticalThumb().size.height, 0);
+  EXPECT_FALSE(wheel(over.x, over.y, -1));
 }
 
 TEST_F(ListMenu, GesturesChooseARowAtMostOnceEach) {
@@ -205,6 +248,14 @@ TEST_F(ListMenu, GesturesChooseARowAtMostOnceEach) {
          touchUp(p.x + 3, p.y);
        },
        0, 1},
+      {"a press dragged past the list's threshold chooses nothing, however few its moves",
+       [&] {
+         touchDown(p.x, p.y);
+         touchMove(p.x, p.y + 6);
+         touchMove(p.x, p.y + 12);
+         touchUp(p.x, p.y + 12);
+       },
+       0, 0},
       {"a double tap chooses once, at once",
        [&] {
          tap(p.x, p.y);

@@ -158,6 +158,21 @@ TEST_F(VersusTest, AFinishedBattleLeavesNoPictureOfItsOwnInMemory) {
   for (const std::string& key : battleOnly) EXPECT_FALSE(textures.getTextureForKey(key)) << key;
 }
 
+TEST_F(VersusTest, ABattleRunsToItsEndWithNoInput) {
+  // The player commands no unit: his phase passes by itself, and so does
+  // every phase after it, until a side has fallen.
+  int startUi = 0;
+  core::EventTable events;
+  events.add(EC::START_UI, [&](const core::EventArgs&) { ++startUi; });
+  events.registerAll();
+  campaign::startVersusBattle({{"Tavrin", "Belkor", "Kolbrand"}, {"Hagrove"}}, false);
+  advance(1);
+  EXPECT_NE(gd().getCurSide(), world::PHASE_PLAYER) << "the battle waits in an empty player phase";
+  for (int i = 0; i < 2400 && startUi == 0; ++i) advance(0.5);
+  EXPECT_EQ(startUi, 1) << "the battle never ended; round " << gd().getCurRound();
+  EXPECT_TRUE(gd().temp);
+}
+
 TEST_F(VersusTest, TheSameGeneralOnBothSidesIsRefused) {
   title_->onPk();
   auto first = title_->itemMenuSelect0;

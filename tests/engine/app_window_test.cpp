@@ -84,6 +84,39 @@ TEST_F(WindowApp, MouseButtonBecomesTouchZeroWithTheOriginAtTheBottomLeft) {
   EXPECT_EQ(log, (std::vector<std::string>{"began 10,10", "moved 20,20", "ended"}));
 }
 
+TEST_F(WindowApp, TheWheelGoesToWhatLiesUnderThePointer) {
+  // Two listeners side by side; the wheel over the right one reaches it
+  // alone, in notches (up positive), with the pointer where it was.
+  std::vector<std::string> log;
+  for (const char* name : {"left", "right"}) {
+    auto n = Node::create();
+    n->setContentSize(400, 533);
+    n->setPosition(std::string(name) == "left" ? 0 : 400, 0);
+    auto l = TouchListener::create();
+    l->onMouseWheel = [&log, name](const Vec2& at, float lines) {
+      log.push_back(std::string(name) + " " + std::to_string(int(at.x)) + " " + std::to_string(int(lines)));
+      return true;
+    };
+    n->addTouchListener(l);
+    scene_->addChild(n);
+  }
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.mouseX = 600;
+  e.wheel.mouseY = 200;
+  e.wheel.y = -2;
+  e.wheel.preciseY = -2;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  push(e);
+  e.wheel.y = 1;
+  e.wheel.preciseY = 1;
+  e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  push(e);
+  quit();
+  EXPECT_EQ(app_->run(), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"right 600 -2", "right 600 -1"}));
+}
+
 TEST_F(WindowApp, DirectorEndStopsTheLoopAndMaxFramesBoundsIt) {
   Director::instance().getScheduler().schedule([] { Director::instance().end(); }, 0.05f);
   EXPECT_EQ(app_->run(), 0);

@@ -5,10 +5,13 @@
 #include <stdlib.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/WindowSettings.h"
 #include "support/HeadlessTest.h"
 
@@ -85,6 +88,64 @@ TEST(WindowOpening, AWindowOpensWithTheKeptSizeAndStateAndReportsThemBack) {
   EXPECT_LE(w, usable.w);
   EXPECT_LE(h, usable.h);
   EXPECT_FALSE(app.isFullscreen());
+  Director::instance().reset();
+}
+
+TEST(WindowOpening, LeavingFullscreenGivesTheWindowTheSizeItHadBefore) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  Director::instance().reset();
+  struct Case {
+    const char* what;
+    bool startFullscreen;
+  };
+  for (const Case& c : {Case{"a plain window put in fullscreen", false}, Case{"a window opened in fullscreen", true}}) {
+    AppConfig config;
+    config.outputWidth = 900;
+    config.outputHeight = 620;
+    config.fullscreen = c.startFullscreen;
+    Application app(config);
+    ASSERT_TRUE(app.init()) << SDL_GetError();
+    app.setFullscreen(true);
+    ASSERT_TRUE(app.isFullscreen()) << c.what;
+    app.runFrames(1);
+    app.setFullscreen(false);
+    // The window's own events of the change come in with the next frames.
+    app.run(3);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(app.window(), &w, &h);
+    EXPECT_EQ(w, 900) << c.what;
+    EXPECT_EQ(h, 620) << c.what;
+    EXPECT_EQ(app.windowState(), (WindowSettings{900, 620, false, false})) << c.what;
+  }
+  Director::instance().reset();
+}
+
+TEST(WindowOpening, WithNoDisplayNoWindowOpensAndTheLogSaysWhy) {
+  // SDL would fall back on a driver that draws nowhere; the game must not
+  // run on unseen.
+  const char* driver = getenv("SDL_VIDEODRIVER");
+  const char* display = getenv("DISPLAY");
+  const std::string keptDriver = driver ? driver : "", keptDisplay = display ? display : "";
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
+  std::vector<std::string> errors;
+  auto previous = setLogSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  Director::instance().reset();
+  AppConfig config;
+  config.videoDrivers = {"x11"};
+  {
+    Application app(config);
+    EXPECT_FALSE(app.init());
+    EXPECT_EQ(app.window(), nullptr);
+  }
+  setLogSink(std::move(previous));
+  if (!keptDriver.empty()) setenv("SDL_VIDEODRIVER", keptDriver.c_str(), 1);
+  if (!keptDisplay.empty()) setenv("DISPLAY", keptDisplay.c_str(), 1);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("no window could be opened: x11: ", 0), 0u) << errors[0];
+  EXPECT_GT(errors[0].size(), std::string("no window could be opened: x11: ").size()) << "SDL's reason is missing";
   Director::instance().reset();
 }
 

@@ -161,6 +161,10 @@ TEST_F(EquipUITest, ListsTheGeneralsWithTheProtagonistByNameAndShowsEmptySlots) 
   EXPECT_EQ(text(wuqi, "ItemNameLabel"), "短弓");
   EXPECT_TRUE(shown(wuqi, "ItemSprite"));
   EXPECT_TRUE(shown(wuqi, "LvLabel"));
+  // The store holds nothing: its half of the screen says so.
+  EXPECT_TRUE(ui.equipCells().empty());
+  EXPECT_TRUE(shown(ui.layout(), "EmptyEquipsLabel"));
+  EXPECT_EQ(text(ui.layout(), "EmptyEquipsLabel"), "库房里没有弓兵能用的装备");
 
   // Slots without a piece that has a row show their captions and "无".
   for (const char* slot : {"wuqi", "fangju"})
@@ -199,6 +203,7 @@ TEST_F(EquipUITest, TheStoreListsUsablePiecesTwoToARowWithTheirTexts) {
   EXPECT_FALSE(ui.generalCells().front()->isSelected());
 
   EXPECT_EQ(storeIds(), (std::vector<std::string>{"铁剑", "铁甲", "铁盔", "双板斧", "玉玺"}));
+  EXPECT_FALSE(shown(ui.layout(), "EmptyEquipsLabel"));
   // Five pieces: three rows, the last with its left cell only.
   const auto& rows = ui.getEquipList()->getItems();
   ASSERT_EQ(rows.size(), 3u);
@@ -215,9 +220,15 @@ TEST_F(EquipUITest, TheStoreListsUsablePiecesTwoToARowWithTheirTexts) {
     if (cells.size() == 2) {
       EXPECT_GE(cells[1]->getPosition().x, W);
     }
+    // Whole cells, unsqueezed, side by side inside the row.
     for (const auto& cell : cells) {
-      EXPECT_FLOAT_EQ(cell->getScaleX(), 0.8f);
+      EXPECT_FLOAT_EQ(cell->getScaleX(), 1.0f);
       EXPECT_FLOAT_EQ(cell->getScaleY(), 1.0f);
+      EXPECT_GE(cell->getBoundingBox().getMinX(), 0);
+      EXPECT_LE(cell->getBoundingBox().getMaxX(), row->getContentSize().width);
+    }
+    if (cells.size() == 2) {
+      EXPECT_LE(cells[0]->getBoundingBox().getMaxX(), cells[1]->getBoundingBox().getMinX());
     }
   }
   EXPECT_EQ(perRow, (std::vector<std::size_t>{2, 2, 1}));
@@ -354,7 +365,14 @@ TEST_F(EquipUITest, ThePopUpSitsBesideTheChosenCellAndASecondTapTakesItAway) {
     ASSERT_TRUE(pop->isVisible());
     const float cx = cell->getPosition().x;
     const float top = cell->getParent()->getPosition().y + H;
-    EXPECT_FLOAT_EQ(pop->getPosition().y, top);
+    // Level with the top of the cell's row; on the top row of the list in
+    // view, where that would cut it off, level with the row's lower edge.
+    const auto& list = ui.getEquipList();
+    const float half = pop->getContentSize().height * pop->getScaleY() / 2;
+    const float viewTop = -list->getInnerContainerPosition().y + list->getContentSize().height;
+    const float rowBottom = cell->getParent()->getPosition().y;
+    EXPECT_FLOAT_EQ(pop->getPosition().y, top + half > viewTop ? rowBottom : top);
+    EXPECT_LE(pop->getPosition().y + half, viewTop);
     EXPECT_FLOAT_EQ(pop->getPosition().x, c.left ? cx + 0.64f * W : cx - 0.24f * W);
     EXPECT_FLOAT_EQ(pop->getAnchorPoint().x, c.left ? 0.0f : 1.0f);
     EXPECT_EQ(shown(pop->layout(), "LeftArrowSprite"), c.left);

@@ -426,6 +426,14 @@ TEST_F(FixtureChainTest, TheCampsSortieFightsTheBattleAndItsWinLeadsToTheNextSce
   ASSERT_TRUE(playUntil([&] { return inScene("02"); }, 30));
   EXPECT_EQ(overs, 1);
   EXPECT_TRUE(slotHolds(world::SLOT_STORY_AUTO, "r", "02"));
+  // The hand-over's save is written before scene 02 names itself; once it
+  // has, the save carries its chapter and place like every other slot.
+  ASSERT_TRUE(playUntil([&] { return gd().getSceneName() == "北岸"; }, 30));
+  auto entered = core::readSaveFile(world::GameData::slotPath(world::SLOT_STORY_AUTO));
+  ASSERT_TRUE(entered);
+  EXPECT_EQ(entered->stringOr("plotTitle", ""), "第二章 渡河");
+  EXPECT_EQ(entered->stringOr("savingName", ""), "北岸");
+  EXPECT_TRUE(slotHolds(world::SLOT_STORY_AUTO, "r", "02")) << "naming the save changed where it resumes";
   // Scene 02 has no camp: its battle keeps the script's own player list.
   ASSERT_TRUE(playUntil([&] { return battleWaits() && storyBattle()->getSplotIndex() == "02"; }, 60));
   EXPECT_TRUE(gd().checkVars({"Var901"}));

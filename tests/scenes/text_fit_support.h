@@ -2,7 +2,8 @@
 // What a player sees of a screen's texts, measured on the node tree: every
 // shown label's drawn picture (its inked pixels, not its layout box) must
 // lie inside its box (the nearest enclosing node with a size: the row, the
-// cell, the bar, the button), inside its own wrap box when it has one, keep
+// cell, the bar, the button; a button's title clear of its border), inside
+// its own wrap box when it has one, keep
 // clear of every line drawn in that box, overlap no other label of the same box, and be
 // drawn at 12 px or more; no two shown buttons may overlap.
 #include <cmath>
@@ -21,6 +22,9 @@ namespace text_fit {
 inline constexpr float kMinFontPx = 12;
 // Half a pixel of give on every test: anti-aliased edges are not faults.
 inline constexpr float kGive = 0.5f;
+// A button's title stays on its face: clear of the border its picture draws
+// along the left and right edges.
+inline constexpr float kButtonBorder = 3;
 
 inline engine::Rect worldRect(const engine::Node& node, const engine::Rect& r) {
   return node.nodeToWorldTransform().applyRect(r);
@@ -126,6 +130,15 @@ inline std::vector<std::string> faultsOf(const engine::NodePtr& root) {
     const engine::Rect boxRect = contentRect(*box);
     if (!inside(ink, boxRect))
       faults.push_back(quoted(*label) + " " + rectText(ink) + " leaves its box " + rectText(boxRect));
+    // (A button holds its face and title in a node of its own size.)
+    if (dynamic_cast<const engine::widgets::Button*>(box) ||
+        dynamic_cast<const engine::widgets::Button*>(box->getParent())) {
+      const engine::Rect face(boxRect.getMinX() + kButtonBorder, boxRect.getMinY(),
+                              std::max(0.f, boxRect.size.width - 2 * kButtonBorder), boxRect.size.height);
+      if (!inside(ink, face))
+        faults.push_back(quoted(*label) + " " + rectText(ink) + " runs onto the border of its button " +
+                         rectText(boxRect));
+    }
     // Lines drawn in the same box (column lines, cell frames) must neither
     // run through it nor touch it: a pixel of clearance across the line.
     // (A frame line may end where a caption in its gap begins.)

@@ -23,6 +23,7 @@
 #include "battlemap/HurtView.h"
 #include "battlemap/ItemListView.h"
 #include "battlemap/MagicListView.h"
+#include "battlemap/NewTurnView.h"
 #include "campaign/CityActionMenus.h"
 #include "campaign/FightPrepareUI.h"
 #include "campaign/GameStartUI.h"
@@ -35,6 +36,7 @@
 #include "campaign/Versus.h"
 #include "battlemap/DetailDialog.h"
 #include "scenes/EquipUI.h"
+#include "scenes/SPlotUI.h"
 #include "scenes/ShopUI.h"
 #include "core/AudioMgr.h"
 #include "core/EventMgr.h"
@@ -49,6 +51,7 @@
 #include "rules/GeneralInfo.h"
 #include "rules/ItemInfo.h"
 #include "rules/MagicInfo.h"
+#include "rules/Protagonist.h"
 #include "rules/RuleData.h"
 #include "support/HeadlessTest.h"
 #include "text_fit_support.h"
@@ -56,6 +59,7 @@
 #include "ui/UIConst.h"
 #include "ui/UIKit.h"
 #include "world/GameData.h"
+#include "world/GeneralDataConst.h"
 #include "world/GeneralDataMgr.h"
 
 namespace {
@@ -475,6 +479,36 @@ const std::vector<Screen>& screens() {
          t.stage().addChild(menu, 1);
          menu->pos(200, 100);
          return menu;
+       }},
+      {"battleButtons", [](TextFitTest& t) {
+         auto view = battlemap::NewTurnView::create();
+         t.stage().addChild(view, 1);
+         return view;
+       }},
+      {"storyBattleBar", [](TextFitTest& t) {
+         auto bar = engine::make<scenes::SPlotUI>();
+         t.stage().addChild(bar, 1);
+         bar->show();
+         return bar;
+       }},
+      {"campEquipment", [](TextFitTest& t) {
+         for (const auto& uid : t.generals) world::GeneralDataMgr::getOrRegGeneralData(uid);
+         auto screen = scenes::EquipUI::create();
+         t.stage().addChild(screen, 1);
+         // The general with the most gear to choose from, one piece marked:
+         // the slots, the stats and their changes, the store cells.
+         auto gearFor = [&t](const std::string& uid) {
+           const core::Value army = world::GeneralDataMgr::getProp(uid, world::GeneralDataConst::PROP_ARMYTYPE);
+           std::string type = army.isString() ? army.asString() : std::string();
+           if (type.empty() || type == rules::PROTAGONIST_ARMY) type = t.gd().zhujiao.bingzhong;
+           return t.gd().getAllEquips(type).size();
+         };
+         scenes::GeneralNodePtr best;
+         for (const auto& cell : screen->generalCells())
+           if (!best || gearFor(cell->uid()) > gearFor(best->uid())) best = cell;
+         if (best) screen->generalChosen(best);
+         if (!screen->equipCells().empty()) screen->equipChosen(screen->equipCells().front());
+         return screen;
        }},
       {"info1", [](TextFitTest& t) { return infoTab(t, 1); }},
       {"info2", [](TextFitTest& t) { return infoTab(t, 2); }},

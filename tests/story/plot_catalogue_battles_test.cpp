@@ -11,6 +11,7 @@
 #include "rules/BattleTables.h"
 #include "rules/InfoTables.h"
 #include "rules/RuleData.h"
+#include "story/BattleConditionLayer.h"
 #include "story_battle_support.h"
 #include "world/GeneralDataMgr.h"
 
@@ -160,6 +161,36 @@ INSTANTIATE_TEST_SUITE_P(Scripts, KeptVariableTest,
                            const KeptVariable& k = info.param;
                            return std::string("s_plot") + k.index + "_round" + std::to_string(k.round) +
                                   (k.fallen.empty() ? "" : "_" + k.fallen[0] + "Fallen");
+                         });
+
+// Every opening states the battle's victory and defeat conditions before the
+// first turn, in the script's own words: the battles that show them with
+// ShowBattleWinCondition, the prologue battle that only states them, and the
+// two tiger battles.
+class ConditionsBannerTest : public AuthoredBattleTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ConditionsBannerTest, TheOpeningShowsTheConditionsOfTheScript) {
+  const std::string index = GetParam();
+  start(index);
+  std::shared_ptr<story::BattleConditionLayer> banner;
+  for (int i = 0; i < 400 && trace.count(EC::BATTLE_START_PLOT_DONE) == 0; ++i) {
+    for (const auto& child : scene().getChildren())
+      if (auto b = std::dynamic_pointer_cast<story::BattleConditionLayer>(child)) banner = b;
+    advance(0.25);
+  }
+  ASSERT_EQ(trace.count(EC::BATTLE_START_PLOT_DONE), 1u) << "the opening never ends";
+  ASSERT_TRUE(banner) << "no conditions were shown";
+  std::string stated;
+  for (const std::string& line : runner->winConditions) stated += line + "\n";
+  ASSERT_FALSE(story::BattleConditions::parse(runner->winConditions).defeat.empty()) << "the script states no defeat";
+  ASSERT_TRUE(banner->defeatLabel());
+  EXPECT_NE(stated.find(banner->defeatLabel()->getString()), std::string::npos) << banner->defeatLabel()->getString();
+  EXPECT_FALSE(banner->conditionLabel()->getString().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ConditionsBannerTest, ::testing::Values("00", "01", "02", "03"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string("s_plot") + info.param;
                          });
 
 }  // namespace

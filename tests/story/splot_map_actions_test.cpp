@@ -226,11 +226,40 @@ TEST_F(MapActionsTest, TheVictoryConditionBannerHoldsTheScriptForItsTime) {
   EXPECT_EQ(banner->titleLabel()->getString(), "胜利条件");
   EXPECT_EQ(banner->conditionLabel()->getString(), "击败所有敌军\n守住本阵");
   EXPECT_EQ(banner->roundLabel()->getString(), "回合数限制 99");
-  advance(0.7);
+  EXPECT_FALSE(banner->defeatLabel()) << "no defeat condition was stated";
+  advance(story::BattleConditionLayer::SHOW_TIME - 0.1);
   EXPECT_EQ(*calls, 0);
   advance(0.2);
   EXPECT_EQ(*calls, 1);
   EXPECT_EQ(banner->getParent(), nullptr);
+}
+
+TEST_F(MapActionsTest, TheBannerStatesTheVictoryAndDefeatConditionsOfTheScriptAndATapClosesIt) {
+  runList(R"([{"cmd":"RoundsSet","args":[20]},
+              {"cmd":"BattleWinCondition","args":["胜利条件\n一、击败Morvane。\n\n失败条件\n一、Kestrin阵亡。\n二、回合数超过20。"]}])");
+  auto calls = runList(R"([{"cmd":"ShowBattleWinCondition","args":["击败瓦岗寨主Morvane！"]}])");
+  std::shared_ptr<story::BattleConditionLayer> banner;
+  for (const auto& child : scene().getChildren())
+    if (auto b = std::dynamic_pointer_cast<story::BattleConditionLayer>(child)) banner = b;
+  ASSERT_TRUE(banner);
+  EXPECT_EQ(banner->conditionLabel()->getString(), "击败瓦岗寨主Morvane！");
+  ASSERT_TRUE(banner->defeatLabel());
+  EXPECT_EQ(banner->defeatTitleLabel()->getString(), "失败条件");
+  EXPECT_EQ(banner->defeatLabel()->getString(), "一、Kestrin阵亡。\n二、回合数超过20。");
+  // Every line on the screen, the round limit below the conditions.
+  for (const auto& label : {banner->titleLabel(), banner->conditionLabel(), banner->defeatTitleLabel(),
+                            banner->defeatLabel(), banner->roundLabel()}) {
+    const engine::Rect r = label->getBoundingBox();
+    EXPECT_GE(r.getMinY(), 0) << label->getString();
+    EXPECT_LE(r.getMaxY(), 533) << label->getString();
+  }
+  EXPECT_LT(banner->roundLabel()->getBoundingBox().getMaxY(), banner->defeatLabel()->getBoundingBox().getMinY());
+  // A tap closes it at once and lets the script go on, once.
+  tap(400, 266);
+  EXPECT_EQ(*calls, 1);
+  EXPECT_EQ(banner->getParent(), nullptr);
+  advance(story::BattleConditionLayer::SHOW_TIME);
+  EXPECT_EQ(*calls, 1);
 }
 
 TEST_F(MapActionsTest, TheBannerTitleIsRedTextOnDesktopsAndOutlinedElsewhere) {

@@ -199,12 +199,14 @@ TEST_F(SPlotRunnerTest, WithNoVisiblePlayerUnitThePlayerPhaseIsSkipped) {
   watchAll();
   start("91");
   const auto& l = trace.lines;
-  const auto done = std::find(l.begin(), l.end(), "remove_nontouch_layer:战前剧情结束，移除");
-  ASSERT_NE(done, l.end());
-  ASSERT_EQ(trace.count(EC::PLOT_SKIP_PLAYER_TURN), 1u);
-  const auto skip = std::find(l.begin(), l.end(), "plot_skip_player_turn");
-  EXPECT_GT(skip, done);
-  EXPECT_EQ(core::eventNumber(trace.args[static_cast<std::size_t>(skip - l.begin())], 0), 1.0);
+  ASSERT_NE(std::find(l.begin(), l.end(), "remove_nontouch_layer:战前剧情结束，移除"), l.end());
+  // The opening done, the next phase of round 1 begins by itself.
+  auto view = battlemap::MapView::current();
+  ASSERT_TRUE(view);
+  EXPECT_TRUE(view->isPhaseCycleRunning());
+  advance(1);
+  EXPECT_NE(gd().getCurSide(), world::PHASE_PLAYER);
+  EXPECT_EQ(gd().getCurRound(), 1);
 }
 
 TEST_F(SPlotRunnerTest, ARestoredBattleSkipsItsOpeningButNotItsCheck) {
@@ -214,7 +216,9 @@ TEST_F(SPlotRunnerTest, ARestoredBattleSkipsItsOpeningButNotItsCheck) {
   gd().skipBattleStartPlot = true;  // as a load of a battle save leaves it
   runner->run();
   EXPECT_FALSE(gd().isSkipBattleStartPlot());
-  EXPECT_EQ(trace.lines, (std::vector<std::string>{"battle_start_plot_done", "remove_nontouch_layer:战前剧情结束，移除"}));
+  // No unit of the player's stands: the next phase starts at once.
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"battle_start_plot_done", "add_nontouch_layer:turn layer start",
+                                                   "remove_nontouch_layer:战前剧情结束，移除"}));
 }
 
 TEST_F(SPlotRunnerTest, TheClosingListLeadsToTheNextScene) {

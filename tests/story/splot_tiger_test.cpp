@@ -10,6 +10,7 @@
 #include "rules/BattleTables.h"
 #include "rules/InfoTables.h"
 #include "rules/RuleData.h"
+#include "story/BattleConditionLayer.h"
 #include "story_battle_support.h"
 #include "world/GeneralDataMgr.h"
 
@@ -41,6 +42,9 @@ TEST_F(TigerBattleTest, WinningTheFirstBringsTheTigerToTheFirstCity) {
   EXPECT_TRUE(unitById("猛虎")->isEnemy());
   EXPECT_EQ(gd().getWeather(), "晴");
   EXPECT_EQ(core::AudioMgr::getCurMusic()->filename, "Track3");
+  // The opening states the battle's conditions for a while before it ends.
+  EXPECT_EQ(trace.count(EC::BATTLE_START_PLOT_DONE), 0u);
+  advance(story::BattleConditionLayer::SHOW_TIME + 0.1);
   EXPECT_EQ(trace.count(EC::BATTLE_START_PLOT_DONE), 1u);
   EXPECT_EQ(checkSettled(), 1);
 

@@ -72,6 +72,10 @@ void HeadlessTest::touchDown(float x, float y) { engine::Director::instance().di
 void HeadlessTest::touchMove(float x, float y) { engine::Director::instance().dispatchTouchMoved(x, y); }
 void HeadlessTest::touchUp(float x, float y) { engine::Director::instance().dispatchTouchEnded(x, y); }
 
+bool HeadlessTest::wheel(float x, float y, float lines) {
+  return engine::Director::instance().dispatchMouseWheel(x, y, lines);
+}
+
 void HeadlessTest::tap(float x, float y) {
   touchDown(x, y);
   touchUp(x, y);

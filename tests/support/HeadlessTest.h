@@ -35,6 +35,9 @@ class HeadlessTest : public ::testing::Test {
   void touchMove(float x, float y);
   void touchUp(float x, float y);
   void tap(float x, float y);
+  // The mouse wheel turned `lines` notches (positive: up) with the pointer
+  // at (x, y), through the Director's dispatch as the window gives it.
+  bool wheel(float x, float y, float lines);
 
   // Draws the running scene; saveFrame draws and writes it as PNG.
   void renderFrame();

@@ -41,7 +41,7 @@ TEST_F(DialogTest, RetreatQuestionShowsTwoButtonsAndTheDefaultTitle) {
   p.buttonRightText = "否";
   auto d = ui::Dialog::create("是否撤退", p);
   scene().addChild(d);
-  EXPECT_EQ(d->getTitle(), "Ostrakel");
+  EXPECT_EQ(d->getTitle(), "提示");
   EXPECT_EQ(d->getContent(), "是否撤退");
   EXPECT_TRUE(d->getLeftButton()->isVisible());
   EXPECT_TRUE(d->getRightButton()->isVisible());

@@ -392,6 +392,35 @@ TEST_F(SaveTest, StorySlotsKeepTheStoryItsSortieAndItsBattle) {
   EXPECT_TRUE(gd().storyMode);
 }
 
+TEST_F(SaveTest, TheStoryAutosaveOfAHandOverTakesTheNamesTheSceneGivesItself) {
+  makeSmallWorld();
+  gd().storyMode = true;
+  gd().setPlotInfo("r", "05");
+  // A battle won: its end has cleared the chapter and the place.
+  gd().sceneName.reset();
+  gd().plotTitle.reset();
+  gd().money = 100;
+  ASSERT_TRUE(gd().autoSave());
+  // The scene plays on; what it changes before naming itself is not saved.
+  gd().money = 500;
+  core::EventMgr::triggerEvent(core::EventConst::SET_PLOT_TITLE, std::string("第五章 江上"));
+  core::EventMgr::triggerEvent(core::EventConst::SET_SCENE_NAME, std::string("江边"));
+  core::EventMgr::triggerEvent(core::EventConst::SET_SCENE_NAME, std::string("船上"));
+  auto rec = core::readSaveFile(world::GameData::slotPath(world::SLOT_STORY_AUTO));
+  ASSERT_TRUE(rec);
+  EXPECT_EQ(rec->stringOr("plotTitle", ""), "第五章 江上");
+  EXPECT_EQ(rec->stringOr("savingName", ""), "江边") << "the save is named where it was made, once";
+  EXPECT_EQ(rec->get("money").asNumber(), 100);
+  EXPECT_EQ(rec->get("curPlotInfo").stringOr("index", ""), "05");
+
+  // A campaign slot is never touched by the names.
+  gd().storyMode = false;
+  ASSERT_TRUE(gd().save(false, world::SLOT_CAMPAIGN));
+  const std::string campaign = slotText(world::SLOT_CAMPAIGN);
+  core::EventMgr::triggerEvent(core::EventConst::SET_SCENE_NAME, std::string("别处"));
+  EXPECT_EQ(slotText(world::SLOT_CAMPAIGN), campaign);
+}
+
 TEST_F(SaveTest, RecordWithoutTheNewestSkillGetsIt) {
   makeFullWorld();
   ASSERT_TRUE(gd().save(false, 12));

@@ -446,8 +446,10 @@ class Arena {
     if (!view || !view->turnView) {
       note("ERROR no battle map view");
       ++errors_;
-    } else {
-      pressEndTurn(view);
+    } else if (!view->isPhaseCycleRunning()) {
+      // Neither side is the player's: the battle runs by itself from its start.
+      note("ERROR the battle waits in a player phase with no unit to command");
+      ++errors_;
     }
     // The arena holds no part of the battle: what stays in memory after it
     // is what the game keeps.
@@ -514,21 +516,6 @@ class Arena {
   }
 
  private:
-  void pressEndTurn(const battlemap::MapViewPtr& view) {
-    // A tap on the End-turn button through the touch dispatch, as a player's.
-    const auto& button = view->turnView->getEndTurnButton();
-    if (button) {
-      const engine::Vec2 p = button->convertToWorldSpaceAR(engine::Vec2(0, 0));
-      auto& director = engine::Director::instance();
-      director.dispatchTouchBegan(p.x, p.y);
-      director.dispatchTouchEnded(p.x, p.y);
-    }
-    if (!view->isPhaseCycleRunning()) {
-      note("the End-turn tap did not reach the button; pressed directly");
-      view->turnView->onEndTurn();
-    }
-  }
-
   std::string mapState() const {
     std::ostringstream out;
     auto& gd = world::gameData();

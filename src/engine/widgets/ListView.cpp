@@ -59,6 +59,13 @@ void ListView::setContentSize(const Size& s) {
   refreshView();
 }
 
+float ListView::wheelStep() const {
+  if (items_.empty()) return ScrollView::wheelStep();
+  const Rect box = items_.front()->getBoundingBox();
+  const float item = getDirection() == Direction::Horizontal ? box.size.width : box.size.height;
+  return item > 0 ? item + margin_ : ScrollView::wheelStep();
+}
+
 void ListView::refreshView() {
   const bool horizontal = getDirection() == Direction::Horizontal;
   float total = 0;

@@ -41,6 +41,8 @@ class ListView : public ScrollView {
   void doLayout() { refreshView(); }
 
   void setContentSize(const Size& s) override;
+  // A wheel notch scrolls one item (the first one's size and the margin).
+  float wheelStep() const override;
 
  private:
   std::vector<NodePtr> items_;

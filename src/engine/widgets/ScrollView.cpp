@@ -4,8 +4,41 @@
 #include <cmath>
 
 #include "engine/Actions.h"
+#include "engine/Renderer.h"
 
 namespace engine::widgets {
+
+namespace {
+
+// The scroll bar's thumb, drawn over the content from the view's state at
+// each frame (so a drag, a jump or a bounce never leaves it behind).
+class ScrollBarNode : public Node {
+ public:
+  void draw(RenderQueue& queue, const DrawContext& ctx) override {
+    auto* view = dynamic_cast<const ScrollView*>(getParent());
+    if (!view || !view->isScrollBarEnabled()) return;
+    const Color4F thumb(0.16f, 0.11f, 0.06f, 0.55f);
+    for (const Rect& r : {view->verticalThumb(), view->horizontalThumb()})
+      if (r.size.width > 0 && r.size.height > 0) queue.addSolidRect(r, thumb, ctx);
+  }
+};
+
+struct Thumb {
+  float start = 0;   // from the track's start (the top, or the left)
+  float length = 0;  // 0: no thumb
+};
+
+// The thumb along a track as long as a view of `view` over content of
+// `inner`, scrolled `scrolled` from its start (kept on the track while the
+// content bounces past an edge); none while the content fits.
+Thumb thumbAlong(float view, float inner, float scrolled) {
+  if (inner <= view + 0.5f || view <= 0) return {};
+  const float length = std::max(ScrollView::kScrollBarMinLength, view * view / inner);
+  const float part = std::clamp(scrolled / (inner - view), 0.0f, 1.0f);
+  return {part * (view - length), length};
+}
+
+}  // namespace
 
 ScrollViewPtr ScrollView::create() { return make<ScrollView>(); }
 
@@ -19,7 +52,44 @@ bool ScrollView::init() {
   inner_ = Node::create();
   inner_->setAnchorPoint(Vec2(0, 0));
   addChild(inner_);
+  addChild(make<ScrollBarNode>(), 1 << 29);
+  if (const auto& listener = getTouchListener()) {
+    listener->onMouseWheel = [this](const Vec2&, float lines) { return scrollByWheel(lines); };
+  }
   return true;
+}
+
+bool ScrollView::scrollByWheel(float lines) {
+  if (!isEnabled() || !std::isfinite(lines)) return false;
+  const Vec2 lo = minOffset();
+  const bool vertical = scrollsVertically() && lo.y < 0;
+  const bool horizontal = !vertical && scrollsHorizontally() && lo.x < 0;
+  if (!vertical && !horizontal) return false;
+  if (tracking_ && scrolling_) return true;  // the finger holds the content
+  Vec2 p = inner_->getPosition();
+  const float by = lines * wheelStep();
+  // Up shows what lies above: the content moves down (the top shows at the
+  // lowest offset); on a horizontal view it shows what lies to the left.
+  if (vertical) p.y -= by;
+  else p.x += by;
+  setInnerContainerPosition(clampOffset(p));
+  return true;
+}
+
+Rect ScrollView::verticalThumb() const {
+  if (!scrollsVertically()) return {};
+  const Size view = getContentSize();
+  const float inner = inner_->getContentSize().height;
+  const Thumb t = thumbAlong(view.height, inner, inner_->getPositionY() - (view.height - inner));
+  if (t.length <= 0) return {};
+  return Rect(view.width - kScrollBarWidth - 1, view.height - t.start - t.length, kScrollBarWidth, t.length);
+}
+
+Rect ScrollView::horizontalThumb() const {
+  if (!scrollsHorizontally()) return {};
+  const Thumb t = thumbAlong(getContentSize().width, inner_->getContentSize().width, -inner_->getPositionX());
+  if (t.length <= 0) return {};
+  return Rect(t.start, 1, t.length, kScrollBarWidth);
 }
 
 void ScrollView::setContentSize(const Size& s) {

@@ -18,6 +18,11 @@
 // slides back in kBounceTime after the release.
 //
 // Setting the offset from code is not limited to the edges; the jumps are.
+//
+// The mouse wheel over the view (or over anything inside it) scrolls it by
+// wheelStep() a notch along its axis, within the edges. While the content is
+// longer (or wider) than the view, a thin scroll bar along the right (or
+// bottom) edge shows which part of it is in view.
 #include <memory>
 
 #include "engine/widgets/Panel.h"
@@ -34,6 +39,10 @@ class ScrollView : public Panel {
   static constexpr float kScrollThreshold = 8;
   static constexpr float kBounceTime = 0.2f;
   static constexpr int kBounceActionTag = 0x5C00;
+  // What a wheel notch scrolls when the view has no step of its own.
+  static constexpr float kWheelStep = 40;
+  static constexpr float kScrollBarWidth = 4;
+  static constexpr float kScrollBarMinLength = 16;
 
   static ScrollViewPtr create();
 
@@ -65,6 +74,20 @@ class ScrollView : public Panel {
   // Whether a drag is scrolling the content now.
   bool isScrolling() const { return scrolling_; }
 
+  // The distance one wheel notch scrolls.
+  virtual float wheelStep() const { return kWheelStep; }
+  // Scrolls `lines` wheel notches (positive: towards the top, or the left of
+  // a horizontal view). False when the content has no room to scroll that
+  // way at all (it fits the view), so the wheel may go to what lies behind.
+  bool scrollByWheel(float lines);
+
+  // The scroll bar (on by default); its thumb in the view's own space, zero
+  // sized while the content fits the view on that axis.
+  void setScrollBarEnabled(bool on) { scrollBar_ = on; }
+  bool isScrollBarEnabled() const { return scrollBar_; }
+  Rect verticalThumb() const;
+  Rect horizontalThumb() const;
+
   void setContentSize(const Size& s) override;
 
   bool isScrollContainer() const override { return true; }
@@ -86,11 +109,14 @@ class ScrollView : public Panel {
   void endDrag();
   Vec2 clampOffset(const Vec2& p) const;
   Vec2 localPoint(const Touch& touch) const;
+  bool scrollsVertically() const { return direction_ != Direction::Horizontal; }
+  bool scrollsHorizontally() const { return direction_ != Direction::Vertical; }
 
   NodePtr inner_;
   Size requestedInner_;
   Direction direction_ = Direction::Vertical;
   bool bounce_ = true;
+  bool scrollBar_ = true;
 
   bool tracking_ = false;
   int touchId_ = 0;
