@@ -40,6 +40,17 @@ std::vector<std::string> existingSlotRows(const std::vector<int>& slots) {
 
 std::vector<std::string> manualSaveRows() { return {slotRowText(11), slotRowText(12), slotRowText(13)}; }
 
+std::vector<std::string> slotRowMarks(const std::vector<std::string>& names) {
+  std::vector<std::string> marks;
+  for (const std::string& name : names) {
+    const std::optional<int> slot = slotForRowText(name);
+    const bool damaged =
+        slot && world::GameData::checkSlot(*slot).state == world::GameData::SlotCheck::State::Damaged;
+    marks.emplace_back(damaged ? world::GameData::DAMAGED_SLOT_TEXT : "");
+  }
+  return marks;
+}
+
 // ---- Load menu ----------------------------------------------------------------------
 
 namespace {
@@ -65,7 +76,7 @@ LoadMenuSelect::LoadMenuSelect(const std::any&) : ListFormMenu(slotStyle()) {
 }
 
 void LoadMenuSelect::initFromList(const std::vector<std::string>& names, const std::vector<std::string>&) {
-  ListFormMenu::initFromList(names, {});
+  ListFormMenu::initFromList(names, slotRowMarks(names));
 }
 
 void LoadMenuSelect::show() {
@@ -95,7 +106,7 @@ SaveMenuSelect::SaveMenuSelect() : ListFormMenu(slotStyle()) {
 }
 
 void SaveMenuSelect::initFromList(const std::vector<std::string>& names, const std::vector<std::string>&) {
-  ListFormMenu::initFromList(names, {});
+  ListFormMenu::initFromList(names, slotRowMarks(names));
 }
 
 void SaveMenuSelect::show() {
