@@ -56,13 +56,14 @@ std::vector<std::string> slotRowMarks(const std::vector<std::string>& names) {
 namespace {
 
 // The list form with the name column widened for the longest slot name
-// ("大地图自动存档"), in the row and in header cell 1.
+// ("大地图自动存档"), in the row and in header cell 1, and the value column
+// for the mark of a damaged slot ("存档损坏").
 ListSelectStyle slotStyle() {
   ListSelectStyle s = ListSelectStyle::listTemplate();
-  s.headWidths = {0.6f, 0.25f, 0.15f};
-  s.headTextX = {0.32f, 0.7f, 0.89f};
-  s.rowLabelX = {0.05f, 0.8f};
-  s.rowLines = {0.6f, 0.85f};
+  s.headWidths = {0.55f, 0.35f, 0.1f};
+  s.headTextX = {0.295f, 0.706f, 0.9125f};
+  s.rowLabelX = {0.05f, 0.725f};
+  s.rowLines = {0.55f, 0.9f};
   s.withCancelOk();
   return s;
 }

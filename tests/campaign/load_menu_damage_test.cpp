@@ -38,6 +38,13 @@ TEST_F(LoadMenuDamage, DamagedSlotsAreMarkedInBothMenus) {
     EXPECT_EQ(load->rows()[i].key, loadRows[i][0]);
     EXPECT_EQ(load->rowNode(i)->label(1)->getString(), loadRows[i][1]) << loadRows[i][0];
   }
+  // Both texts fit their columns, between the row's lines.
+  const float width = load->rowNode(0)->getContentSize().width;
+  const engine::Rect name = load->rowNode(0)->label(0)->getBoundingBox();
+  const engine::Rect mark = load->rowNode(0)->label(1)->getBoundingBox();
+  EXPECT_LT(name.getMaxX(), 2 + 0.55f * width);
+  EXPECT_GT(mark.getMinX(), 2 + 0.55f * width);
+  EXPECT_LT(mark.getMaxX(), 2 + 0.9f * width);
 
   auto save = engine::make<campaign::SaveMenuSelect>();
   scene().addChild(save);
