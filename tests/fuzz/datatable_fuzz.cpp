@@ -61,11 +61,6 @@ void readTable(const std::string& file, const rules::Json& doc) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzsupport::quietLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string file = kFiles[data[0] % std::size(kFiles)];

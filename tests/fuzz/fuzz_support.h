@@ -1,8 +1,9 @@
 #pragma once
-// What every fuzz target of a file reader shares: a quiet log, and the one
-// way a reader may answer input it refuses, an error that names the file.
-// Anything else (another exception escaping, a crash, a sanitizer report)
-// is a finding.
+// What every fuzz target of a file reader shares: a quiet log (this header
+// gives the target's LLVMFuzzerInitialize, so include it in the target's one
+// source), and the one way a reader may answer input it refuses, an error
+// that names the file. Anything else (another exception escaping, a crash,
+// a sanitizer report) is a finding.
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -16,13 +17,15 @@ namespace fuzzsupport {
   std::abort();
 }
 
-inline void quietLog() {
-  engine::setLogSink([](engine::LogLevel, std::string_view) {});
-}
-
 // A refusal must name the file it refuses.
 inline void expectNamed(const char* target, std::string_view message, std::string_view file) {
   if (message.find(file) == std::string_view::npos) failure(target, "a refusal that does not name its file:", message);
 }
 
 }  // namespace fuzzsupport
+
+// The readers log what they refuse; the fuzzer needs quiet.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::setLogSink([](engine::LogLevel, std::string_view) {});
+  return 0;
+}

@@ -8,11 +8,6 @@
 #include "rules/DataFile.h"
 #include "scenes/RPlotScript.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzsupport::quietLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   try {

@@ -6,44 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "core/EventConst.h"
-#include "core/EventMgr.h"
-#include "core/ResMgr.h"
 #include "core/log_capture.h"
 #include "engine/FileUtils.h"
 #include "engine/widgets/Text.h"
-#include "rules/DataFile.h"
-#include "rules/RuleData.h"
+#include "rplot_fixture.h"
 #include "scenes/LoadUI.h"
-#include "support/HeadlessTest.h"
 #include "support/InputFixtures.h"
 #include "ui/TipUtils.h"
 #include "ui/UIHelper.h"
-#include "world/GameData.h"
-#include "world/GeneralDataMgr.h"
 
 namespace {
 
-class LoadUIDamage : public HeadlessTest {
+// The shipped rule tables and a new world state, as the story screens have them.
+class LoadUIDamage : public RPlotTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    core::EventMgr::reset();
-    core::ResMgr::reset();
-    rules::resetRuleData();
-    rules::setDataDir("");
-    rules::loadRuleData();
-    world::GeneralDataMgr::reset();
-    world::GameData::init();
-  }
-  void TearDown() override {
-    world::GameData::shutdown();
-    world::GeneralDataMgr::reset();
-    core::ResMgr::reset();
-    core::EventMgr::reset();
-    rules::resetRuleData();
-    HeadlessTest::TearDown();
-  }
   static std::string tip() {
     auto t = ui::TipUtils::lastTipBox();
     return t && t->getLabel() ? t->getLabel()->getString() : std::string();
