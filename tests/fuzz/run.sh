@@ -6,6 +6,8 @@
 # Usage: tests/fuzz/run.sh [seconds] [target...]   each target for that long (default 60)
 #        tests/fuzz/run.sh --runs N [target...]    each target for N executions (CI)
 # Targets: savetext battlescript storyscript layout datatable (default: all).
+# QUELT_FUZZ_JOBS=J runs J fuzzing processes side by side on one corpus; with
+# --runs N each runs N / J executions (their logs: build/fuzz/fuzz-<k>.log).
 #
 # Each target's growing corpus is kept in build/fuzz/corpus-<target>; its
 # seeds (tests/fuzz/corpus/<target>, and the shipped files it reads) are only
@@ -21,15 +23,22 @@ elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then
   limit=(-max_total_time="$1")
   shift
 fi
+jobs="${QUELT_FUZZ_JOBS:-1}"
+if [ "$jobs" -gt 1 ]; then
+  if [[ "${limit[0]}" == -runs=* ]]; then limit=(-runs=$(( (${limit[0]#-runs=} + jobs - 1) / jobs ))); fi
+  limit+=(-jobs="$jobs" -workers="$jobs")
+fi
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(savetext battlescript storyscript layout datatable)
+for t in "${targets[@]}"; do
+  case "$t" in
+    savetext | battlescript | storyscript | layout | datatable) ;;
+    *) echo "unknown fuzz target '$t'" >&2; exit 2 ;;
+  esac
+done
 out="${QUELT_FUZZ_DIR:-$root/build/fuzz}"
 cxx="${CXX_FUZZ:-$(command -v clang++-14 || command -v clang++)}"
 data="$root/res/quelt/data"
-
-engine=("$root/src/engine/Log.cpp" "$root/src/engine/InputLimits.cpp" "$root/src/engine/FileUtils.cpp")
-script=("$root/src/story/BattleScript.cpp" "$root/src/battlemap/PkWords.cpp" "$root/src/rules/DataFile.cpp"
-        "$root/src/core/Value.cpp" "${engine[@]}")
 
 # The files of the data-table target's seeds, in the order of kFiles in
 # datatable_fuzz.cpp: each seed is the table's index byte, then its file.
@@ -39,60 +48,57 @@ tables=(army.json army_mapping.json aa.json general_action.json general.json pro
         campaign/chengchi.json campaign/chengchi_near.json campaign/chengchi_army.json campaign/skill.json
         campaign/zhuangbei.json campaign/rosters.json)
 
-flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
-       -fno-sanitize-recover=undefined -Wall -Wextra -I"$root/src" -I"$here")
-# SDL's headers are only reached through engine headers; nothing of SDL is linked.
-read -r -a sdl <<<"$(pkg-config --cflags sdl2)"
-mkdir -p "$out/obj"
+# The sources of a target, its harness first.
+sources() {
+  local engine=(src/engine/Log.cpp src/engine/InputLimits.cpp src/engine/FileUtils.cpp)
+  local script=(src/story/BattleScript.cpp src/battlemap/PkWords.cpp src/rules/DataFile.cpp src/core/Value.cpp
+                "${engine[@]}")
+  echo "tests/fuzz/${1}_fuzz.cpp"
+  case "$1" in
+    savetext) echo src/core/SaveText.cpp src/core/Value.cpp src/engine/Log.cpp ;;
+    battlescript) echo "${script[@]}" ;;
+    storyscript) echo src/scenes/RPlotScript.cpp src/scenes/RPlotConst.cpp "${script[@]}" ;;
+    layout) echo src/engine/layout/LayoutDesc.cpp "${engine[@]}" ;;
+    datatable) (cd "$root" && echo src/rules/*.cpp) ; echo "${engine[@]}" ;;
+  esac
+}
+object() { echo "$out/obj/$(echo "$1" | tr / _).o"; }
 
-# Compiles each source once per run, even when several targets share it.
-object() {
-  local obj
-  obj="$out/obj/$(realpath --relative-to="$root" "$1" | tr / _).o"
-  if [ -z "${compiled[$obj]:-}" ]; then
-    "$cxx" "${flags[@]}" "${sdl[@]}" -c "$1" -o "$obj"
-    compiled[$obj]=1
+# Every source the targets need, compiled once, several at a time. SDL's
+# headers are only reached through engine headers; nothing of SDL is linked.
+flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
+       -fno-sanitize-recover=undefined -Wall -Wextra -I"$root/src" -I"$here" $(pkg-config --cflags sdl2))
+mkdir -p "$out/obj"
+all=()
+for t in "${targets[@]}"; do all+=($(sources "$t")); done
+par=$(nproc)
+[ "$par" -gt 6 ] && par=6
+pids=()
+while read -r src; do
+  "$cxx" "${flags[@]}" -c "$root/$src" -o "$(object "$src")" &
+  pids+=($!)
+  if [ ${#pids[@]} -ge "$par" ]; then
+    wait "${pids[0]}"
+    pids=("${pids[@]:1}")
   fi
-  objects+=("$obj")
-}
-declare -A compiled
-build() {
-  local name="$1" src
-  shift
-  objects=()
-  for src in "$here/${name}_fuzz.cpp" "$@"; do object "$src"; done
-  "$cxx" -fsanitize=fuzzer,address,undefined "${objects[@]}" -o "$out/${name}_fuzz"
-}
+done < <(printf '%s\n' "${all[@]}" | sort -u)
+for p in "${pids[@]}"; do wait "$p"; done
 
 for t in "${targets[@]}"; do
-  seeds=()
-  args=()
+  objects=()
+  for src in $(sources "$t"); do objects+=("$(object "$src")"); done
+  "$cxx" -fsanitize=fuzzer,address,undefined "${objects[@]}" -o "$out/${t}_fuzz"
   case "$t" in
-    savetext)
-      build savetext "$root/src/core/SaveText.cpp" "$root/src/core/Value.cpp" "$root/src/engine/Log.cpp"
-      seeds=("$here/corpus/savetext")
-      args=(-max_len=8192 -dict="$here/savetext.dict") ;;
-    battlescript)
-      build battlescript "${script[@]}"
-      seeds=("$data/plots")
-      args=(-max_len=16384 -dict="$here/script.dict") ;;
-    storyscript)
-      build storyscript "$root/src/scenes/RPlotScript.cpp" "$root/src/scenes/RPlotConst.cpp" "${script[@]}"
-      seeds=("$data/rplots")
-      args=(-max_len=65536 -dict="$here/script.dict") ;;
-    layout)
-      build layout "$root/src/engine/layout/LayoutDesc.cpp" "${engine[@]}"
-      seeds=("$root/res/quelt/ui")
-      args=(-max_len=32768) ;;
+    savetext) seeds=("$here/corpus/savetext"); args=(-max_len=8192 -dict="$here/savetext.dict") ;;
+    battlescript) seeds=("$data/plots"); args=(-max_len=16384 -dict="$here/script.dict") ;;
+    storyscript) seeds=("$data/rplots"); args=(-max_len=65536 -dict="$here/script.dict") ;;
+    layout) seeds=("$root/res/quelt/ui"); args=(-max_len=32768) ;;
     datatable)
-      build datatable "$root"/src/rules/*.cpp "${engine[@]}"
       mkdir -p "$out/seeds-datatable"
       for i in "${!tables[@]}"; do
         { printf "\\x$(printf %02x "$i")"; cat "$data/${tables[$i]}"; } >"$out/seeds-datatable/$i"
       done
-      seeds=("$out/seeds-datatable")
-      args=(-max_len=81920) ;;
-    *) echo "unknown fuzz target '$t'" >&2; exit 2 ;;
+      seeds=("$out/seeds-datatable"); args=(-max_len=81920) ;;
   esac
   mkdir -p "$out/corpus-$t"
   echo "== $t"
