@@ -122,4 +122,19 @@ void BM_LoadLateCampaign(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLateCampaign)->Unit(benchmark::kMillisecond);
 
+// What a load screen does for each slot, and a save before it writes: read
+// the slot and check its record, without applying it.
+void BM_CheckSlotLateCampaign(benchmark::State& state) {
+  Campaign c;
+  if (!c.ok || !world::gameData().save(false, world::SLOT_CAMPAIGN)) {
+    state.SkipWithError("the late campaign could not be saved");
+    return;
+  }
+  for (auto _ : state) {
+    if (world::GameData::checkSlot(world::SLOT_CAMPAIGN).state != world::GameData::SlotCheck::State::Readable)
+      state.SkipWithError("the slot does not read");
+  }
+}
+BENCHMARK(BM_CheckSlotLateCampaign)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -5,10 +5,11 @@
 // writable folder.
 #include <SDL.h>
 
-#include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "core/CommandLine.h"
 #include "core/MyApp.h"
 #include "core/Startup.h"
 #include "engine/Application.h"
@@ -36,45 +37,25 @@ constexpr const char* kHelp =
     "  --help                 show this help and quit\n"
     "  --version              show the version and quit\n";
 
-int usage() {
-  std::cerr << kHelp;
+int usage(const std::string& error) {
+  std::cerr << "quelt: " << error << "\n\n" << kHelp;
   return 2;
-}
-
-bool parseCount(const char* text, int& out) {
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || v <= 0 || v > 1000000) return false;
-  out = static_cast<int>(v);
-  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::AppConfig config;
-  int frames = 0;
-  std::string screenshot;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::cout << kHelp;
-      return 0;
-    }
-    if (arg == "--version") {
-      std::cout << "quelt " << QUELT_VERSION << "\n";
-      return 0;
-    }
-    if ((arg == "--frames" || arg == "--headless-frames") && i + 1 < argc) {
-      if (!parseCount(argv[++i], frames)) return usage();
-      config.headless = arg == "--headless-frames";
-    } else if (arg == "--screenshot" && i + 1 < argc) {
-      screenshot = argv[++i];
-    } else {
-      return usage();
-    }
+  const core::CommandLine options = core::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (options.action) {
+    case core::CommandLine::Action::Help: std::cout << kHelp; return 0;
+    case core::CommandLine::Action::Version: std::cout << "quelt " << QUELT_VERSION << "\n"; return 0;
+    case core::CommandLine::Action::Usage: return usage(options.error);
+    case core::CommandLine::Action::Run: break;
   }
-  if (config.headless && frames == 0) return usage();
+  engine::AppConfig config;
+  config.headless = options.headless;
+  const int frames = options.frames;
+  const std::string& screenshot = options.screenshot;
 
   core::prepareEntryPoint();
 

@@ -40,18 +40,30 @@ std::vector<std::string> existingSlotRows(const std::vector<int>& slots) {
 
 std::vector<std::string> manualSaveRows() { return {slotRowText(11), slotRowText(12), slotRowText(13)}; }
 
+std::vector<std::string> slotRowMarks(const std::vector<std::string>& names) {
+  std::vector<std::string> marks;
+  for (const std::string& name : names) {
+    const std::optional<int> slot = slotForRowText(name);
+    const bool damaged =
+        slot && world::GameData::checkSlot(*slot).state == world::GameData::SlotCheck::State::Damaged;
+    marks.emplace_back(damaged ? world::GameData::DAMAGED_SLOT_TEXT : "");
+  }
+  return marks;
+}
+
 // ---- Load menu ----------------------------------------------------------------------
 
 namespace {
 
 // The list form with the name column widened for the longest slot name
-// ("大地图自动存档"), in the row and in header cell 1.
+// ("大地图自动存档"), in the row and in header cell 1, and the value column
+// for the mark of a damaged slot ("存档损坏").
 ListSelectStyle slotStyle() {
   ListSelectStyle s = ListSelectStyle::listTemplate();
-  s.headWidths = {0.6f, 0.25f, 0.15f};
-  s.headTextX = {0.32f, 0.7f, 0.89f};
-  s.rowLabelX = {0.05f, 0.8f};
-  s.rowLines = {0.6f, 0.85f};
+  s.headWidths = {0.55f, 0.35f, 0.1f};
+  s.headTextX = {0.295f, 0.706f, 0.9125f};
+  s.rowLabelX = {0.05f, 0.725f};
+  s.rowLines = {0.55f, 0.9f};
   s.withCancelOk();
   return s;
 }
@@ -65,7 +77,7 @@ LoadMenuSelect::LoadMenuSelect(const std::any&) : ListFormMenu(slotStyle()) {
 }
 
 void LoadMenuSelect::initFromList(const std::vector<std::string>& names, const std::vector<std::string>&) {
-  ListFormMenu::initFromList(names, {});
+  ListFormMenu::initFromList(names, slotRowMarks(names));
 }
 
 void LoadMenuSelect::show() {
@@ -95,7 +107,7 @@ SaveMenuSelect::SaveMenuSelect() : ListFormMenu(slotStyle()) {
 }
 
 void SaveMenuSelect::initFromList(const std::vector<std::string>& names, const std::vector<std::string>&) {
-  ListFormMenu::initFromList(names, {});
+  ListFormMenu::initFromList(names, slotRowMarks(names));
 }
 
 void SaveMenuSelect::show() {

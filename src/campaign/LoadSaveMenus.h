@@ -11,7 +11,8 @@
 //   });
 //
 // Both: Cancel at the bottom left, OK at the bottom right, no top label, the
-// chosen slot text in header cell 1. Every opening (show) starts with no slot
+// chosen slot text in header cell 1, and "存档损坏" in the value column of a
+// damaged slot. Every opening (show) starts with no slot
 // chosen, so a choice of an earlier opening never overwrites or loads a slot
 // by itself. OK without a choice does nothing; with one it hides the menu,
 // then calls the callback. Cancel of the load menu clears result (to "") and
@@ -43,12 +44,17 @@ std::optional<int> slotForRowText(std::string_view text);
 std::vector<std::string> existingSlotRows(const std::vector<int>& slots);
 // The three manual-save rows, for the save menu.
 std::vector<std::string> manualSaveRows();
+// The value column for rows of slot texts: "存档损坏" beside a slot whose file
+// is there but cannot be read (or would be refused), "" beside the others.
+// Both menus show it, so a damaged slot is never taken for a good or an
+// empty one, and a save over it is the player's informed choice.
+std::vector<std::string> slotRowMarks(const std::vector<std::string>& names);
 
 class LoadMenuSelect : public ListFormMenu {
  public:
   // The argument is not used.
   explicit LoadMenuSelect(const std::any& unused = {});
-  // Rows named by slot texts; the values stay blank.
+  // Rows named by slot texts; the values mark damaged slots (slotRowMarks).
   void initFromList(const std::vector<std::string>& names, const std::vector<std::string>& values = {}) override;
   // Shows the menu with no slot chosen.
   void show();

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "core/Value.h"
+#include "engine/InputLimits.h"
 
 namespace core {
 
@@ -71,7 +72,7 @@ struct SaveTextError {
   std::string describe() const;
 };
 
-inline constexpr std::size_t SAVE_TEXT_MAX_BYTES = 16u * 1024u * 1024u;
+inline constexpr std::size_t SAVE_TEXT_MAX_BYTES = engine::kMaxInputFileBytes;
 inline constexpr int SAVE_TEXT_MAX_DEPTH = 19;
 
 // Parses a save text. Gives the top table, or nullopt (and fills `error`).

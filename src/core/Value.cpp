@@ -229,7 +229,11 @@ const Value& Table::get(const TableKey& key) const {
 }
 
 Value& Table::at(const TableKey& key) {
-  if (key.isInt()) return ints_[key.asInt()];
+  if (key.isInt()) {
+    // The caller may write anything into the slot, nil included.
+    touch(key.asInt());
+    return ints_[key.asInt()];
+  }
   auto it = strs_.find(key.asString());
   if (it == strs_.end()) it = strs_.emplace(key.asString(), Value()).first;
   return it->second;
@@ -245,7 +249,7 @@ void Table::set(const TableKey& key, Value value) {
 
 void Table::erase(const TableKey& key) {
   if (key.isInt()) {
-    ints_.erase(key.asInt());
+    if (ints_.erase(key.asInt()) > 0) touch(key.asInt());
   } else if (auto it = strs_.find(key.asString()); it != strs_.end()) {
     strs_.erase(it);
   }
@@ -258,19 +262,55 @@ std::size_t Table::size() const {
   return n;
 }
 
-std::size_t Table::length() const {
-  std::size_t n = 0;
-  auto it = ints_.find(1);
-  while (it != ints_.end() && it->first == static_cast<std::int64_t>(n + 1) && !it->second.isNil()) {
-    ++n;
+void Table::touch(std::int64_t key) {
+  // Only a slot at or below the border + 1 can move the border.
+  if (rescan_ || key < 1 || static_cast<std::uint64_t>(key) > border_ + 1) return;
+  if (!touched_.empty() && touched_.back() == key) return;
+  // A long run of touches without a length() in between (filling a table
+  // slot by slot) is settled by one walk instead, which costs no more than
+  // the touches did.
+  if (touched_.size() >= 64 && touched_.size() >= ints_.size()) {
+    touched_.clear();
+    rescan_ = true;
+    return;
+  }
+  touched_.push_back(key);
+}
+
+void Table::settleBorder() const {
+  if (rescan_) {
+    border_ = 0;
+    rescan_ = false;
+  } else if (touched_.empty()) {
+    return;
+  }
+  // Every entry below the border that is not touched is still there, so the
+  // border drops to just below the lowest touched slot that is now nil ...
+  for (std::int64_t key : touched_) {
+    if (static_cast<std::uint64_t>(key) > border_) continue;
+    auto it = ints_.find(key);
+    if (it == ints_.end() || it->second.isNil()) border_ = static_cast<std::size_t>(key - 1);
+  }
+  touched_.clear();
+  // ... and else it can only have grown.
+  auto it = ints_.find(static_cast<std::int64_t>(border_ + 1));
+  while (it != ints_.end() && it->first == static_cast<std::int64_t>(border_ + 1) && !it->second.isNil()) {
+    ++border_;
     ++it;
   }
-  return n;
+}
+
+std::size_t Table::length() const {
+  settleBorder();
+  return border_;
 }
 
 void Table::clear() {
   ints_.clear();
   strs_.clear();
+  border_ = 0;
+  touched_.clear();
+  rescan_ = false;
 }
 
 void Table::forEach(const std::function<void(const TableKey&, const Value&)>& fn) const {

@@ -29,6 +29,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace core {
 
@@ -133,7 +134,9 @@ class Value {
   bool boolOr(const TableKey& key, bool fallback) const;
 
   // List helpers over the keys 1, 2, 3 ... : length() counts the items before
-  // the first missing one; push() stores at length() + 1.
+  // the first missing one; push() stores at length() + 1. Both take constant
+  // time (amortised), so a loop that asks for the length at every pass stays
+  // linear.
   std::size_t length() const;
   void push(Value item);
 
@@ -163,7 +166,9 @@ class Table {
   using StrEntries = std::map<std::string, Value, std::less<>>;
 
   const Value& get(const TableKey& key) const;
-  // The entry's slot, created (nil) when missing.
+  // The entry's slot, created (nil) when missing. The slot is for the
+  // statement at hand: length() sees what is written into it until length()
+  // is next asked, not what a reference kept beyond that writes later.
   Value& at(const TableKey& key);
   void set(const TableKey& key, Value value);
   void erase(const TableKey& key);
@@ -184,8 +189,22 @@ class Table {
   const StrEntries& strEntries() const { return strs_; }
 
  private:
+  // Brings border_ up to date with the slots touched since it was last
+  // worked out.
+  void settleBorder() const;
+  void touch(std::int64_t key);
+
   IntEntries ints_;
   StrEntries strs_;
+  // The length as last worked out: the entries 1..border_ are there and not
+  // nil, and border_ + 1 is missing or nil, as long as no slot in touched_
+  // has changed.
+  mutable std::size_t border_ = 0;
+  // Whole-number keys set, erased or handed out by at() since then (any of
+  // them may now hold nil or a value); when too many pile up, rescan_ asks
+  // for the border to be worked out afresh instead.
+  mutable std::vector<std::int64_t> touched_;
+  mutable bool rescan_ = false;
 };
 
 // Whether a value is a table (list or map).

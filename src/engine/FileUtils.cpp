@@ -122,6 +122,73 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& name)
   return out.str();
 }
 
+std::string FileRead::problem() const {
+  switch (status) {
+    case Status::Ok: return {};
+    case Status::Missing: return "file not found";
+    case Status::TooLarge: return tooLargeMessage(static_cast<std::size_t>(bytes));
+    case Status::Unreadable: return "cannot be read";
+  }
+  return {};
+}
+
+FileRead FileUtils::readBounded(const std::string& name, std::size_t maxBytes) const {
+  const std::string full = fullPathForFilename(name);
+  if (full.empty()) return {};
+  return readBoundedAt(full, maxBytes);
+}
+
+FileRead FileUtils::readBoundedAt(const std::string& fullPath, std::size_t maxBytes) const {
+  FileRead r;
+  std::error_code ec;
+  if (fullPath.empty() || !fs::is_regular_file(fullPath, ec)) return r;
+  r.path = fullPath;
+  const std::uintmax_t size = fs::file_size(fullPath, ec);
+  if (!ec && size > maxBytes) {
+    r.status = FileRead::Status::TooLarge;
+    r.bytes = size;
+    return r;
+  }
+  std::ifstream in(fullPath, std::ios::binary);
+  if (!in) {
+    r.status = FileRead::Status::Unreadable;
+    return r;
+  }
+  // Read to the end but never more than one byte past the bound, so a file
+  // that grew since its size was taken is still refused instead of read whole.
+  std::string text;
+  if (!ec) text.reserve(static_cast<std::size_t>(size));
+  char chunk[65536];
+  while (text.size() <= maxBytes) {
+    in.read(chunk, sizeof chunk);
+    if (in.gcount() <= 0) break;
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) {
+    r.status = FileRead::Status::Unreadable;
+    return r;
+  }
+  if (text.size() > maxBytes) {
+    r.status = FileRead::Status::TooLarge;
+    r.bytes = text.size();
+    return r;
+  }
+  r.status = FileRead::Status::Ok;
+  r.text = std::move(text);
+  return r;
+}
+
+std::optional<std::string> FileUtils::keepAside(const std::string& fullPath) const {
+  for (int n = 1; n <= 100; ++n) {
+    const std::string to = fullPath + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+    if (renameFile(fullPath, to)) return to;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(to, ec))) break;  // the move itself failed: no other name will do better
+  }
+  logError("cannot keep the damaged file ", fullPath, " aside");
+  return std::nullopt;
+}
+
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
   fs::path target(fullPath);
   std::error_code ec;

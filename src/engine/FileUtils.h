@@ -8,7 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/InputLimits.h"
+
 namespace engine {
+
+// A whole file read with a bound on its size, for the files that come from
+// outside the game's own writing: scripts, tables, layouts, saves, settings.
+struct FileRead {
+  enum class Status { Ok, Missing, TooLarge, Unreadable };
+  Status status = Status::Missing;
+  std::string path;          // the file found; empty when missing
+  std::string text;          // its bytes, when read
+  std::uintmax_t bytes = 0;  // its size, when too large
+  bool ok() const { return status == Status::Ok; }
+  // What went wrong, for a message after the file's name: "file not found",
+  // "larger than 16 MB (N bytes), not read", "cannot be read"; "" when read.
+  std::string problem() const;
+};
 
 class FileUtils {
  public:
@@ -34,6 +50,13 @@ class FileUtils {
   bool isFileExist(const std::string& name) const;
 
   std::optional<std::string> getStringFromFile(const std::string& name) const;
+  // The file for `name` as getStringFromFile finds it, refused unread when it
+  // holds more than `maxBytes`.
+  FileRead readBounded(const std::string& name, std::size_t maxBytes = kMaxInputFileBytes) const;
+  // The file at exactly `fullPath` (no search), with the same bound: a slot or
+  // a settings file in the writable folder must never be stood in for by a
+  // file of the same name along the search paths.
+  FileRead readBoundedAt(const std::string& fullPath, std::size_t maxBytes = kMaxInputFileBytes) const;
   std::optional<std::vector<std::uint8_t>> getDataFromFile(const std::string& name) const;
 
   // Writes the whole file atomically: a temporary file in the same folder,
@@ -41,6 +64,10 @@ class FileUtils {
   // and false is returned. The folder is created when missing.
   bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
   bool appendStringToFile(const std::string& data, const std::string& fullPath) const;
+  // Moves a damaged file out of the way before it would be written over, so
+  // that nothing a player had is lost: "<path>.damaged", or "<path>.damaged-2"
+  // and on when that is taken. The new path, or none when it could not be moved.
+  std::optional<std::string> keepAside(const std::string& fullPath) const;
   // Deletes a file (or a link); false when nothing was deleted. A folder is never removed.
   bool removeFile(const std::string& fullPath) const;
 

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/FileUtils.h"
+#include "engine/InputLimits.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ UserDefault& UserDefault::instance() {
 
 void UserDefault::reset() {
   loaded_ = false;
+  keepAside_ = false;
   values_.clear();
 }
 
@@ -24,26 +26,44 @@ void UserDefault::load() {
   if (loaded_) return;
   loaded_ = true;
   values_.clear();
+  keepAside_ = false;
   auto& fu = FileUtils::instance();
-  auto text = fu.getStringFromFile(fu.getWritablePath() + kFileName);
-  if (!text) return;
-  std::istringstream in(*text);
+  const std::string path = fu.getWritablePath() + kFileName;
+  const FileRead file = fu.readBoundedAt(path);
+  if (file.status == FileRead::Status::Missing) return;
+  if (!file.ok()) {
+    // Nothing of it is taken; it is kept aside before the store is written again.
+    logError(path, ": ", file.problem(), "; the settings start at their defaults");
+    keepAside_ = true;
+    return;
+  }
+  std::istringstream in(file.text);
   std::string line;
+  int lineNo = 0;
   while (std::getline(in, line)) {
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // a file saved with CRLF line ends
+    if (line.empty()) continue;
     auto eq = line.rfind('=');
-    if (eq == std::string::npos || eq == 0) continue;
-    std::string value = line.substr(eq + 1);
-    if (!value.empty() && value.back() == '\r') value.pop_back();  // a file saved with CRLF line ends
-    if (value == "true") values_[line.substr(0, eq)] = true;
-    if (value == "false") values_[line.substr(0, eq)] = false;
+    const std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
+    if (eq == std::string::npos || eq == 0 || (value != "true" && value != "false")) {
+      logError(path, ": line ", lineNo, " \"", shownLine(line), "\" is not key=true or key=false; that line is ignored");
+      continue;
+    }
+    values_[line.substr(0, eq)] = value == "true";
   }
 }
 
-void UserDefault::save() const {
+void UserDefault::save() {
   std::string out;
   for (const auto& [k, v] : values_) out += k + "=" + (v ? "true" : "false") + "\n";
   auto& fu = FileUtils::instance();
-  fu.writeStringToFile(out, fu.getWritablePath() + kFileName);
+  const std::string path = fu.getWritablePath() + kFileName;
+  if (keepAside_) {
+    if (auto kept = fu.keepAside(path)) logError(path, ": the unreadable settings file is kept as ", *kept);
+    keepAside_ = false;
+  }
+  fu.writeStringToFile(out, path);
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "engine/FileUtils.h"
+#include "engine/InputLimits.h"
+#include "engine/Log.h"
 
 namespace engine {
 namespace {
@@ -27,33 +29,53 @@ bool parseBool(const std::string& text, bool& out) {
 
 }  // namespace
 
-WindowSettings WindowSettings::parse(const std::string& text) {
+WindowSettings WindowSettings::parse(const std::string& text, std::vector<std::string>* ignored) {
   WindowSettings s;
-  bool sawWidth = false, sawHeight = false;
+  auto leaveOut = [&](int lineNo, const std::string& line, const std::string& why) {
+    if (ignored) ignored->push_back("line " + std::to_string(lineNo) + " \"" + shownLine(line) + "\": " + why);
+  };
+  // The size, with the line each half came from.
+  int width = 0, height = 0, widthLine = 0, heightLine = 0;
+  std::string widthText, heightText;
   std::istringstream in(text);
   std::string line;
+  int lineNo = 0;
   while (std::getline(in, line)) {
+    ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
     const auto eq = line.find('=');
-    if (eq == std::string::npos) return {};
-    const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-    bool ok = false;
-    if (key == "width") {
-      ok = parseInt(value, kMinWidth, kMaxSide, s.width);
-      sawWidth = true;
-    } else if (key == "height") {
-      ok = parseInt(value, kMinHeight, kMaxSide, s.height);
-      sawHeight = true;
-    } else if (key == "maximized") {
-      ok = parseBool(value, s.maximized);
-    } else if (key == "fullscreen") {
-      ok = parseBool(value, s.fullscreen);
+    if (eq == std::string::npos) {
+      leaveOut(lineNo, line, "not a key=value line");
+      continue;
     }
-    if (!ok) return {};
+    const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (key == "width" || key == "height") {
+      const bool isWidth = key == "width";
+      int v = 0;
+      if (!parseInt(value, isWidth ? kMinWidth : kMinHeight, kMaxSide, v)) {
+        leaveOut(lineNo, line,
+                 "a " + key + " is a whole number from " + std::to_string(isWidth ? kMinWidth : kMinHeight) + " to " +
+                     std::to_string(kMaxSide));
+        continue;
+      }
+      (isWidth ? width : height) = v;
+      (isWidth ? widthLine : heightLine) = lineNo;
+      (isWidth ? widthText : heightText) = line;
+    } else if (key == "maximized" || key == "fullscreen") {
+      if (!parseBool(value, key == "maximized" ? s.maximized : s.fullscreen)) leaveOut(lineNo, line, "must be 0 or 1");
+    } else {
+      leaveOut(lineNo, line, "unknown key");
+    }
   }
-  // A size is only taken whole.
-  if (sawWidth != sawHeight) return {};
+  if (widthLine && heightLine) {
+    s.width = width;
+    s.height = height;
+  } else if (widthLine) {
+    leaveOut(widthLine, widthText, "a size is only taken with both width and height");
+  } else if (heightLine) {
+    leaveOut(heightLine, heightText, "a size is only taken with both width and height");
+  }
   return s;
 }
 
@@ -67,9 +89,16 @@ std::string WindowSettings::serialize() const {
 std::string WindowSettings::defaultPath() { return FileUtils::instance().getWritablePath() + "window.cfg"; }
 
 WindowSettings WindowSettings::load(const std::string& path) {
-  const auto text = FileUtils::instance().getStringFromFile(path);
-  if (!text) return {};
-  return parse(*text);
+  const FileRead file = FileUtils::instance().readBoundedAt(path);
+  if (file.status == FileRead::Status::Missing) return {};
+  if (!file.ok()) {
+    logError(path, ": ", file.problem(), "; the window opens at its default size");
+    return {};
+  }
+  std::vector<std::string> ignored;
+  const WindowSettings s = parse(file.text, &ignored);
+  for (const std::string& why : ignored) logError(path, ": ", why, "; that line is ignored");
+  return s;
 }
 
 bool WindowSettings::save(const std::string& path) const {

@@ -1,8 +1,10 @@
 #pragma once
 // The window's size and state between runs: a small text file in the
-// writable folder, one "key=value" a line. A missing, unreadable or damaged
-// file means the defaults; it is never an error the player sees.
+// writable folder, one "key=value" a line. A missing file means the defaults;
+// a damaged one keeps the lines that are understood, and each line it ignores
+// is named on the error log. It is never an error the player sees.
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,14 +23,17 @@ struct WindowSettings {
   static constexpr int kMinHeight = 266;
   static constexpr int kMaxSide = 16384;
 
-  // The settings in `text`; the defaults when any line is not understood or
-  // a value is out of range.
-  static WindowSettings parse(const std::string& text);
+  // The settings in `text`. A line that is not understood or whose value is
+  // out of range is left out (its key keeps the default), and so is a width
+  // or height without the other: a size is only taken whole. Each line left
+  // out is described in `ignored` when given ("line 3 \"color=blue\": unknown key").
+  static WindowSettings parse(const std::string& text, std::vector<std::string>* ignored = nullptr);
   std::string serialize() const;
 
   // The file in the writable folder.
   static std::string defaultPath();
-  // Reads `path` (defaults when it is missing or damaged).
+  // Reads `path`: the defaults when it is missing, too large or unreadable
+  // (logged), else what parse keeps, logging every line it ignores.
   static WindowSettings load(const std::string& path);
   // Writes `path` atomically; false when it could not be written.
   bool save(const std::string& path) const;

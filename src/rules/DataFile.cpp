@@ -32,21 +32,17 @@ const std::string& dataDir() { return dir(); }
 
 Json loadDataFile(const std::string& fileName) {
   auto& fu = engine::FileUtils::instance();
-  std::optional<std::string> text;
+  engine::FileRead file;
   if (!dir().empty()) {
     std::string d = dir();
     if (d.back() != '/') d += '/';
-    text = fu.getStringFromFile(d + fileName);
+    file = fu.readBounded(d + fileName);
   } else {
-    text = fu.getStringFromFile("quelt/data/" + fileName);
-    if (!text) text = fu.getStringFromFile("res/quelt/data/" + fileName);
+    file = fu.readBounded("quelt/data/" + fileName);
+    if (file.status == engine::FileRead::Status::Missing) file = fu.readBounded("res/quelt/data/" + fileName);
   }
-  if (!text) throw DataError(fileName, "", "", "file not found");
-  try {
-    return Json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw DataError(fileName, "", "", std::string("not valid JSON: ") + e.what());
-  }
+  if (!file.ok()) throw DataError(fileName, "", "", file.problem());
+  return parseJsonText(file.text, fileName);
 }
 
 RowReader::RowReader(std::string file, std::string row, const Json& value)

@@ -5,6 +5,8 @@
 // start-up with a message a person can act on.
 #include <nlohmann/json.hpp>
 
+#include "engine/InputLimits.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -70,8 +73,25 @@ std::string outOfRange(long long lo, long long hi);
 void setDataDir(std::string dir);
 const std::string& dataDir();
 
+// Parses the JSON text of a data or script file, naming `fileName` in every
+// failure (a DataError). A text nesting lists and records deeper than the
+// input bound is refused before it is parsed, with its line and column, so
+// that no walk over the parsed value can run out of stack.
+// `row`, when given, is named too (a text that holds one row).
+template <typename J = Json>
+J parseJsonText(std::string_view text, const std::string& fileName, const std::string& row = {}) {
+  if (auto fault = engine::jsonNestingFault(text)) throw DataError(fileName, row, "", *fault);
+  try {
+    return J::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    // Parse errors, and numbers too large for a double, alike.
+    throw DataError(fileName, row, "", std::string("not valid JSON: ") + e.what());
+  }
+}
+
 // Reads and parses one data file ("army.json"). Throws DataError when the file
-// is missing or is not valid JSON (with the parser's position).
+// is missing, larger than the input bound or not valid JSON (with the
+// parser's position).
 Json loadDataFile(const std::string& fileName);
 
 // Reads the columns of one row, naming file, row and key on every failure.

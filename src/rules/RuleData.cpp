@@ -63,13 +63,7 @@ void putRow(const std::string& file, const std::string& key, const Json& row) {
 }
 
 void putRow(const std::string& file, const std::string& key, const std::string& rowJson) {
-  Json row;
-  try {
-    row = Json::parse(rowJson);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw DataError(file, key, "", std::string("not valid JSON: ") + e.what());
-  }
-  putRow(file, key, row);
+  putRow(file, key, parseJsonText(rowJson, file, key));
 }
 
 void putRow(const std::string& file, const std::string& key, const char* rowJson) {

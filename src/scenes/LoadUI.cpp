@@ -3,7 +3,6 @@
 #include "core/EventConst.h"
 #include "core/EventMgr.h"
 #include "core/MainScene.h"
-#include "core/SaveText.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -50,9 +49,11 @@ bool LoadUI::init() {
   for (int slot = 1; slot <= 3; ++slot) {
     const std::string n = std::to_string(slot);
     // The slot's save is read, never applied, until its button is tapped.
-    auto rec = core::readSaveFile(world::GameData::slotPath(slotFile(slot)));
-    if (rec && !rec->isTable()) rec.reset();
-    records_[static_cast<std::size_t>(slot - 1)] = rec;
+    // A file that is there but cannot be read (or would be refused) says
+    // so: it is never shown as an empty slot.
+    world::GameData::SlotCheck check = world::GameData::checkSlot(slotFile(slot));
+    damaged_[static_cast<std::size_t>(slot - 1)] = check.state == world::GameData::SlotCheck::State::Damaged;
+    const auto& rec = records_[static_cast<std::size_t>(slot - 1)] = std::move(check.record);
     auto title = ui::UIHelper::seekNodeByName(ui_, "TitleLabel" + n);
     auto level = ui::UIHelper::seekNodeByName(ui_, "LevelLabel" + n);
     auto name = ui::UIHelper::seekNodeByName(ui_, "SavingNameLabel" + n);
@@ -61,6 +62,10 @@ bool LoadUI::init() {
       setText(title, rec->get("plotTitle").isString() ? rec->get("plotTitle").asString() : std::string());
       setText(level, "Lv." + firstLevel(*rec));
       setText(name, rec->get("savingName").isString() ? rec->get("savingName").asString() : std::string());
+    } else if (isDamaged(slot)) {
+      setText(title, world::GameData::DAMAGED_SLOT_TEXT);
+      for (const auto& node : {name, level})
+        if (node) node->setVisible(false);
     } else {
       for (const auto& node : {desc, title, name, level})
         if (node) node->setVisible(false);
@@ -76,6 +81,11 @@ bool LoadUI::init() {
 }
 
 void LoadUI::onSlot(int slot) {
+  if (isDamaged(slot)) {
+    // It is there but cannot be read: as a load that fails says.
+    ui::TipUtils::showTip("读取失败");
+    return;
+  }
   if (!record(slot)) {
     ui::TipUtils::showTip("暂无存档");
     return;

@@ -25,6 +25,8 @@ class LoadUI : public ui::TouchLayer {
 
   // Slot 1 to 3: the record read at construction, if any.
   const std::optional<core::Value>& record(int slot) const { return records_.at(static_cast<std::size_t>(slot - 1)); }
+  // Slot 1 to 3: whether its file was there but could not be read.
+  bool isDamaged(int slot) const { return damaged_.at(static_cast<std::size_t>(slot - 1)); }
   const engine::NodePtr& layout() const { return ui_; }
   // What the slot's button does.
   void onSlot(int slot);
@@ -34,6 +36,7 @@ class LoadUI : public ui::TouchLayer {
   std::function<void()> callback_;
   engine::NodePtr ui_;
   std::array<std::optional<core::Value>, 3> records_;
+  std::array<bool, 3> damaged_{};
 };
 
 }  // namespace scenes

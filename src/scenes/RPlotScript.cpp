@@ -6,6 +6,7 @@
 #include "rules/DataFile.h"
 #include "scenes/RPlotConst.h"
 #include "story/BattleScript.h"
+#include "story/ScriptPlace.h"
 
 namespace scenes {
 
@@ -68,42 +69,44 @@ bool isDirection(const std::string& d) { return d == "up" || d == "down" || d ==
 
 class Reader {
  public:
+  using Place = story::ScriptPlace;
+
   explicit Reader(std::string file) : file_(std::move(file)) {}
 
-  [[noreturn]] void fail(const std::string& where, const std::string& key, const std::string& what) const {
-    throw rules::DataError(file_, where, key, what);
+  [[noreturn]] void fail(const Place& where, const std::string& key, const std::string& what) const {
+    throw rules::DataError(file_, where.text(), key, what);
   }
 
-  std::string text(const Json& v, const std::string& at, const std::string& key) const {
+  std::string text(const Json& v, const Place& at, const std::string& key) const {
     if (!v.is_string()) fail(at, key, "must be a text");
     return v.get<std::string>();
   }
-  int whole(const Json& v, const std::string& at, const std::string& key) const {
+  int whole(const Json& v, const Place& at, const std::string& key) const {
     if (!v.is_number_integer()) fail(at, key, "must be a whole number");
     const auto n = rules::wholeIn(v, -1000000, 1000000);
     if (!n) fail(at, key, "out of range");
     return static_cast<int>(*n);
   }
-  void oneOf(const std::string& s, std::initializer_list<std::string_view> words, const std::string& at,
+  void oneOf(const std::string& s, std::initializer_list<std::string_view> words, const Place& at,
              const std::string& key) const {
     if (std::find(words.begin(), words.end(), s) == words.end()) fail(at, key, "\"" + s + "\" is not allowed here");
   }
-  void cell(const Json& v, const std::string& at, const std::string& key) const {
+  void cell(const Json& v, const Place& at, const std::string& key) const {
     const int n = whole(v, at, key);
     if (n < 0 || n > 100) fail(at, key, "a stage cell lies in 0..100");
   }
-  void dir(const Json& v, const std::string& at, const std::string& key) const {
+  void dir(const Json& v, const Place& at, const std::string& key) const {
     if (!isDirection(text(v, at, key))) fail(at, key, "a direction is up, down, left or right");
   }
-  void varName(const Json& v, const std::string& at, const std::string& key) const {
+  void varName(const Json& v, const Place& at, const std::string& key) const {
     if (!story::isVarName(text(v, at, key))) fail(at, key, "a plot variable is named Var<number>");
   }
 
-  core::Value value(const Json& j, const std::string& at, const std::string& key) const {
+  core::Value value(const Json& j, const Place& at, const std::string& key) const {
     return story::scriptValue(j, key, [&](const std::string& k) { fail(at, k, "null is not allowed"); });
   }
 
-  void checkArgs(const std::string& name, const Json& a, const std::string& at) const {
+  void checkArgs(const std::string& name, const Json& a, const Place& at) const {
     auto arg = [&](int i) -> const Json& { return a[static_cast<std::size_t>(i)]; };
     auto key = [](int i) { return "args[" + std::to_string(i + 1) + "]"; };
     const int n = static_cast<int>(a.size());
@@ -214,7 +217,7 @@ class Reader {
     return j.is_array() && !j.empty() && isRecord(j.front(), name);
   }
 
-  core::Value item(const Json& j, const std::string& at) const {
+  core::Value item(const Json& j, const Place& at) const {
     if (j.is_array()) return list(j, at, true);
     if (!j.is_object()) fail(at, "", "an item is a record {cmd, args} or a block of items");
     for (const auto& [k, v] : j.items())
@@ -240,14 +243,14 @@ class Reader {
   }
 
   // A section or a block. `isBlock` tells whether Else may open it.
-  core::Value list(const Json& j, const std::string& at, bool isBlock) const {
+  core::Value list(const Json& j, const Place& at, bool isBlock) const {
     if (!j.is_array()) fail(at, "", "must be a list of items");
     if (isBlock && j.empty()) fail(at, "", "a block holds at least one item");
     core::Value out = core::Value::newTable();
     const int n = static_cast<int>(j.size());
     for (int pos = 1; pos <= n; ++pos) {
       const Json& e = j[static_cast<std::size_t>(pos - 1)];
-      const std::string here = at + " item " + std::to_string(pos);
+      const Place here(at, " item ", pos);
       if (isRecord(e, "Else") && !(isBlock && pos == 1))
         fail(here, "cmd", "Else opens a block that follows a block opened by VarTest");
       if (opensWith(e, "Else") && (pos < 2 || !opensWith(j[static_cast<std::size_t>(pos - 2)], "VarTest")))
@@ -266,24 +269,20 @@ class Reader {
   }
 
   core::Value script(const std::string& src) const {
-    Json j;
-    try {
-      j = Json::parse(src);
-    } catch (const nlohmann::json::parse_error& e) {
-      fail("", "", std::string("not valid JSON: ") + e.what());
-    }
-    if (!j.is_array()) fail("", "", "a story script is a list of scenes");
+    const Json j = rules::parseJsonText<Json>(src, file_);
+    if (!j.is_array()) fail(Place(), "", "a story script is a list of scenes");
     core::Value plot = core::Value::newTable();
+    const Place top;
     int si = 0;
     for (const Json& scene : j) {
       ++si;
-      const std::string sat = "scene " + std::to_string(si);
+      const Place sat(top, "scene ", si);
       if (!scene.is_array()) fail(sat, "", "a scene is a list of sections");
       core::Value sections = core::Value::newTable();
       int ci = 0;
       for (const Json& section : scene) {
         ++ci;
-        sections.push(list(section, sat + " section " + std::to_string(ci), false));
+        sections.push(list(section, Place(sat, " section ", ci), false));
       }
       plot.push(sections);
     }
@@ -294,9 +293,7 @@ class Reader {
   std::string file_;
 };
 
-std::optional<std::string> readFile(const std::string& fileName) {
-  return story::readScriptText(dirRef(), "rplots", fileName);
-}
+engine::FileRead readFile(const std::string& fileName) { return story::readScriptText(dirRef(), "rplots", fileName); }
 
 }  // namespace
 
@@ -327,15 +324,16 @@ core::Value parseRPlotScript(const std::string& text, const std::string& fileNam
 core::Value loadRPlotScript(const std::string& index) {
   const auto name = rplotFileName(index);
   if (!name) throw rules::DataError("r_plot" + index, "", "index", "a story script index is two or three digits");
-  const auto text = readFile(*name);
-  if (!text) throw rules::DataError(*name, "", "", "story script not found");
-  return parseRPlotScript(*text, *name);
+  const engine::FileRead file = readFile(*name);
+  if (file.status == engine::FileRead::Status::Missing) throw rules::DataError(*name, "", "", "story script not found");
+  if (!file.ok()) throw rules::DataError(*name, "", "", file.problem());
+  return parseRPlotScript(file.text, *name);
 }
 
 std::vector<std::string> presentRPlotIndexes() {
   std::vector<std::string> out;
   auto consider = [&out](const std::string& index) {
-    if (readFile(*rplotFileName(index))) out.push_back(index);
+    if (readFile(*rplotFileName(index)).status != engine::FileRead::Status::Missing) out.push_back(index);
   };
   for (int i = 0; i < 100; ++i) consider(std::string{static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)});
   consider("999");

@@ -7,6 +7,7 @@
 #include "battlemap/PkView.h"
 #include "engine/FileUtils.h"
 #include "rules/DataFile.h"
+#include "story/ScriptPlace.h"
 
 namespace story {
 
@@ -102,40 +103,53 @@ std::string& dirRef() {
   return d;
 }
 
+// The key of argument i (from 0) as messages name it: "args[1]".
+std::string argKey(std::size_t i) { return "args[" + std::to_string(i + 1) + "]"; }
+
+// Whether `j` is an item record whose cmd is the text `name`; a cmd of any
+// other kind is the item reader's to refuse, with its place.
+bool isCmd(const Json& j, std::string_view name) {
+  if (!j.is_object()) return false;
+  auto it = j.find("cmd");
+  return it != j.end() && it->is_string() && it->get_ref<const std::string&>() == name;
+}
+
 // Reads one script file, naming the file and the place of every fault.
 class ScriptReader {
  public:
+  using Place = ScriptPlace;
+
   explicit ScriptReader(std::string file) : file_(std::move(file)) {}
 
-  [[noreturn]] void fail(const std::string& where, const std::string& key, const std::string& what) const {
-    throw rules::DataError(file_, where, key, what);
+  [[noreturn]] void fail(const Place& where, const std::string& key, const std::string& what) const {
+    throw rules::DataError(file_, where.text(), key, what);
   }
 
-  const Json& need(const Json& obj, const std::string& key, const std::string& where) const {
+  const Json& need(const Json& obj, const std::string& key, const Place& where) const {
     auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) fail(where, key, "missing");
     return *it;
   }
-  void onlyKeys(const Json& obj, std::initializer_list<std::string_view> keys, const std::string& where) const {
+  void onlyKeys(const Json& obj, std::initializer_list<std::string_view> keys, const Place& where) const {
     for (const auto& [k, v] : obj.items()) {
       if (std::find(keys.begin(), keys.end(), k) == keys.end()) fail(where, k, "unknown key");
     }
   }
-  std::string text(const Json& v, const std::string& where, const std::string& key) const {
+  std::string text(const Json& v, const Place& where, const std::string& key) const {
     if (!v.is_string()) fail(where, key, "must be a text");
     return v.get<std::string>();
   }
-  int whole(const Json& v, const std::string& where, const std::string& key) const {
+  int whole(const Json& v, const Place& where, const std::string& key) const {
     if (!v.is_number_integer()) fail(where, key, "must be a whole number");
     const auto n = rules::wholeIn(v, -1000000, 1000000);
     if (!n) fail(where, key, "out of range");
     return static_cast<int>(*n);
   }
-  bool flag(const Json& v, const std::string& where, const std::string& key) const {
+  bool flag(const Json& v, const Place& where, const std::string& key) const {
     if (!v.is_boolean()) fail(where, key, "must be true or false");
     return v.get<bool>();
   }
-  std::vector<std::string> texts(const Json& v, const std::string& where, const std::string& key) const {
+  std::vector<std::string> texts(const Json& v, const Place& where, const std::string& key) const {
     if (!v.is_array()) fail(where, key, "must be a list of texts");
     std::vector<std::string> out;
     for (const Json& e : v) out.push_back(text(e, where, key));
@@ -143,29 +157,30 @@ class ScriptReader {
   }
 
   // Any JSON value as a script value; null has no place in a script.
-  core::Value value(const Json& j, const std::string& where, const std::string& key) const {
+  core::Value value(const Json& j, const Place& where, const std::string& key) const {
     return scriptValue(j, key, [&](const std::string& k) { fail(where, k, "null is not allowed"); });
   }
 
   // ---- battlePrepare ----
 
   core::Value unitList(const Json& v, const std::string& key, bool needOne) const {
-    const std::string where = "battlePrepare";
+    const Place where("battlePrepare");
     if (!v.is_array()) fail(where, key, "must be a list of unit entries");
     if (needOne && v.empty()) fail(where, key, "needs at least one unit");
     core::Value list = core::Value::newTable();
     std::set<std::string> uids;
     std::set<int> indexes;
+    const Place top(key);
     int pos = 0;
     for (const Json& e : v) {
       ++pos;
-      const std::string at = key + "[" + std::to_string(pos) + "]";
+      const Place at(top, "[", pos, "]");
       list.push(unitEntry(e, at, pos, uids, indexes));
     }
     return list;
   }
 
-  core::Value unitEntry(const Json& e, const std::string& at, int pos, std::set<std::string>& uids,
+  core::Value unitEntry(const Json& e, const Place& at, int pos, std::set<std::string>& uids,
                         std::set<int>& indexes) const {
     if (!e.is_object()) fail(at, "", "a unit entry must be a record");
     onlyKeys(e,
@@ -183,7 +198,7 @@ class ScriptReader {
     if (e.contains("aiArgs")) {
       const Json& a = e["aiArgs"];
       if (!a.is_object()) fail(at, "aiArgs", "must be a record");
-      onlyKeys(a, {"fixRow", "fixCol", "fixTarget"}, at + ".aiArgs");
+      onlyKeys(a, {"fixRow", "fixCol", "fixTarget"}, Place(at, ".aiArgs"));
       if (a.contains("fixRow") && whole(a["fixRow"], at, "aiArgs.fixRow") < 1) fail(at, "aiArgs.fixRow", "from 1");
       if (a.contains("fixCol") && whole(a["fixCol"], at, "aiArgs.fixCol") < 1) fail(at, "aiArgs.fixCol", "from 1");
       if (a.contains("fixTarget")) text(a["fixTarget"], at, "aiArgs.fixTarget");
@@ -212,16 +227,16 @@ class ScriptReader {
   }
 
   std::vector<std::string> weathers(const Json& v, const std::string& key, bool allowCommon) const {
-    std::vector<std::string> out = texts(v, "battlePrepare", key);
+    const Place where("battlePrepare");
+    std::vector<std::string> out = texts(v, where, key);
     for (const std::string& w : out) {
-      if (!kWeathers.count(w) && !(allowCommon && w == "普通"))
-        fail("battlePrepare", key, "unknown weather \"" + w + "\"");
+      if (!kWeathers.count(w) && !(allowCommon && w == "普通")) fail(where, key, "unknown weather \"" + w + "\"");
     }
     return out;
   }
 
   world::BattleDefinition prepare(const Json& p, bool& hasFriends) const {
-    const std::string where = "battlePrepare";
+    const Place where("battlePrepare");
     if (!p.is_object()) fail(where, "", "must be a record");
     onlyKeys(p,
              {"battleName", "levelAdd", "mapId", "maxRounds", "weatherStart", "weatherType", "playerGeneralList",
@@ -249,24 +264,23 @@ class ScriptReader {
 
   // ---- Items ----
 
-  void varName(const Json& v, const std::string& at, const std::string& key) const {
+  void varName(const Json& v, const Place& at, const std::string& key) const {
     if (!v.is_string() || !isVarName(v.get<std::string>()))
       fail(at, key, "a variable is named \"Var\" followed by a number");
   }
-  void op(const Json& args, std::size_t i, const std::string& at) const {
-    const std::string key = "args[" + std::to_string(i + 1) + "]";
+  void op(const Json& args, std::size_t i, const Place& at) const {
     if (!args[i].is_string() || !kOperators.count(args[i].get<std::string>()))
-      fail(at, key, "the comparison is \"=\", \"<\" or \">=\"");
+      fail(at, argKey(i), "the comparison is \"=\", \"<\" or \">=\"");
   }
-  void number(const Json& args, std::size_t i, const std::string& at) const {
-    if (!args[i].is_number()) fail(at, "args[" + std::to_string(i + 1) + "]", "must be a number");
+  void number(const Json& args, std::size_t i, const Place& at) const {
+    if (!args[i].is_number()) fail(at, argKey(i), "must be a number");
   }
-  void textArg(const Json& args, std::size_t i, const std::string& at) const {
-    if (!args[i].is_string()) fail(at, "args[" + std::to_string(i + 1) + "]", "must be a text");
+  void textArg(const Json& args, std::size_t i, const Place& at) const {
+    if (!args[i].is_string()) fail(at, argKey(i), "must be a text");
   }
 
   // The checks of the arguments whose meaning the walk relies on.
-  void checkArgs(const PlotWord& w, const Json& args, const std::string& at) const {
+  void checkArgs(const PlotWord& w, const Json& args, const Place& at) const {
     const std::string_view n = w.name;
     if (n == "VarSet") {
       varName(args[0], at, "args[1]");
@@ -319,7 +333,7 @@ class ScriptReader {
     }
   }
 
-  core::Value item(const Json& j, const std::string& at) const {
+  core::Value item(const Json& j, const Place& at) const {
     if (j.is_array()) return list(j, at, true, true);
     if (!j.is_object()) fail(at, "", "an item is a record {cmd, args} or a list of items");
     onlyKeys(j, {"cmd", "args"}, at);
@@ -339,14 +353,14 @@ class ScriptReader {
     return value(j, at, "");
   }
 
-  core::Value list(const Json& j, const std::string& at, bool needOne, bool nested = false) const {
+  core::Value list(const Json& j, const Place& at, bool needOne, bool nested = false) const {
     if (!j.is_array()) fail(at, "", "must be a list of items");
     if (needOne && j.empty()) fail(at, "", "a nested list holds at least one item");
     core::Value out = core::Value::newTable();
     int pos = 0;
     for (const Json& e : j) {
       ++pos;
-      const std::string here = at + "[" + std::to_string(pos) + "]";
+      const Place here(at, "[", pos, "]");
       elsePlace(j, pos, here, nested);
       out.push(item(e, here));
     }
@@ -354,14 +368,14 @@ class ScriptReader {
   }
 
   static bool heads(const Json& list, std::string_view name) {
-    return list.is_array() && !list.empty() && list.front().is_object() && list.front().value("cmd", "") == name;
+    return list.is_array() && !list.empty() && isCmd(list.front(), name);
   }
 
   // Else stands first in a nested list right after a nested list headed by a
   // VarTest; anywhere else it could only stop the battle with an assertion.
-  void elsePlace(const Json& list, int pos, const std::string& here, bool nested) const {
+  void elsePlace(const Json& list, int pos, const Place& here, bool nested) const {
     const Json& e = list[static_cast<std::size_t>(pos - 1)];
-    if (e.is_object() && e.value("cmd", "") == "Else" && !(nested && pos == 1)) {
+    if (isCmd(e, "Else") && !(nested && pos == 1)) {
       fail(here, "cmd", "Else stands first in a nested list that follows a list headed by VarTest");
     }
     if (heads(e, "Else") && (pos < 2 || !heads(list[static_cast<std::size_t>(pos - 2)], "VarTest"))) {
@@ -370,35 +384,31 @@ class ScriptReader {
   }
 
   core::Value blocks(const Json& j) const {
-    const std::string key = "battleMiddlePlot";
-    if (!j.is_array()) fail(key, "", "must be a list of event blocks");
+    const Place top("battleMiddlePlot");
+    if (!j.is_array()) fail(top, "", "must be a list of event blocks");
     core::Value out = core::Value::newTable();
     int pos = 0;
     for (const Json& b : j) {
       ++pos;
-      const std::string at = key + " block " + std::to_string(pos);
+      const Place at(top, " block ", pos);
       if (!b.is_array() || b.empty()) fail(at, "", "an event block is a list of at least one item");
-      if (b.front().is_object() && b.front().value("cmd", "") == "Else") fail(at + "[1]", "cmd", "Else never heads a block");
+      if (isCmd(b.front(), "Else")) fail(Place(at, "[1]"), "cmd", "Else never heads a block");
       out.push(list(b, at, true));
     }
     return out;
   }
 
   BattleScript script(const std::string& text, const std::string& index) const {
-    Json j;
-    try {
-      j = Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-      fail("", "", std::string("not valid JSON: ") + e.what());
-    }
-    if (!j.is_object()) fail("", "", "a battle script is a record");
-    onlyKeys(j, {"battlePrepare", "battleStartPlot", "battleMiddlePlot", "battleEndPlot"}, "");
+    const Place whole;
+    const Json j = rules::parseJsonText(text, file_);
+    if (!j.is_object()) fail(whole, "", "a battle script is a record");
+    onlyKeys(j, {"battlePrepare", "battleStartPlot", "battleMiddlePlot", "battleEndPlot"}, whole);
     BattleScript s;
     s.index = index;
-    s.battlePrepare = prepare(need(j, "battlePrepare", ""), s.hasFriendList);
-    s.battleStartPlot = list(need(j, "battleStartPlot", ""), "battleStartPlot", false);
-    s.battleMiddlePlot = blocks(need(j, "battleMiddlePlot", ""));
-    if (j.contains("battleEndPlot")) s.battleEndPlot = list(j["battleEndPlot"], "battleEndPlot", false);
+    s.battlePrepare = prepare(need(j, "battlePrepare", whole), s.hasFriendList);
+    s.battleStartPlot = list(need(j, "battleStartPlot", whole), Place("battleStartPlot"), false);
+    s.battleMiddlePlot = blocks(need(j, "battleMiddlePlot", whole));
+    if (j.contains("battleEndPlot")) s.battleEndPlot = list(j["battleEndPlot"], Place("battleEndPlot"), false);
     return s;
   }
 
@@ -406,22 +416,21 @@ class ScriptReader {
   std::string file_;
 };
 
-std::optional<std::string> readScriptFile(const std::string& fileName) {
-  return readScriptText(dirRef(), "plots", fileName);
-}
+engine::FileRead readScriptFile(const std::string& fileName) { return readScriptText(dirRef(), "plots", fileName); }
 
 }  // namespace
 
-std::optional<std::string> readScriptText(const std::string& dirOverride, const std::string& folder,
-                                          const std::string& fileName) {
+engine::FileRead readScriptText(const std::string& dirOverride, const std::string& folder,
+                                const std::string& fileName) {
   auto& fu = engine::FileUtils::instance();
   if (!dirOverride.empty()) {
     std::string d = dirOverride;
     if (d.back() != '/') d += '/';
-    return fu.getStringFromFile(d + fileName);
+    return fu.readBounded(d + fileName);
   }
-  if (auto t = fu.getStringFromFile("quelt/data/" + folder + "/" + fileName)) return t;
-  return fu.getStringFromFile("res/quelt/data/" + folder + "/" + fileName);
+  engine::FileRead found = fu.readBounded("quelt/data/" + folder + "/" + fileName);
+  if (found.status != engine::FileRead::Status::Missing) return found;
+  return fu.readBounded("res/quelt/data/" + folder + "/" + fileName);
 }
 
 const std::vector<PlotWord>& plotVocabulary() { return kVocabulary; }
@@ -458,16 +467,16 @@ BattleScript parseBattleScript(const std::string& text, const std::string& fileN
 BattleScript loadBattleScript(const std::string& index) {
   const auto fileName = scriptFileName(index);
   if (!fileName) throw rules::DataError("s_plot" + index, "", "", "a script index is two digits");
-  const auto text = readScriptFile(*fileName);
-  if (!text) throw rules::DataError(*fileName, "", "", "file not found");
-  return parseBattleScript(*text, *fileName, index);
+  const engine::FileRead file = readScriptFile(*fileName);
+  if (!file.ok()) throw rules::DataError(*fileName, "", "", file.problem());
+  return parseBattleScript(file.text, *fileName, index);
 }
 
 std::vector<std::string> presentScriptIndexes() {
   std::vector<std::string> out;
   for (int i = 0; i < 100; ++i) {
     const std::string index{static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)};
-    if (readScriptFile(*scriptFileName(index))) out.push_back(index);
+    if (readScriptFile(*scriptFileName(index)).status != engine::FileRead::Status::Missing) out.push_back(index);
   }
   return out;
 }

@@ -26,13 +26,16 @@
 // name that is no action or guard, a wrong number of arguments, a variable
 // not named "Var<n>" or an operator other than "=", "<", ">=" refuses the
 // whole file with a rules::DataError naming the file, the place (block and
-// item) and the key. Nothing in a script is ever evaluated as code.
+// item) and the key. A file over 16 MB, or nesting lists and records deeper
+// than 64 levels, is refused before it is parsed. Nothing in a script is ever
+// evaluated as code.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/Value.h"
+#include "engine/FileUtils.h"
 #include "world/GameData.h"
 
 namespace story {
@@ -65,9 +68,10 @@ const std::string& scriptDir();
 
 // The text of a script file of the data folder `folder` ("plots"): from
 // `dirOverride` when it is set (tests), else "quelt/data/<folder>/" through
-// the search paths, then "res/quelt/data/<folder>/". None when missing.
-std::optional<std::string> readScriptText(const std::string& dirOverride, const std::string& folder,
-                                          const std::string& fileName);
+// the search paths, then "res/quelt/data/<folder>/". A file over the input
+// bound is refused unread.
+engine::FileRead readScriptText(const std::string& dirOverride, const std::string& folder,
+                                const std::string& fileName);
 
 // "s_plot01.json" for "01"; none unless the index is exactly two digits.
 std::optional<std::string> scriptFileName(std::string_view index);

@@ -361,6 +361,18 @@ class GameData : public GameDataFields {
   core::Value getSaveData(int index) const;
   // The full path of a slot file in the writable folder.
   static std::string slotPath(int index);
+  // What a slot file holds, read but not applied: nothing, a save the world
+  // state would take, or a damaged file (one that cannot be read or holds an
+  // invalid record; its file and reason are logged).
+  struct SlotCheck {
+    enum class State { Empty, Readable, Damaged };
+    State state = State::Empty;
+    std::optional<core::Value> record;  // when readable
+    std::string reason;                 // when damaged
+  };
+  static SlotCheck checkSlot(int index);
+  // What the load screens show for a damaged slot.
+  static constexpr const char* DAMAGED_SLOT_TEXT = "存档损坏";
 
   // ---- Battle set-up and phases ----
   // Records the battle, registers its units and makes its weather; the

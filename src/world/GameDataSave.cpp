@@ -697,7 +697,7 @@ core::Value GameData::buildSaveRecord(int index) {
   return rec;
 }
 
-bool GameData::save(bool, std::optional<int> index) {
+bool GameData::save(bool isAutoSaving, std::optional<int> index) {
   lastSaveOk = false;
   if (!index) {
     engine::logError("save refused: no slot given");
@@ -722,6 +722,18 @@ bool GameData::save(bool, std::optional<int> index) {
   } catch (const std::exception& e) {
     engine::logError("save refused: ", e.what());
     return false;
+  }
+  // A damaged slot is never written over unseen: it is kept aside first.
+  // The player who picks it in the save menu is shown that it is damaged; an
+  // autosave that cannot move it is refused rather than destroy it.
+  if (checkSlot(*index).state == SlotCheck::State::Damaged) {
+    const auto kept = engine::FileUtils::instance().keepAside(slotPath(*index));
+    if (kept) {
+      engine::logError("the damaged save ", slotPath(*index), " is kept as ", *kept);
+    } else if (isAutoSaving) {
+      engine::logError("autosave refused: the damaged save ", slotPath(*index), " cannot be kept aside");
+      return false;
+    }
   }
   Value copy = rec.deepCopy();
   if (!core::table::save(copy, slotPath(*index))) {
@@ -852,8 +864,40 @@ void GameData::rebuildBattle(const core::Value& source) {
   if (!storyMode) initMapView();
 }
 
+GameData::SlotCheck GameData::checkSlot(int index) {
+  SlotCheck out;
+  core::SaveTextError err;
+  auto rec = core::readSaveFile(slotPath(index), &err);  // logs a damaged file itself
+  if (!rec) {
+    if (err.kind == core::SaveTextError::Kind::Missing) return out;
+    out.state = SlotCheck::State::Damaged;
+    out.reason = err.describe();
+    return out;
+  }
+  // The cross-campaign record has a shape of its own; every other slot holds
+  // a campaign or story record, checked as a load would check it.
+  if (index != SLOT_RECORD) {
+    Reader r;
+    auto next = readCampaign(r, *rec);
+    if (next && holdsBattle(*next, *rec)) checkBattleExtras(r, *rec);
+    if (!next || !r.ok()) {
+      out.state = SlotCheck::State::Damaged;
+      out.reason = "invalid record: " + r.error();
+      engine::logError("damaged save file ", slotPath(index), ": ", out.reason);
+      return out;
+    }
+  }
+  out.state = SlotCheck::State::Readable;
+  out.record = std::move(rec);
+  return out;
+}
+
 bool GameData::save2(int count) {
   const Value rec = Value::record({{"count", count}, {"allDone", allDone}});
+  if (checkSlot(SLOT_RECORD).state == SlotCheck::State::Damaged) {
+    if (const auto kept = engine::FileUtils::instance().keepAside(slotPath(SLOT_RECORD)))
+      engine::logError("the damaged record ", slotPath(SLOT_RECORD), " is kept as ", *kept);
+  }
   if (!core::table::save(rec, slotPath(SLOT_RECORD))) {
     engine::logError("保存失败: slot ", SLOT_RECORD);
     return false;

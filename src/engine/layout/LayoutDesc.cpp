@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/FileUtils.h"
+#include "engine/InputLimits.h"
 
 namespace engine::layout {
 namespace {
@@ -341,6 +342,11 @@ const char* widgetTypeName(WidgetType t) {
 const WidgetDesc* WidgetDesc::find(std::string_view widgetName) const { return findIn(*this, widgetName); }
 
 LayoutDesc parseLayout(std::string_view text, const std::string& label) {
+  if (text.size() > kMaxInputFileBytes) throw LayoutError(label + ": " + tooLargeMessage(text.size()));
+  // Each widget level is two JSON levels (the widget and its "children"):
+  // this bound lets one widget past the widgets' own bound through, so that
+  // a layout nested a little too deep is told so in widgets.
+  if (auto fault = jsonNestingFault(text, 2 * kMaxDepth + 3)) throw LayoutError(label + ": " + *fault);
   Json doc;
   try {
     doc = Json::parse(text.begin(), text.end());
@@ -383,9 +389,9 @@ LayoutDesc parseLayout(std::string_view text, const std::string& label) {
 }
 
 LayoutDesc loadLayout(const std::string& path) {
-  auto text = FileUtils::instance().getStringFromFile(path);
-  if (!text) throw LayoutError(path + ": file not found");
-  return parseLayout(*text, path);
+  const FileRead file = FileUtils::instance().readBounded(path);
+  if (!file.ok()) throw LayoutError(path + ": " + file.problem());
+  return parseLayout(file.text, path);
 }
 
 }  // namespace engine::layout
