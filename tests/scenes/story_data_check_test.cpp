@@ -384,7 +384,7 @@ TEST_F(StoryDataCheckTest, EveryActorOfEveryShippedCampAnswersATapAllOverHisFigu
     world::GameData::shutdown();
     world::GeneralDataMgr::reset();
     world::GameData::init();
-    world::gameData().setPlotInfo("r", index);
+    world::gameData().setPlotInfo(core::PlotKind::Scene, index);
     if (auto v = vars.find(index); v != vars.end())
       for (const auto& name : v->second) world::gameData().setVar(name, core::Value(true));
     ui::ChatDialogUtils::clearLastDialog();
