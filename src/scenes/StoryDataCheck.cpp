@@ -4,7 +4,6 @@
 #include <compare>
 #include <cstdio>
 #include <map>
-#include <regex>
 #include <set>
 #include <utility>
 
@@ -79,9 +78,13 @@ const ArgTable& battleArgs() {
   return m;
 }
 
+// "无" (no music) or "Track" and one or more digits.
 bool isMusicName(const std::string& name) {
-  static const std::regex track("Track[0-9]+");
-  return name == "无" || std::regex_match(name, track);
+  constexpr std::string_view prefix = "Track";
+  if (name == "无") return true;
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string backgroundPath(const std::string& name) { return RPlotRunner::BACKGROUND_FOLDER + name + ".jpg"; }

@@ -657,7 +657,7 @@ TEST_F(StoryChapters01To16Test, EachOpeningPassesItsGivenStepsInOrder) {
 // background: a line for a missing actor would be skipped without a word.
 TEST_F(StoryChapters01To16Test, EveryScriptKeepsItsActorsOnTheStageAndSpeaksOnlyWithPlacedActors) {
   for (int n = 1; n <= 16; ++n) {
-    char index[3];
+    char index[12];  // room for any int
     std::snprintf(index, sizeof index, "%02d", n);
     SCOPED_TRACE(std::string("r_plot") + index);
     const Value plot = scenes::loadRPlotScript(index);
