@@ -126,7 +126,7 @@ void NewTurnView::endPlayerPhase() {
   }
   TurnLayer::start(gd.getCurRound());
   if (!gd.war.story && gd.curPlotInfo) {
-    gd.curPlotInfo->type = "s";
+    gd.curPlotInfo->kind = core::PlotKind::Battle;
     core::EventMgr::triggerEvent(EC::AUTO_SAVE_DATA);
   }
 }

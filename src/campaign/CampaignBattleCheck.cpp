@@ -53,7 +53,7 @@ void cmdBattleOver(story::PlotWalker& walker, story::PlotFlow flow) {
     runner->reloadMap();
   else
     engine::logError("campaign battle: no campaign map to come back to");
-  if (gd.curPlotInfo) gd.curPlotInfo->type = "r";
+  if (gd.curPlotInfo) gd.curPlotInfo->kind = core::PlotKind::Scene;
   gd.war.fires.clear();
   core::EventMgr::triggerEvent(EC::DISABLE_BUTTON_NEIZHENG, true);
   for (const std::string& city : playerCities()) {

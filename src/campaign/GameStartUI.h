@@ -93,7 +93,7 @@ class GameStartUI : public engine::Node {
   // would be taken for one of the game's generals is refused with a tip.
   void confirmName(bool withSound);
 
-  // ---- Parts ----
+  // ---- Widgets ----
   engine::NodePtr uiNode;
   engine::NodePtr rootNode;
   engine::widgets::ButtonPtr startButton, loadButton, pkButton, storyButton;

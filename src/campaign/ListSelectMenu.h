@@ -212,7 +212,7 @@ class ListSelectMenu : public ui::TouchLayer {
   // the panel root goes to the point of `background` under the screen's origin.
   void pos(const engine::NodePtr& background);
 
-  // ---- Parts ----
+  // ---- Widgets ----
   const engine::NodePtr& menuNode() const { return menuNode_; }
   // The panel itself (origin at its bottom-left corner), inside menuNode.
   const engine::NodePtr& panelNode() const { return panel_; }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "core/PlotKind.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 
@@ -56,8 +57,7 @@ struct SceneHooks {
   // map is then not made). plotHandOver: at every hand-over between two
   // plots, after the old one has gone and before the new one is made.
   std::function<bool(MainScene&)> enterStory;
-  std::function<void(const std::string& plotType, const std::string& plotIndex, const std::any& plotArgs)>
-      plotHandOver;
+  std::function<void(PlotKind plotKind, const std::string& plotIndex, const std::any& plotArgs)> plotHandOver;
 };
 
 struct WorldHooks {

@@ -39,15 +39,14 @@ void MainScene::onExit() {
   EventMgr::triggerEvent(EventConst::SCENE_EXIT);
 }
 
-PlotRunner MainScene::makeRunner(const std::string& plotType, const std::string& plotIndex,
-                                 const std::any& plotArgs) {
+PlotRunner MainScene::makeRunner(PlotKind plotKind, const std::string& plotIndex, const std::any& plotArgs) {
   const SceneHooks& hooks = sceneHooks();
-  if (plotType == "r") {
+  if (plotKind == PlotKind::Scene) {
     if (hooks.makeRPlotRunner) return hooks.makeRPlotRunner(plotIndex);
   } else if (hooks.makeSPlotRunner) {
     return hooks.makeSPlotRunner(plotIndex, plotArgs);
   }
-  engine::logError("no plot runner for plot ", plotType, plotIndex);
+  engine::logError("no plot runner for plot ", plotKindName(plotKind), plotIndex);
   return {};
 }
 
@@ -61,15 +60,15 @@ void MainScene::addRunner(PlotRunner runner) {
   if (plotRunner_.node) addChild(plotRunner_.node);
 }
 
-void MainScene::nextPlot(const std::string& plotType, const std::string& plotIndex, const std::any& plotArgs) {
+void MainScene::nextPlot(PlotKind plotKind, const std::string& plotIndex, const std::any& plotArgs) {
   const std::weak_ptr<MainScene> weak = std::static_pointer_cast<MainScene>(shared_from_this());
-  auto switchPlot = [weak, plotType, plotIndex, plotArgs]() {
+  auto switchPlot = [weak, plotKind, plotIndex, plotArgs]() {
     auto self = weak.lock();
     if (!self) return;
     self->removeRunner();
     removeMapView();
-    if (const auto& handOver = sceneHooks().plotHandOver) handOver(plotType, plotIndex, plotArgs);
-    self->addRunner(self->makeRunner(plotType, plotIndex, plotArgs));
+    if (const auto& handOver = sceneHooks().plotHandOver) handOver(plotKind, plotIndex, plotArgs);
+    self->addRunner(self->makeRunner(plotKind, plotIndex, plotArgs));
   };
   auto startPlot = [weak]() {
     auto self = weak.lock();
@@ -95,10 +94,10 @@ void MainScene::nextPlot(const std::string& plotType, const std::string& plotInd
   });
 }
 
-void MainScene::startPlot(const std::string& plotType, const std::string& plotIndex, const std::any& plotArgs) {
+void MainScene::startPlot(PlotKind plotKind, const std::string& plotIndex, const std::any& plotArgs) {
   removeRunner();
   removeMapView();
-  addRunner(makeRunner(plotType, plotIndex, plotArgs));
+  addRunner(makeRunner(plotKind, plotIndex, plotArgs));
   if (plotRunner_.run) plotRunner_.run();
 }
 

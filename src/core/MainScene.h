@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/AppHooks.h"
+#include "core/PlotKind.h"
 #include "engine/Scene.h"
 
 namespace core {
@@ -26,14 +27,14 @@ class MainScene : public engine::Scene {
 
   // Switches to another plot behind the cover transition: the screen is
   // covered, the current plot runner and the battle map view go, a story-scene
-  // runner ("r") or a battle-script runner (any other type) for `plotIndex`
+  // runner or a battle-script runner, as `plotKind` says, for `plotIndex`
   // is added, the screen is uncovered, the cover removed and the new runner
   // started. Without a cover the switch happens at once; a runner kind that
   // is not installed is logged and nothing new is added.
-  void nextPlot(const std::string& plotType, const std::string& plotIndex, const std::any& plotArgs = {});
+  void nextPlot(PlotKind plotKind, const std::string& plotIndex, const std::any& plotArgs = {});
   // The same switch at once, without the cover and without a hand-over (a
   // story resumed from a save).
-  void startPlot(const std::string& plotType, const std::string& plotIndex, const std::any& plotArgs = {});
+  void startPlot(PlotKind plotKind, const std::string& plotIndex, const std::any& plotArgs = {});
   // Takes the current plot runner and the battle map view away, starting nothing.
   void endPlot();
   // Replaces the current plot runner by the story-scene runner of "01" and
@@ -44,7 +45,7 @@ class MainScene : public engine::Scene {
   engine::NodePtr plotRunner() const { return plotRunner_.node; }
 
  private:
-  PlotRunner makeRunner(const std::string& plotType, const std::string& plotIndex, const std::any& plotArgs);
+  PlotRunner makeRunner(PlotKind plotKind, const std::string& plotIndex, const std::any& plotArgs);
   void removeRunner();
   void addRunner(PlotRunner runner);
 

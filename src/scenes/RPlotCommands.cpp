@@ -387,9 +387,9 @@ void RPlotRunner::cmdPlotJump(const core::Value& args, Next, core::Value, int) {
   const std::string name = text(args, 1);
   const std::string index = name.size() > 6 ? name.substr(6) : std::string();
   if (name.find("r_plot") != std::string::npos)
-    announceNextPlot("r", index, false);
+    announceNextPlot(core::PlotKind::Scene, index, false);
   else
-    announceNextPlot("s", index, true);
+    announceNextPlot(core::PlotKind::Battle, index, true);
   // Nothing after a jump runs.
 }
 

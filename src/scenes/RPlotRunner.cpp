@@ -172,7 +172,7 @@ void RPlotRunner::runScenes(const core::Value& plot, int skipSceneCounts) {
       const int i = state->i;
       if (i > static_cast<int>(state->plot.length())) {
         self->replaying_ = false;
-        if (self->isShowMenu_ != true) self->announceNextPlot("s", self->plotIndex_, true);
+        if (self->isShowMenu_ != true) self->announceNextPlot(core::PlotKind::Battle, self->plotIndex_, true);
         return;
       }
       core::EventMgr::triggerEvent(EC::UPDATE_SCENE_INDEX, i);
@@ -346,16 +346,16 @@ void RPlotRunner::runFightPressPlot(const core::Value& plot, std::optional<core:
   runPlot(plot, std::move(callback));
 }
 
-void RPlotRunner::announceNextPlot(const std::string& type, const std::string& index, bool withList) {
+void RPlotRunner::announceNextPlot(core::PlotKind kind, const std::string& index, bool withList) {
   ended_ = true;
   if (withList && playerList_)
-    core::EventMgr::triggerEvent(EC::NEXT_PLOT, type, index, *playerList_);
+    core::EventMgr::triggerEvent(EC::NEXT_PLOT, kind, index, *playerList_);
   else
-    core::EventMgr::triggerEvent(EC::NEXT_PLOT, type, index);
+    core::EventMgr::triggerEvent(EC::NEXT_PLOT, kind, index);
   if (nextPlotHandler_) {
     std::optional<core::Value> list;
     if (withList) list = playerList_;
-    nextPlotHandler_(*this, type, index, list);
+    nextPlotHandler_(*this, kind, index, list);
   }
 }
 
@@ -366,19 +366,20 @@ void installRPlotRunner() {
     auto runner = RPlotRunner::create(plotIndex);
     // Inside the main scene the next plot follows on the next frame, once
     // the command that announced it has returned.
-    runner->setNextPlotHandler([](RPlotRunner& self, const std::string& type, const std::string& index,
-                                  const std::optional<core::Value>& list) {
-      std::weak_ptr<engine::Node> weak = self.weak_from_this();
-      std::any args;
-      if (list) args = *list;
-      self.scheduleOnce(
-          [weak, type, index, args] {
-            auto me = weak.lock();
-            if (!me) return;
-            if (auto* main = dynamic_cast<core::MainScene*>(me->getParent())) handOverPlot(*main, type, index, args);
-          },
-          0, "rplot_next_plot");
-    });
+    runner->setNextPlotHandler(
+        [](RPlotRunner& self, core::PlotKind kind, const std::string& index, const std::optional<core::Value>& list) {
+          std::weak_ptr<engine::Node> weak = self.weak_from_this();
+          std::any args;
+          if (list) args = *list;
+          self.scheduleOnce(
+              [weak, kind, index, args] {
+                auto me = weak.lock();
+                if (!me) return;
+                if (auto* main = dynamic_cast<core::MainScene*>(me->getParent()))
+                  handOverPlot(*main, kind, index, args);
+              },
+              0, "rplot_next_plot");
+        });
     std::weak_ptr<RPlotRunner> weak = runner;
     return core::PlotRunner{runner, [weak] {
                               if (auto r = weak.lock()) r->run();

@@ -14,7 +14,7 @@
 // take items out of the list ahead of them (ChoiceDialog, the camp hand-offs)
 // never change the script itself.
 //
-// At the end the player raises NEXT_PLOT("s", index[, sortie list]) unless
+// At the end the player raises NEXT_PLOT(story battle, index[, sortie list]) unless
 // the camp bar is shown; inside the main scene it then hands over to the next
 // plot (MainScene::nextPlot). Leaving the scene raises PLOT_OVER once.
 //
@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/EventMgr.h"
+#include "core/PlotKind.h"
 #include "core/Value.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
@@ -79,7 +80,7 @@ class RPlotRunner : public engine::Node {
 
   // The player's hand-over when the script has announced the next plot
   // (default: the main scene's nextPlot, on the next frame).
-  using NextPlotHandler = std::function<void(RPlotRunner&, const std::string& type, const std::string& index,
+  using NextPlotHandler = std::function<void(RPlotRunner&, core::PlotKind kind, const std::string& index,
                                              const std::optional<core::Value>& playerList)>;
   void setNextPlotHandler(NextPlotHandler handler) { nextPlotHandler_ = std::move(handler); }
 
@@ -110,7 +111,7 @@ class RPlotRunner : public engine::Node {
   void stepList(const std::shared_ptr<ListRun>& run);
   // "r_plot30.json scene 2 section 1": where the script stands, for logs.
   std::string place() const;
-  void announceNextPlot(const std::string& type, const std::string& index, bool withList);
+  void announceNextPlot(core::PlotKind kind, const std::string& index, bool withList);
   void after(float seconds, Next next);
   RPlotRolePtr role(const std::string& roleId) const;
 

@@ -61,10 +61,10 @@ core::MainScene* mainScene() {
 }
 
 // The next plot on the next frame, once the step that asked for it has returned.
-void switchSoon(engine::Node& host, const std::string& type, const std::string& index, const std::any& args) {
+void switchSoon(engine::Node& host, core::PlotKind kind, const std::string& index, const std::any& args) {
   host.scheduleOnce(
-      [type, index, args] {
-        if (auto* main = mainScene()) handOverPlot(*main, type, index, args);
+      [kind, index, args] {
+        if (auto* main = mainScene()) handOverPlot(*main, kind, index, args);
       },
       0, "story_hand_over");
 }
@@ -79,7 +79,7 @@ void retryBattle(const std::string& index) {
   }
   std::any args;
   if (gd.storySortie.isTable()) args = gd.storySortie;
-  if (auto* main = mainScene()) main->nextPlot("s", index, args);
+  if (auto* main = mainScene()) main->nextPlot(core::PlotKind::Battle, index, args);
 }
 
 class LossPanel : public ui::TouchLayer {
@@ -149,8 +149,8 @@ void battleEnded(story::SPlotRunner& runner, bool won) {
     return;
   }
   std::weak_ptr<engine::Node> weak = runner.weak_from_this();
-  runner.runEndPlot([weak](const std::string& type, const std::string& index) {
-    if (auto self = weak.lock()) switchSoon(*self, type, index, {});
+  runner.runEndPlot([weak](core::PlotKind kind, const std::string& index) {
+    if (auto self = weak.lock()) switchSoon(*self, kind, index, {});
   });
 }
 
@@ -170,12 +170,12 @@ bool enterStory(core::MainScene& main) {
   else
     core::AudioMgr::stopMusic();
   const world::PlotInfo plot = gd.getPlotInfo();
-  if (plot.type == "s") {
+  if (plot.kind == core::PlotKind::Battle) {
     std::any args;
     if (gd.storySortie.isTable()) args = gd.storySortie;
-    main.startPlot("s", plot.index, args);
+    main.startPlot(core::PlotKind::Battle, plot.index, args);
   } else {
-    main.startPlot("r", plot.index.empty() ? FIRST_STORY_SCENE : plot.index);
+    main.startPlot(core::PlotKind::Scene, plot.index.empty() ? FIRST_STORY_SCENE : plot.index);
   }
   return true;
 }
@@ -188,13 +188,13 @@ std::string& chapterTitle() {
 
 // Between two plots of the story: the sortie and the world at a battle's
 // entry are kept, and the autosave is written.
-void plotHandOver(const std::string& type, const std::string& index, const std::any& args) {
+void plotHandOver(core::PlotKind kind, const std::string& index, const std::any& args) {
   world::GameData& gd = world::gameData();
   if (!gd.storyMode) return;
-  gd.setPlotInfo(type, index);
+  gd.setPlotInfo(kind, index);
   gd.storySortie = core::Value();
   gd.storyBattleEntry = core::Value();
-  if (type == "s") {
+  if (kind == core::PlotKind::Battle) {
     // The battle belongs to the chapter of the scene before it.
     if (!chapterTitle().empty()) gd.setPlotTitle(chapterTitle());
     if (const auto* list = std::any_cast<core::Value>(&args); list && list->isTable())
@@ -209,8 +209,9 @@ void plotHandOver(const std::string& type, const std::string& index, const std::
   if (!gd.save(true, world::SLOT_STORY_AUTO)) engine::logError("the story's autosave could not be written");
 }
 
-bool scriptWritten(const std::string& type, const std::string& index) {
-  const std::vector<std::string> present = type == "r" ? presentRPlotIndexes() : story::presentScriptIndexes();
+bool scriptWritten(core::PlotKind kind, const std::string& index) {
+  const std::vector<std::string> present =
+      kind == core::PlotKind::Scene ? presentRPlotIndexes() : story::presentScriptIndexes();
   return std::find(present.begin(), present.end(), index) != present.end();
 }
 
@@ -235,21 +236,21 @@ void openStoryLoad(engine::Node& parent, std::function<void()> closed) {
   parent.addChild(engine::make<LoadUI>(std::move(closed)), 1000);
 }
 
-void handOverPlot(core::MainScene& main, const std::string& type, const std::string& index, const std::any& args) {
+void handOverPlot(core::MainScene& main, core::PlotKind kind, const std::string& index, const std::any& args) {
   chapterTitle() = world::gameData().getPlotTitle();
-  if (world::gameData().storyMode && type == "s" && index == LAST_STORY_SCENE) {
+  if (world::gameData().storyMode && kind == core::PlotKind::Battle && index == LAST_STORY_SCENE) {
     showEnding();
     return;
   }
-  if (world::gameData().storyMode && !scriptWritten(type, index)) {
+  if (world::gameData().storyMode && !scriptWritten(kind, index)) {
     main.endPlot();
-    plotHandOver(type, index, args);
+    plotHandOver(kind, index, args);
     ui::SceneDialogUtils::ShowDialog(UNWRITTEN_TEXT, [] {
       engine::Director::instance().replaceScene(core::GameStartScene::create());
     });
     return;
   }
-  main.nextPlot(type, index, args);
+  main.nextPlot(kind, index, args);
 }
 
 engine::NodePtr showLossPanel(const std::string& index) {

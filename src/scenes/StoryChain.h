@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 
+#include "core/PlotKind.h"
 #include "engine/Node.h"
 
 namespace core {
@@ -53,8 +54,7 @@ void openStoryLoad(engine::Node& parent, std::function<void()> closed = nullptr)
 // after the last scene; where the next script is not written yet, the
 // autosave of the hand-over, UNWRITTEN_TEXT and the title (loading that save
 // goes on once it is); else the main scene's switch to the next plot.
-void handOverPlot(core::MainScene& main, const std::string& type, const std::string& index,
-                  const std::any& args);
+void handOverPlot(core::MainScene& main, core::PlotKind kind, const std::string& index, const std::any& args);
 
 // The lost battle's panel on the running scene: RETRY_TEXT fights the battle
 // of `index` again as it was entered, LOAD_TEXT opens the story load screen.

@@ -4,10 +4,11 @@
 #include <compare>
 #include <cstdio>
 #include <map>
-#include <regex>
 #include <set>
+#include <utility>
 
 #include "core/Config.h"
+#include "core/PlotKind.h"
 #include "core/Startup.h"
 #include "engine/FileUtils.h"
 #include "engine/ImageSize.h"
@@ -77,9 +78,13 @@ const ArgTable& battleArgs() {
   return m;
 }
 
+// "无" (no music) or "Track" and one or more digits.
 bool isMusicName(const std::string& name) {
-  static const std::regex track("Track[0-9]+");
-  return name == "无" || std::regex_match(name, track);
+  constexpr std::string_view prefix = "Track";
+  if (name == "无") return true;
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string backgroundPath(const std::string& name) { return RPlotRunner::BACKGROUND_FOLDER + name + ".jpg"; }
@@ -699,35 +704,39 @@ std::vector<std::string> checkStoryData(const std::vector<NamedStoryScript>& sce
   std::vector<std::string> problems = std::move(c.problems);
 
   // Each scene's stage, and where each script goes on to.
-  std::map<std::string, std::set<std::string>> next;  // "r01" -> {"s01", "s00"}
+  using core::PlotKind;
+  using PlotKey = std::pair<PlotKind, std::string>;  // a plot and its index
+  std::map<PlotKey, std::set<PlotKey>> next;         // scene 01 -> {battle 01, battle 00}
   for (const auto& s : scenes) {
     StageWalk walk(s.file, lookups, options.view, problems);
     walk.script(s.plot);
     const std::string index = indexOf(s.file.substr(0, s.file.find('.')));
-    auto& to = next["r" + index];
-    if (walk.reachesEnd) to.insert("s" + index);
-    for (const auto& j : walk.jumps) to.insert((j.rfind("r_plot", 0) == 0 ? "r" : "s") + indexOf(j));
+    auto& to = next[{PlotKind::Scene, index}];
+    if (walk.reachesEnd) to.insert({PlotKind::Battle, index});
+    for (const auto& j : walk.jumps)
+      to.insert({j.rfind("r_plot", 0) == 0 ? PlotKind::Scene : PlotKind::Battle, indexOf(j)});
   }
   for (const auto* b : battles) {
     std::set<std::string> jumps;
     for (const core::Value* l : {&b->battleStartPlot, &b->battleMiddlePlot, &b->battleEndPlot}) battleJumps(*l, jumps);
-    auto& to = next["s" + b->index];
+    auto& to = next[{PlotKind::Battle, b->index}];
     if (jumps.empty()) {
-      if (const auto n = std::stoi(b->index) + 1; n <= 99) to.insert("r" + twoDigits(n));
+      if (const auto n = std::stoi(b->index) + 1; n <= 99) to.insert({PlotKind::Scene, twoDigits(n)});
     }
-    for (const auto& j : jumps) to.insert("r" + j);
+    for (const auto& j : jumps) to.insert({PlotKind::Scene, j});
   }
 
   // The chain from its first scene: every script it reaches must be there.
   if (!options.firstScene.empty()) {
-    auto fileOf = [](const std::string& key) {
-      return (key[0] == 'r' ? "r_plot" : "s_plot") + key.substr(1) + ".json";
+    auto fileOf = [](const PlotKey& key) {
+      return (key.first == PlotKind::Scene ? "r_plot" : "s_plot") + key.second + ".json";
     };
-    std::set<std::string> reached{"r" + options.firstScene};
-    std::vector<std::string> todo{"r" + options.firstScene};
-    std::map<std::string, std::string> from;
+    const PlotKey first{PlotKind::Scene, options.firstScene};
+    std::set<PlotKey> reached{first};
+    std::vector<PlotKey> todo{first};
+    std::map<PlotKey, PlotKey> from;
     while (!todo.empty()) {
-      const std::string key = todo.back();
+      const PlotKey key = todo.back();
       todo.pop_back();
       auto it = next.find(key);
       if (it == next.end()) {
@@ -736,7 +745,7 @@ std::vector<std::string> checkStoryData(const std::vector<NamedStoryScript>& sce
         continue;
       }
       // The last scene's end is the ending, not a battle.
-      if (key == "r" + options.lastScene) continue;
+      if (key == PlotKey{PlotKind::Scene, options.lastScene}) continue;
       for (const auto& to : it->second)
         if (reached.insert(to).second) {
           from[to] = key;

@@ -194,13 +194,13 @@ void SPlotRunner::storyOutcome() {
 
 void SPlotRunner::runPlot(const core::Value& list, Next cb) { walker_->runPlot(list, std::move(cb)); }
 
-void SPlotRunner::runEndPlot(std::function<void(const std::string& type, const std::string& index)> then) {
+void SPlotRunner::runEndPlot(std::function<void(core::PlotKind kind, const std::string& index)> then) {
   auto self = std::static_pointer_cast<SPlotRunner>(shared_from_this());
   runPlot(battleEndPlot, [self, then] {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d", self->nextPlotIndex);
-    core::EventMgr::triggerEvent(EC::NEXT_PLOT, std::string("r"), std::string(buf));
-    if (then) then("r", buf);
+    core::EventMgr::triggerEvent(EC::NEXT_PLOT, core::PlotKind::Scene, std::string(buf));
+    if (then) then(core::PlotKind::Scene, buf);
   });
 }
 

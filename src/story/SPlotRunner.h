@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/EventMgr.h"
+#include "core/PlotKind.h"
 #include "core/Value.h"
 #include "engine/Node.h"
 #include "story/BattleScript.h"
@@ -43,9 +44,9 @@ class SPlotRunner : public engine::Node {
   // The check: every block, then cb (not called when a block ends the battle).
   void checkConditions(Next cb);
   void runPlot(const core::Value& list, Next cb);
-  // The closing list, then NEXT_PLOT("r", nextPlotIndex as two digits), then
-  // `then` with the same type and index.
-  void runEndPlot(std::function<void(const std::string& type, const std::string& index)> then = {});
+  // The closing list, then NEXT_PLOT(story scene, nextPlotIndex as two
+  // digits), then `then` with the same kind and index.
+  void runEndPlot(std::function<void(core::PlotKind kind, const std::string& index)> then = {});
 
   void onExit() override;
 
@@ -126,7 +127,7 @@ const StoryBattleHooks& storyBattleHooks();
 core::Value sortieToEntries(const core::Value& sortie);
 
 // The story battle end: sounds unloaded, the first tiger battle's reward,
-// the battle map removed, the plot position "r", fires and the story flag
+// the battle map removed, the plot position a story scene, fires and the story flag
 // dropped, the home-base bar shown and rebuilt with its buttons on,
 // BATTLE_OVER and the slot-1 save. Sets the walker's battle-over flag.
 void storyBattleOver(PlotWalker& walker);

@@ -102,7 +102,7 @@ void storyBattleOver(PlotWalker& walker) {
   }
 
   gd.removeMapView();
-  if (gd.curPlotInfo) gd.curPlotInfo->type = "r";
+  if (gd.curPlotInfo) gd.curPlotInfo->kind = core::PlotKind::Scene;
   gd.war.fires.clear();
   gd.war.story = false;
 

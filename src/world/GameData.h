@@ -37,6 +37,7 @@
 #include "core/AStar.h"
 #include "core/AudioMgr.h"
 #include "core/EventMgr.h"
+#include "core/PlotKind.h"
 #include "core/Value.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -66,10 +67,10 @@ struct EquipItem {
   bool operator==(const EquipItem&) const = default;
 };
 
-// The plot position: type "r" outside battles, "s" inside one; index a
-// two-digit text ("05").
+// The plot position: a story scene outside battles, a story battle inside
+// one; index a two-digit text ("05").
 struct PlotInfo {
-  std::string type = "r";
+  core::PlotKind kind = core::PlotKind::Scene;
   std::string index = "00";
   bool operator==(const PlotInfo&) const = default;
 };
@@ -338,8 +339,8 @@ class GameData : public GameDataFields {
 
   // ---- Saves ----
   // Writes a campaign slot (1, 2, 11, 12 or 13) or a story slot (31 to 33);
-  // slot 1 and the story slots with the plot type "s" also hold the running
-  // battle. False, with the slot file as it was, when the slot is not one of
+  // slot 1 and the story slots at a story battle's plot position also hold
+  // the running battle. False, with the slot file as it was, when the slot is not one of
   // these or the record cannot be written whole.
   bool save(bool isAutoSaving, std::optional<int> index);
   // The autosave: slot 1, or the story's autosave in story mode.
@@ -442,7 +443,8 @@ class GameData : public GameDataFields {
                  const std::vector<std::string>& falseConditions = {}) const;
   // Removes the battle-local variables "Var<N>" with N below 256.
   void clearLocalVars();
-  void setPlotInfo(const std::string& plotType, const std::string& plotIndex);
+  void setPlotInfo(core::PlotKind kind, const std::string& plotIndex);
+  // The plot position; a story scene with an empty index when there is none.
   PlotInfo getPlotInfo() const;
   bool isRPlot() const;
   void setSceneName(std::string name) { sceneName = std::move(name); }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/EventMgr.h"
+#include "core/PlotKind.h"
 #include "engine/Log.h"
 #include "world/GameData.h"
 
@@ -33,7 +34,14 @@ bool boolArg(const EventArgs& a, std::size_t i) {
 void GameData::registerEvents() {
   events_.clear();
   events_.add(
-      EC::NEXT_PLOT, [this](const EventArgs& a) { setPlotInfo(textArg(a, 0), textArg(a, 1)); }, EC::PRIO_HIGH);
+      EC::NEXT_PLOT,
+      [this](const EventArgs& a) {
+        if (const auto* kind = core::eventArg<core::PlotKind>(a, 0))
+          setPlotInfo(*kind, textArg(a, 1));
+        else
+          engine::logError("NEXT_PLOT without a plot kind; the plot position stays");
+      },
+      EC::PRIO_HIGH);
   events_.add(EC::PLOT_OVER, [this](const EventArgs&) { plotOver(); });
   events_.add(EC::ADD_PLAYER, [this](const EventArgs& a) {
     // The story scenes pass true or the word "add".

@@ -166,13 +166,13 @@ void GameData::clearLocalVars() {
 
 // ---------------------------------------------------------------- plot position
 
-void GameData::setPlotInfo(const std::string& plotType, const std::string& plotIndex) {
-  curPlotInfo = PlotInfo{plotType, plotIndex};
+void GameData::setPlotInfo(core::PlotKind kind, const std::string& plotIndex) {
+  curPlotInfo = PlotInfo{kind, plotIndex};
 }
 
-PlotInfo GameData::getPlotInfo() const { return curPlotInfo ? *curPlotInfo : PlotInfo{"", ""}; }
+PlotInfo GameData::getPlotInfo() const { return curPlotInfo ? *curPlotInfo : PlotInfo{core::PlotKind::Scene, ""}; }
 
-bool GameData::isRPlot() const { return curPlotInfo && curPlotInfo->type == "r"; }
+bool GameData::isRPlot() const { return curPlotInfo && curPlotInfo->kind == core::PlotKind::Scene; }
 
 int GameData::getSkipSceneCounts() const { return sceneIndex ? *sceneIndex - 1 : 0; }
 

@@ -55,7 +55,7 @@ void GameData::newGame() {
   money = 1000;
   shengwang = 40;
   careerism = 50;
-  curPlotInfo = PlotInfo{"r", "00"};
+  curPlotInfo = PlotInfo{core::PlotKind::Scene, "00"};
   xiuxiCount.reset();
   tempChuZhanWJ.clear();
   chubingCity.clear();
@@ -84,7 +84,7 @@ void GameData::newGame() {
 void GameData::newStory() {
   newGame();
   storyMode = true;
-  curPlotInfo = PlotInfo{"r", "01"};
+  curPlotInfo = PlotInfo{core::PlotKind::Scene, "01"};
   nandu = "普通";
   // The lead is the protagonist record: his name, the army type of his own
   // general row, the first level and even base rates.

@@ -325,11 +325,12 @@ std::optional<PlotInfo> readPlotInfo(Reader& r, const Value& v) {
   auto type = r.text(v.get("type"), "curPlotInfo.type");
   auto index = r.text(v.get("index"), "curPlotInfo.index");
   if (!type || !index) return std::nullopt;
-  if (*type != "r" && *type != "s") {
-    r.fail("curPlotInfo.type", "neither \"r\" nor \"s\": " + *type);
+  try {
+    return PlotInfo{core::plotKindFromName(*type), *index};
+  } catch (const core::BadPlotKind& e) {
+    r.fail("curPlotInfo.type", e.what());
     return std::nullopt;
   }
-  return PlotInfo{*type, *index};
 }
 
 std::optional<BattleInfo> readBattleInfo(Reader& r, const Value& v) {
@@ -604,7 +605,7 @@ bool isCampaignSlot(int index) {
 // the campaign does; a story save in a battle's plot position holds one only
 // when the battle had begun (the hand-over into a battle saves before it).
 bool holdsBattle(const CampaignRecord& c, const Value& rec) {
-  if (!c.curPlotInfo || c.curPlotInfo->type != "s") return false;
+  if (!c.curPlotInfo || c.curPlotInfo->kind != core::PlotKind::Battle) return false;
   return !c.storyMode || rec.has("battleInfo");
 }
 
@@ -627,7 +628,8 @@ std::string GameData::slotPath(int index) {
 
 core::Value GameData::buildSaveRecord(int index) {
   using namespace saveform;
-  if ((index == SLOT_CAMPAIGN || (index > 10 && !isStorySlot(index))) && curPlotInfo) curPlotInfo->type = "r";
+  if ((index == SLOT_CAMPAIGN || (index > 10 && !isStorySlot(index))) && curPlotInfo)
+    curPlotInfo->kind = core::PlotKind::Scene;
 
   Value rec = Value::newTable();
   rec["PLD"] = intMapValue(PLD);
@@ -648,7 +650,9 @@ core::Value GameData::buildSaveRecord(int index) {
   if (money) rec["money"] = *money;
   rec["shengwang"] = shengwang;
   rec["careerism"] = careerism;
-  if (curPlotInfo) rec["curPlotInfo"] = Value::record({{"type", curPlotInfo->type}, {"index", curPlotInfo->index}});
+  if (curPlotInfo)
+    rec["curPlotInfo"] =
+        Value::record({{"type", std::string(core::plotKindName(curPlotInfo->kind))}, {"index", curPlotInfo->index}});
   if (sceneIndex) rec["sceneIndex"] = *sceneIndex;
   if (sectionIndex) rec["sectionIndex"] = *sectionIndex;
   if (sceneName) rec["sceneName"] = *sceneName;
@@ -678,7 +682,7 @@ core::Value GameData::buildSaveRecord(int index) {
   }
 
   const bool battleSlot = index == SLOT_BATTLE || isStorySlot(index);
-  if (curPlotInfo && curPlotInfo->type == "s" && battleSlot && battleInfo) {
+  if (curPlotInfo && curPlotInfo->kind == core::PlotKind::Battle && battleSlot && battleInfo) {
     if (storyMode && storyBattleEntry.isTable()) rec["battleEntry"] = storyBattleEntry.deepCopy();
     rec["savingName"] = battleInfo->battleName + " 第" + std::to_string(battleInfo->curRound) + "回合";
     rec["skipBattleStartPlot"] = true;
@@ -711,7 +715,7 @@ bool GameData::save(bool isAutoSaving, std::optional<int> index) {
     engine::logError("save refused: no campaign to save");
     return false;
   }
-  if (*index == SLOT_BATTLE && curPlotInfo->type == "s" && !battleInfo) {
+  if (*index == SLOT_BATTLE && curPlotInfo->kind == core::PlotKind::Battle && !battleInfo) {
     // A battle save that holds no battle could never be loaded again.
     engine::logError("save refused: the plot is in a battle but no battle is set up");
     return false;

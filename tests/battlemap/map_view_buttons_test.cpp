@@ -64,14 +64,14 @@ TEST_F(TurnButtons, TheAutosaveIsWrittenOnlyOutsideStoryBattlesWithAPlotPosition
     log.clear();
     gd().removeMapView();
     gd().curPlotInfo.reset();
-    if (c.plot) gd().curPlotInfo = world::PlotInfo{"r", "05"};
+    if (c.plot) gd().curPlotInfo = world::PlotInfo{core::PlotKind::Scene, "05"};
     auto view = startBattle(Value::list({unit("主角")}), Value::list({unit("步兵6")}), Value::newTable(), c.story);
     endOpening();
     log.watch({EC::AUTO_SAVE_DATA});
     view->turnView->onEndTurn();
     EXPECT_EQ(log.count(EC::AUTO_SAVE_DATA), c.saved ? 1u : 0u);
     if (c.saved) {
-      EXPECT_EQ(gd().curPlotInfo->type, "s");
+      EXPECT_EQ(gd().curPlotInfo->kind, core::PlotKind::Battle);
     }
     advance(2);
   }

@@ -59,7 +59,7 @@ class CampaignCheck : public CampaignBattleTest {
   void attackWorld() {
     city("主角", "新野", {"主角", "Helvane", "Junessa", "Junessa"}, {{"步兵", 1}});
     city("蜀汉", "襄阳", {"泰坦1"});
-    gd().curPlotInfo = world::PlotInfo{"r", "00"};
+    gd().curPlotInfo = world::PlotInfo{core::PlotKind::Scene, "00"};
   }
 
   campaign::BigMapRunnerPtr runner_;
@@ -111,7 +111,7 @@ TEST_F(CampaignCheck, WhenBothSidesAreGoneOnlyTheWinApplies) {
   EXPECT_EQ(raised, (std::vector<std::string>{"add_nontouch_layer:战中检测剧情", "battle_over",
                                               "remove_nontouch_layer:战中检测剧情", "disable_button_neizheng:true"}));
   EXPECT_DOUBLE_EQ(engine::Director::instance().getAnimationInterval(), 1.0 / 30);
-  EXPECT_EQ(gd().curPlotInfo->type, "r");
+  EXPECT_EQ(gd().curPlotInfo->kind, core::PlotKind::Scene);
   EXPECT_TRUE(gd().war.fires.empty());
   // Repeated roster entries go, the first of each staying.
   EXPECT_EQ(roster("新野"), (UidList{"主角", "Junessa"}));
@@ -182,7 +182,7 @@ TEST_F(CampaignWholeBattle, AnAttackWonAndADefenceLostEndOnTheCampaignMap) {
     city("主角", "新野", {"主角", "Helvane", "Junessa"});
     if (!c.onlyCity) city("主角", "江州", {"Rennoth"});
     city("蜀汉", "襄阳", {"泰坦1"});
-    gd().curPlotInfo = world::PlotInfo{"r", "00"};
+    gd().curPlotInfo = world::PlotInfo{core::PlotKind::Scene, "00"};
     ASSERT_TRUE(gd().save(false, world::SLOT_CAMPAIGN));
     runner_->LoadChengChi();
     raised.clear();
@@ -221,11 +221,11 @@ TEST_F(CampaignWholeBattle, AnAttackWonAndADefenceLostEndOnTheCampaignMap) {
 TEST_F(CampaignWholeBattle, ABattleRestoredFromItsSaveKnowsItsGarrison) {
   city("主角", "新野", {"主角", "Helvane", "Junessa"});
   city("蜀汉", "襄阳", {"泰坦1"});
-  gd().curPlotInfo = world::PlotInfo{"r", "00"};
+  gd().curPlotInfo = world::PlotInfo{core::PlotKind::Scene, "00"};
   core::EventMgr::triggerEvent(EC::START_WAR, sortie({"主角", "Helvane"}), std::string("新野"), std::string("襄阳"));
   ASSERT_TRUE(view());
   advance(0.1);
-  gd().curPlotInfo->type = "s";
+  gd().curPlotInfo->kind = core::PlotKind::Battle;
   ASSERT_TRUE(gd().save(true, world::SLOT_BATTLE));
   // Another battle of this process left its garrison behind.
   gd().removeMapView();
@@ -254,7 +254,7 @@ TEST_F(CampaignWholeBattle, TheLastEnemysDeathCheckEndsTheBattleThere) {
   city("主角", "新野", {"主角", "Helvane"});
   city("蜀汉", "襄阳", {"泰坦1"});
   city("蜀汉", "江夏", {"Corvath"});
-  gd().curPlotInfo = world::PlotInfo{"r", "00"};
+  gd().curPlotInfo = world::PlotInfo{core::PlotKind::Scene, "00"};
   core::EventMgr::triggerEvent(EC::START_WAR, sortie({"主角"}), std::string("新野"), std::string("襄阳"));
   ASSERT_TRUE(view());
   advance(0.1);

@@ -242,7 +242,7 @@ TEST_F(CampaignOutcome, DefenceLostGivesTheCityToTheAttackerWithItsDefectors) {
 TEST_F(CampaignOutcome, DefenceOfTheLastCityLostPlaysTheMonthAgainFromTheAutosave) {
   city("主角", "新野", {"主角", "Helvane"}, {{"步兵", 3}});
   city("蜀汉", "襄阳", {"Osgarn"});
-  gd().curPlotInfo = world::PlotInfo{"r", "00"};
+  gd().curPlotInfo = world::PlotInfo{core::PlotKind::Scene, "00"};
   ASSERT_TRUE(gd().save(false, world::SLOT_CAMPAIGN));
   // What the attack and the battle changed since.
   gd().money = 1;

@@ -51,7 +51,7 @@ TEST_F(CampaignBattlePicture, AttackOnXiangyangAndTheMapAfterIt) {
   city("主角", "新野", {"主角", "Helvane", "Junessa"}, {{"步兵", 2}});
   city("蜀汉", "襄阳", {"泰坦1", "Osgarn"}, {{"弓兵", 2}});
   city("蜀汉", "江夏", {"Corvath"});
-  gd().curPlotInfo = world::PlotInfo{"r", "00"};
+  gd().curPlotInfo = world::PlotInfo{core::PlotKind::Scene, "00"};
   auto runner = campaign::BigMapRunner::create();
   scene().addChild(runner);
   core::EventMgr::triggerEvent(EC::START_WAR, sortie({"主角", "Helvane"}), std::string("新野"), std::string("襄阳"));

@@ -92,7 +92,7 @@ TEST_F(CampaignSetUp, AttackOpensTheBattleOnTheTargetsMapWithItsHandOver) {
   // A numbered host general without a row of its own never goes free.
   city("蜀汉", "襄阳", {"Osgarn", "泰坦12", "Pastrel"});
   city("蜀汉", "江夏", {"Helvane"});
-  gd().curPlotInfo = world::PlotInfo{"r", "00"};
+  gd().curPlotInfo = world::PlotInfo{core::PlotKind::Scene, "00"};
   // Free-general draws for Osgarn and Pastrel, the music, the prevailing weather.
   random_->pushInts({1, 3, 7, 2});
   campaign::startWar(nullptr, sortie({"Varnok", "主角"}), "新野", "襄阳");

@@ -164,10 +164,10 @@ class PlotSwitchTest : public ScenesTest {
   void SetUp() override {
     ScenesTest::SetUp();
     core::SceneHooks& scenes = core::sceneHooks();
-    scenes.makeRPlotRunner = [this](const std::string& index) { return runner("r" + index); };
+    scenes.makeRPlotRunner = [this](const std::string& index) { return runner("scene" + index); };
     scenes.makeSPlotRunner = [this](const std::string& index, const std::any& args) {
       const auto* players = std::any_cast<std::string>(&args);
-      return runner("s" + index + (players ? "/" + *players : ""));
+      return runner("battle" + index + (players ? "/" + *players : ""));
     };
     scene = core::MainScene::create();
     engine::Director::instance().runWithScene(scene);
@@ -211,37 +211,37 @@ class PlotSwitchTest : public ScenesTest {
 TEST_F(PlotSwitchTest, NextPlotSwapsRunnersBehindTheCover) {
   installCover();
   scene->testRPlot();
-  ASSERT_EQ(countChildren(*scene, "r01"), 1);
+  ASSERT_EQ(countChildren(*scene, "scene01"), 1);
   journal.clear();
 
-  scene->nextPlot("s", "03", std::string("players"));
+  scene->nextPlot(core::PlotKind::Battle, "03", std::string("players"));
   EXPECT_EQ(journal, (std::vector<std::string>{"new cover", "cover"}));
   EXPECT_EQ(countChildren(*scene, "cover"), 1);
-  EXPECT_EQ(countChildren(*scene, "r01"), 1);  // still there while the screen closes
+  EXPECT_EQ(countChildren(*scene, "scene01"), 1);  // still there while the screen closes
 
   finishTransition();
-  EXPECT_EQ(countChildren(*scene, "r01"), 0);
-  EXPECT_EQ(countChildren(*scene, "s03/players"), 1);
+  EXPECT_EQ(countChildren(*scene, "scene01"), 0);
+  EXPECT_EQ(countChildren(*scene, "battle03/players"), 1);
   EXPECT_EQ(scene->getChildren().back()->getName(), "cover");  // the new runner stays below the cover
 
   finishTransition();
   EXPECT_EQ(countChildren(*scene, "cover"), 0);
-  EXPECT_EQ(journal, (std::vector<std::string>{"new cover", "cover", "removeMapView", "new s03/players", "uncover",
-                                               "run s03/players"}));
-  EXPECT_EQ(scene->plotRunner()->getName(), "s03/players");
+  EXPECT_EQ(journal, (std::vector<std::string>{"new cover", "cover", "removeMapView", "new battle03/players", "uncover",
+                                               "run battle03/players"}));
+  EXPECT_EQ(scene->plotRunner()->getName(), "battle03/players");
 }
 
 TEST_F(PlotSwitchTest, NextPlotWithoutACoverSwitchesAtOnce) {
-  scene->nextPlot("r", "02");
-  EXPECT_EQ(journal, (std::vector<std::string>{"removeMapView", "new r02", "run r02"}));
+  scene->nextPlot(core::PlotKind::Scene, "02");
+  EXPECT_EQ(journal, (std::vector<std::string>{"removeMapView", "new scene02", "run scene02"}));
 
   // A runner kind that is not installed: the old runner goes, nothing new comes.
   core::sceneHooks().makeSPlotRunner = nullptr;
   journal.clear();
-  scene->nextPlot("s", "04");
+  scene->nextPlot(core::PlotKind::Battle, "04");
   EXPECT_EQ(journal, (std::vector<std::string>{"removeMapView"}));
   EXPECT_EQ(scene->plotRunner(), nullptr);
-  EXPECT_EQ(countChildren(*scene, "r02"), 0);
+  EXPECT_EQ(countChildren(*scene, "scene02"), 0);
 }
 
 }  // namespace

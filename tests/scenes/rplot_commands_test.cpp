@@ -529,7 +529,7 @@ TEST_F(RPlotCampTest, TheShippedFirstChapterPlaysThroughItsChoiceAndCampIntoTheB
   ASSERT_TRUE(sortie_drive::sortie(*screen, [this](float x, float y) { tap(x, y); }));
   advance(3);
   ASSERT_EQ(next->calls.size(), 1u);
-  EXPECT_EQ(str(next->calls[0][0]), "s");
+  EXPECT_EQ(kind(next->calls[0][0]), core::PlotKind::Battle);
   EXPECT_EQ(str(next->calls[0][1]), "01");
   ASSERT_EQ(next->calls[0].size(), 3u);
   EXPECT_FALSE(p.getUI()->campPanel()->isVisible());

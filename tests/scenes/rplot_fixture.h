@@ -3,11 +3,13 @@
 // new world state, the quick-dialog setting on, the fixture scripts' folder,
 // and helpers that record events and build a player on the running scene.
 #include <any>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/EventConst.h"
 #include "core/EventMgr.h"
+#include "core/PlotKind.h"
 #include "core/ResMgr.h"
 #include "engine/UserDefault.h"
 #include "rules/DataFile.h"
@@ -64,6 +66,11 @@ class RPlotTest : public HeadlessTest {
   static std::string str(const std::any& a) {
     if (auto s = std::any_cast<std::string>(&a)) return *s;
     return {};
+  }
+  // The plot kind an argument carries (NEXT_PLOT's first).
+  static std::optional<core::PlotKind> kind(const std::any& a) {
+    if (auto k = std::any_cast<core::PlotKind>(&a)) return *k;
+    return std::nullopt;
   }
 
   scenes::RPlotRunner& player(const std::string& index = "90") {

@@ -92,7 +92,7 @@ TEST_F(RPlotTest, ScenesRunFromTheResumePointAndTheEndAnnouncesTheBattleOfTheSam
     EXPECT_EQ(std::any_cast<int>(sections->calls.back()[0]), 2);
     ASSERT_EQ(next->calls.size(), 1u);
     ASSERT_EQ(next->calls[0].size(), 2u);  // no sortie list travels
-    EXPECT_EQ(str(next->calls[0][0]), "s");
+    EXPECT_EQ(kind(next->calls[0][0]), core::PlotKind::Battle);
     EXPECT_EQ(str(next->calls[0][1]), "90");
     EXPECT_TRUE(p.isEnded());
     runner_->removeFromParent();
@@ -189,7 +189,7 @@ TEST_F(RPlotTest, ACampBarShownAtTheEndAnnouncesNothingAndAJumpStopsTheScript) {
   auto titles = record(EC::SET_PLOT_TITLE);
   play(oneList(R"({"cmd": "PlotJump", "args": ["r_plot46"]}, {"cmd": "RSetTitle", "args": ["不应"]})"));
   ASSERT_EQ(next->calls.size(), 1u);
-  EXPECT_EQ(str(next->calls[0][0]), "r");
+  EXPECT_EQ(kind(next->calls[0][0]), core::PlotKind::Scene);
   EXPECT_EQ(str(next->calls[0][1]), "46");
   EXPECT_TRUE(titles->calls.empty());
   runner_->removeFromParent();
@@ -205,16 +205,16 @@ TEST_F(RPlotTest, TheMainSceneHookPlaysTheScriptAndHandsOverToTheNextPlot) {
   scenes::installRPlotRunner();
   auto made = core::sceneHooks().makeRPlotRunner("90");
   ASSERT_TRUE(made);
-  std::string handedType, handedIndex;
-  std::static_pointer_cast<scenes::RPlotRunner>(made.node)
-      ->setNextPlotHandler([&](scenes::RPlotRunner&, const std::string& t, const std::string& i,
-                               const std::optional<core::Value>&) {
-        handedType = t;
+  std::optional<core::PlotKind> handedKind;
+  std::string handedIndex;
+  std::static_pointer_cast<scenes::RPlotRunner>(made.node)->setNextPlotHandler(
+      [&](scenes::RPlotRunner&, core::PlotKind k, const std::string& i, const std::optional<core::Value>&) {
+        handedKind = k;
         handedIndex = i;
       });
   scene().addChild(made.node);
   made.run();
-  EXPECT_EQ(handedType, "s");
+  EXPECT_EQ(handedKind, core::PlotKind::Battle);
   EXPECT_EQ(handedIndex, "90");
   ASSERT_TRUE(world::gameData().curPlotInfo);
   EXPECT_EQ(world::gameData().curPlotInfo->index, "90");

@@ -264,7 +264,7 @@ class StoryChainTest : public HeadlessTest {
       const engine::Vec2 at = actor->convertToWorldSpaceAR(engine::Vec2(0, 0));
       tap(at.x, at.y);
       pilotLog_.push_back("touched " + id);
-      if (!r.isTouchBlockRunning()) touchMisses_.push_back("r" + r.getPlotIndex() + ": " + id);
+      if (!r.isTouchBlockRunning()) touchMisses_.push_back("scene " + r.getPlotIndex() + ": " + id);
       return true;
     }
     return false;

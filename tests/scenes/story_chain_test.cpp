@@ -12,8 +12,10 @@
 namespace chain_test {
 namespace {
 
-// The plot a runner stands for: "r01", "s01".
-std::string plotName(const std::string& type, const std::string& index) { return type + index; }
+using core::PlotKind;
+
+// The plot a runner stands for, as the test prints it: "r01", "s01".
+std::string plotName(PlotKind kind, const std::string& index) { return std::string(core::plotKindName(kind)) + index; }
 
 // The script indexes a story script jumps to (PlotJump "r_plotNN").
 void jumpTargets(const core::Value& v, std::set<std::string>& out) {
@@ -31,7 +33,7 @@ std::string twoDigits(int n);
 void battleJumps(const core::Value& v, std::set<std::string>& out) {
   if (!v.isTable()) return;
   if (v.stringOr("cmd", "") == "PlotJump") {
-    if (auto n = v.get("args").get(1).integer()) out.insert("r" + twoDigits(static_cast<int>(*n)));
+    if (auto n = v.get("args").get(1).integer()) out.insert(plotName(PlotKind::Scene, twoDigits(static_cast<int>(*n))));
   }
   for (std::size_t i = 1; i <= v.length(); ++i) battleJumps(v.get(static_cast<std::int64_t>(i)), out);
 }
@@ -89,9 +91,9 @@ void PrintTo(const Road& road, std::ostream* os) { *os << road.name; }
 // battle 00, scene 01 again), then each scene NN followed by battle NN and
 // scene NN + 1, unless the scene jumps, to the last scene.
 std::vector<std::string> expectedPath(const Road& road) {
-  std::vector<std::string> path = {"r01", "s00"};
-  std::string at = "r01";
-  const std::string last = std::string("r") + scenes::LAST_STORY_SCENE;
+  std::vector<std::string> path = {plotName(PlotKind::Scene, "01"), plotName(PlotKind::Battle, "00")};
+  std::string at = plotName(PlotKind::Scene, "01");
+  const std::string last = plotName(PlotKind::Scene, scenes::LAST_STORY_SCENE);
   for (;;) {
     path.push_back(at);
     if (at == last) return path;
@@ -99,8 +101,8 @@ std::vector<std::string> expectedPath(const Road& road) {
       at = j->second;
       continue;
     }
-    path.push_back("s" + at.substr(1));
-    at = "r" + twoDigits(std::stoi(at.substr(1)) + 1);
+    path.push_back(plotName(PlotKind::Battle, at.substr(1)));
+    at = plotName(PlotKind::Scene, twoDigits(std::stoi(at.substr(1)) + 1));
   }
 }
 
@@ -140,11 +142,16 @@ TEST_P(ShippedStoryTest, PlaysFromANewStoryThroughEveryScriptToItsEnding) {
   watch.add(
       EC::NEXT_PLOT,
       [&](const core::EventArgs& a) {
-        const std::string type = core::eventArgOr<std::string>(a, 0, "");
+        const PlotKind* kind = core::eventArg<PlotKind>(a, 0);
         const std::string index = core::eventArgOr<std::string>(a, 1, "");
-        if (type == "s" && index == scenes::LAST_STORY_SCENE) return;  // the ending
+        if (!kind) {
+          faults.push_back(playing + " hands over without a plot kind");
+          return;
+        }
+        const PlotKind type = *kind;
+        if (type == PlotKind::Battle && index == scenes::LAST_STORY_SCENE) return;  // the ending
         const std::vector<std::string> present =
-            type == "r" ? scenes::presentRPlotIndexes() : story::presentScriptIndexes();
+            type == PlotKind::Scene ? scenes::presentRPlotIndexes() : story::presentScriptIndexes();
         if (std::find(present.begin(), present.end(), index) == present.end())
           faults.push_back(playing + " hands over to " + plotName(type, index) + ", which has no script");
         if (const core::Value* list = core::eventArg<core::Value>(a, 2)) {
@@ -210,10 +217,10 @@ TEST_P(ShippedStoryTest, PlaysFromANewStoryThroughEveryScriptToItsEnding) {
       lastRunner = main->plotRunner();
       std::string name, note;
       if (auto* r = storyScene()) {
-        name = plotName("r", r->getPlotIndex());
+        name = plotName(PlotKind::Scene, r->getPlotIndex());
         if (r->getPlotIndex() == scenes::LAST_STORY_SCENE) highAtLastScene = gd().checkVars({"Var645"});
       } else if (auto* b = storyBattle()) {
-        name = plotName("s", b->getSplotIndex());
+        name = plotName(PlotKind::Battle, b->getSplotIndex());
         note = " units " + battleUnits[b->getSplotIndex()] + ";";
       }
       playing = name;
@@ -318,11 +325,11 @@ TEST_P(ShippedStoryTest, PlaysFromANewStoryThroughEveryScriptToItsEnding) {
     const std::string& to = path[i];
     std::set<std::string> allowed;
     const int n = std::stoi(from.substr(1));
-    if (from[0] == 'r') {
-      allowed.insert("s" + from.substr(1));
+    if (from == plotName(PlotKind::Scene, from.substr(1))) {
+      allowed.insert(plotName(PlotKind::Battle, from.substr(1)));
       jumpTargets(scenes::loadRPlotScript(from.substr(1)), allowed);
     } else {
-      allowed.insert("r" + twoDigits(n + 1));
+      allowed.insert(plotName(PlotKind::Scene, twoDigits(n + 1)));
       const story::BattleScript battle = story::loadBattleScript(from.substr(1));
       for (const core::Value* list : {&battle.battleStartPlot, &battle.battleMiddlePlot, &battle.battleEndPlot})
         battleJumps(*list, allowed);
@@ -388,9 +395,9 @@ class FixtureChainTest : public StoryChainTest {
     for (const auto& u : gd().getAllPlayerWJ()) n += u == uid;
     return n;
   }
-  bool slotHolds(int slot, const std::string& type, const std::string& index) {
+  bool slotHolds(int slot, PlotKind kind, const std::string& index) {
     auto rec = core::readSaveFile(world::GameData::slotPath(slot));
-    return rec && rec->get("curPlotInfo").stringOr("type", "") == type &&
+    return rec && rec->get("curPlotInfo").stringOr("type", "") == core::plotKindName(kind) &&
            rec->get("curPlotInfo").stringOr("index", "") == index;
   }
 };
@@ -406,7 +413,7 @@ TEST_F(FixtureChainTest, TheCampsSortieFightsTheBattleAndItsWinLeadsToTheNextSce
   EXPECT_TRUE(battle::MapUtils::getGeneralById("Kestrin")) << "the lead answers to his own name";
   ASSERT_TRUE(storyBattle()->getChildByName("SPlotUI"));
   EXPECT_TRUE(storyBattle()->getChildByName("SPlotUI")->isVisible());
-  EXPECT_TRUE(slotHolds(world::SLOT_STORY_AUTO, "s", "01"));
+  EXPECT_TRUE(slotHolds(world::SLOT_STORY_AUTO, PlotKind::Battle, "01"));
   // Named on the load screen for the chapter and the battle.
   auto handOver = core::readSaveFile(world::GameData::slotPath(world::SLOT_STORY_AUTO));
   ASSERT_TRUE(handOver);
@@ -425,7 +432,7 @@ TEST_F(FixtureChainTest, TheCampsSortieFightsTheBattleAndItsWinLeadsToTheNextSce
   winBattleNow();
   ASSERT_TRUE(playUntil([&] { return inScene("02"); }, 30));
   EXPECT_EQ(overs, 1);
-  EXPECT_TRUE(slotHolds(world::SLOT_STORY_AUTO, "r", "02"));
+  EXPECT_TRUE(slotHolds(world::SLOT_STORY_AUTO, PlotKind::Scene, "02"));
   // The hand-over's save is written before scene 02 names itself; once it
   // has, the save carries its chapter and place like every other slot.
   ASSERT_TRUE(playUntil([&] { return gd().getSceneName() == "北岸"; }, 30));
@@ -433,7 +440,7 @@ TEST_F(FixtureChainTest, TheCampsSortieFightsTheBattleAndItsWinLeadsToTheNextSce
   ASSERT_TRUE(entered);
   EXPECT_EQ(entered->stringOr("plotTitle", ""), "第二章 渡河");
   EXPECT_EQ(entered->stringOr("savingName", ""), "北岸");
-  EXPECT_TRUE(slotHolds(world::SLOT_STORY_AUTO, "r", "02")) << "naming the save changed where it resumes";
+  EXPECT_TRUE(slotHolds(world::SLOT_STORY_AUTO, PlotKind::Scene, "02")) << "naming the save changed where it resumes";
   // Scene 02 has no camp: its battle keeps the script's own player list.
   ASSERT_TRUE(playUntil([&] { return battleWaits() && storyBattle()->getSplotIndex() == "02"; }, 60));
   EXPECT_TRUE(gd().checkVars({"Var901"}));
@@ -450,12 +457,12 @@ TEST_F(FixtureChainTest, TheCampsSortieFightsTheBattleAndItsWinLeadsToTheNextSce
       },
       60));
   EXPECT_EQ(shown, scenes::UNWRITTEN_TEXT);
-  EXPECT_TRUE(slotHolds(world::SLOT_STORY_AUTO, "r", "03"));
+  EXPECT_TRUE(slotHolds(world::SLOT_STORY_AUTO, PlotKind::Scene, "03"));
 }
 
 TEST_F(FixtureChainTest, TheLastScenesEndIsTheEndingThenTheTitle) {
   gd().newStory();
-  gd().setPlotInfo("r", scenes::LAST_STORY_SCENE);
+  gd().setPlotInfo(PlotKind::Scene, scenes::LAST_STORY_SCENE);
   engine::Director::instance().replaceScene(core::MainScene::create());
   advanceFrames(2);
   ASSERT_TRUE(inScene(scenes::LAST_STORY_SCENE));
@@ -538,7 +545,7 @@ TEST_F(FixtureChainTest, EachStorySaveLoadsInAFreshWorldExactlyWhereItWasMade) {
   ASSERT_TRUE(lead);
   lead->battleModel->setHp(7);
   ASSERT_TRUE(tapNamed(storyBattle()->getChildByName("SPlotUI"), "SaveButton"));
-  EXPECT_TRUE(slotHolds(world::SLOT_STORY_BATTLE, "s", "01"));
+  EXPECT_TRUE(slotHolds(world::SLOT_STORY_BATTLE, PlotKind::Battle, "01"));
   freshWorld();
   int openings = 0;
   core::EventTable watch;

@@ -657,7 +657,7 @@ TEST_F(StoryChapters01To16Test, EachOpeningPassesItsGivenStepsInOrder) {
 // background: a line for a missing actor would be skipped without a word.
 TEST_F(StoryChapters01To16Test, EveryScriptKeepsItsActorsOnTheStageAndSpeaksOnlyWithPlacedActors) {
   for (int n = 1; n <= 16; ++n) {
-    char index[3];
+    char index[12];  // room for any int
     std::snprintf(index, sizeof index, "%02d", n);
     SCOPED_TRACE(std::string("r_plot") + index);
     const Value plot = scenes::loadRPlotScript(index);
@@ -738,22 +738,29 @@ struct PlayCase {
   const char* index;
   std::vector<std::string> vars;  // set before the script starts
   int pick;                       // the entry taken in every choice
-  const char* type;               // the hand-over expected
+  core::PlotKind kind;            // the hand-over expected
   const char* to;
 };
 
 TEST_F(StoryPlay, EveryScriptPlaysToItsHandOverWithItsGuardsSetAndUnset) {
+  constexpr auto Battle = core::PlotKind::Battle;
+  constexpr auto Scene = core::PlotKind::Scene;
   const PlayCase cases[] = {
-      {"01", {}, 0, "s", "00"},          {"01", {"Var500"}, 0, "s", "01"},  {"01", {"Var500"}, 1, "s", "01"},
-      {"02", {}, 1, "s", "02"},          {"03", {}, 0, "s", "03"},          {"03", {}, 1, "s", "03"},
-      {"04", {}, 0, "s", "04"},          {"04", {"Var303"}, 0, "s", "04"},  {"04", {"Var703"}, 0, "s", "04"},
-      {"04", {"Var303", "Var703"}, 0, "s", "04"},                           {"05", {}, 0, "s", "05"},
-      {"06", {}, 0, "s", "06"},          {"07", {}, 0, "s", "07"},          {"07", {"Var706"}, 0, "r", "09"},
-      {"07", {"Var707"}, 0, "s", "07"},  {"08", {}, 0, "s", "08"},          {"08", {"Var707"}, 0, "r", "09"},
-      {"08", {"Var706"}, 0, "s", "08"},  {"09", {}, 0, "s", "09"},          {"10", {}, 0, "s", "10"},
-      {"11", {}, 0, "s", "11"},          {"11", {"Var710"}, 0, "s", "11"},  {"12", {}, 0, "s", "12"},
-      {"13", {}, 0, "s", "13"},          {"13", {}, 1, "s", "13"},          {"14", {}, 0, "s", "14"},
-      {"15", {}, 0, "s", "15"},          {"15", {}, 1, "s", "15"},          {"16", {}, 0, "s", "16"},
+      {"01", {}, 0, Battle, "00"},         {"01", {"Var500"}, 0, Battle, "01"},
+      {"01", {"Var500"}, 1, Battle, "01"}, {"02", {}, 1, Battle, "02"},
+      {"03", {}, 0, Battle, "03"},         {"03", {}, 1, Battle, "03"},
+      {"04", {}, 0, Battle, "04"},         {"04", {"Var303"}, 0, Battle, "04"},
+      {"04", {"Var703"}, 0, Battle, "04"}, {"04", {"Var303", "Var703"}, 0, Battle, "04"},
+      {"05", {}, 0, Battle, "05"},         {"06", {}, 0, Battle, "06"},
+      {"07", {}, 0, Battle, "07"},         {"07", {"Var706"}, 0, Scene, "09"},
+      {"07", {"Var707"}, 0, Battle, "07"}, {"08", {}, 0, Battle, "08"},
+      {"08", {"Var707"}, 0, Scene, "09"},  {"08", {"Var706"}, 0, Battle, "08"},
+      {"09", {}, 0, Battle, "09"},         {"10", {}, 0, Battle, "10"},
+      {"11", {}, 0, Battle, "11"},         {"11", {"Var710"}, 0, Battle, "11"},
+      {"12", {}, 0, Battle, "12"},         {"13", {}, 0, Battle, "13"},
+      {"13", {}, 1, Battle, "13"},         {"14", {}, 0, Battle, "14"},
+      {"15", {}, 0, Battle, "15"},         {"15", {}, 1, Battle, "15"},
+      {"16", {}, 0, Battle, "16"},
   };
   for (const auto& c : cases) {
     std::string label = std::string("r_plot") + c.index + " pick " + std::to_string(c.pick);
@@ -768,9 +775,9 @@ TEST_F(StoryPlay, EveryScriptPlaysToItsHandOverWithItsGuardsSetAndUnset) {
     auto next = playThrough(c.index, c.pick);
     EXPECT_EQ(reportedErrors().size(), errorsBefore);
     ASSERT_EQ(next->calls.size(), 1u);
-    EXPECT_EQ(str(next->calls[0][0]), c.type);
+    EXPECT_EQ(kind(next->calls[0][0]), c.kind);
     EXPECT_EQ(str(next->calls[0][1]), c.to);
-    if (std::string(c.type) == "r") {  // the jump came before anything of the chapter
+    if (c.kind == Scene) {  // the jump came before anything of the chapter
       EXPECT_TRUE(titles->calls.empty());
       EXPECT_TRUE(runner_->getRoles().empty());
       EXPECT_FALSE(runner_->getUI()->campPanel()->isVisible());

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../core/log_capture.h"
@@ -20,6 +22,7 @@
 namespace {
 
 namespace EC = core::EventConst;
+using core::PlotKind;
 
 const core::Value& at(const core::Value& list, std::size_t i) { return list.get(static_cast<std::int64_t>(i)); }
 
@@ -271,7 +274,7 @@ TEST_F(StoryChapters17To32Test, EachScriptOpensWithItsGivenSteps) {
 // every choice with entry `choice` and sending the camp's sortie out as
 // chosen; stops at the hand-over (or after ten virtual minutes).
 struct Played {
-  std::vector<std::vector<std::string>> nextPlots;
+  std::vector<std::pair<std::optional<core::PlotKind>, std::string>> nextPlots;
   int actorsAtTitle = -1;
   std::vector<std::string> errors;
 };
@@ -308,11 +311,8 @@ class StoryPlayTest : public StoryChapters17To32Test {
         if (!screen || !sortie_drive::sortie(*screen, [this](float x, float y) { tap(x, y); })) break;
       }
     }
-    for (const auto& call : next->calls) {
-      std::vector<std::string> texts;
-      for (std::size_t k = 0; k < std::min<std::size_t>(2, call.size()); ++k) texts.push_back(str(call[k]));
-      out.nextPlots.push_back(texts);
-    }
+    for (const auto& call : next->calls)
+      out.nextPlots.emplace_back(call.size() > 0 ? kind(call[0]) : std::nullopt, call.size() > 1 ? str(call[1]) : "");
     out.errors = log.errors();
     for (const auto& e : reportedErrors()) out.errors.push_back(e);
     return out;
@@ -324,7 +324,7 @@ struct Play {
   std::vector<std::string> vars;  // set before the script starts
   int ambition;
   int choice;
-  const char* type;  // of the hand-over
+  PlotKind kind;  // of the hand-over
   const char* to;
   int actorsAtTitle;  // -1: not looked at
   int ambitionAfter;  // the bold answer of an ambition choice adds 2
@@ -332,38 +332,38 @@ struct Play {
 };
 
 const Play kPlays[] = {
-    {"17", {}, 0, 1, "s", "17", -1, 2, {}},
-    {"17", {}, 0, 2, "s", "17", -1, 0, {}},
-    {"18", {}, 0, 1, "s", "18", -1, 2, {}},
-    {"18", {}, 0, 2, "s", "18", -1, 0, {}},
-    {"19", {}, 0, 1, "s", "19", 9, 0, {}},
-    {"19", {"Var718"}, 0, 2, "s", "19", 5, 0, {}},
-    {"20", {}, 0, 1, "s", "20", -1, 2, {"Helvane", "Junessa", "Rennoth"}},
-    {"20", {}, 0, 2, "s", "20", -1, 0, {"Helvane", "Junessa", "Rennoth"}},
-    {"21", {}, 0, 1, "s", "21", -1, 0, {}},
-    {"22", {}, 0, 1, "s", "22", -1, 2, {}},
-    {"22", {"Var710"}, 0, 2, "s", "22", -1, 0, {}},
-    {"23", {}, 0, 1, "s", "23", -1, 0, {}},
-    {"23", {"Var311"}, 0, 1, "s", "23", -1, 0, {}},
-    {"24", {}, 0, 1, "s", "24", -1, 0, {}},
-    {"25", {}, 0, 1, "s", "25", 5, 0, {}},
-    {"25", {"Var724"}, 0, 2, "s", "25", 2, 0, {}},
-    {"26", {}, 0, 1, "s", "26", -1, 2, {}},
-    {"26", {}, 0, 2, "s", "26", -1, 0, {}},
-    {"27", {}, 0, 1, "s", "27", -1, 2, {"Dravik", "Marrowen", "Pellvar"}},
-    {"27", {}, 0, 2, "s", "27", -1, 0, {"Dravik", "Marrowen", "Pellvar"}},
-    {"28", {}, 0, 1, "s", "28", -1, 0, {}},
-    {"29", {}, 0, 1, "s", "29", -1, 2, {}},
-    {"29", {}, 0, 2, "s", "29", -1, 0, {}},
-    {"30", {}, 0, 1, "s", "30", 9, 0, {}},
-    {"30", {"Var724"}, 0, 1, "s", "30", 10, 0, {}},
-    {"30", {"Var727"}, 0, 1, "s", "30", 9, 0, {}},
-    {"30", {"Var724", "Var727"}, 0, 1, "s", "30", 10, 0, {}},
-    {"31", {}, 0, 1, "s", "31", -1, 2, {}},
-    {"31", {"Var309"}, 0, 2, "s", "31", -1, 0, {}},
-    {"32", {}, 15, 1, "r", "46", -1, 15, {}},
-    {"32", {}, 16, 1, "s", "32", -1, 16, {}},
-    {"32", {}, 50, 1, "s", "32", -1, 50, {}},
+    {"17", {}, 0, 1, PlotKind::Battle, "17", -1, 2, {}},
+    {"17", {}, 0, 2, PlotKind::Battle, "17", -1, 0, {}},
+    {"18", {}, 0, 1, PlotKind::Battle, "18", -1, 2, {}},
+    {"18", {}, 0, 2, PlotKind::Battle, "18", -1, 0, {}},
+    {"19", {}, 0, 1, PlotKind::Battle, "19", 9, 0, {}},
+    {"19", {"Var718"}, 0, 2, PlotKind::Battle, "19", 5, 0, {}},
+    {"20", {}, 0, 1, PlotKind::Battle, "20", -1, 2, {"Helvane", "Junessa", "Rennoth"}},
+    {"20", {}, 0, 2, PlotKind::Battle, "20", -1, 0, {"Helvane", "Junessa", "Rennoth"}},
+    {"21", {}, 0, 1, PlotKind::Battle, "21", -1, 0, {}},
+    {"22", {}, 0, 1, PlotKind::Battle, "22", -1, 2, {}},
+    {"22", {"Var710"}, 0, 2, PlotKind::Battle, "22", -1, 0, {}},
+    {"23", {}, 0, 1, PlotKind::Battle, "23", -1, 0, {}},
+    {"23", {"Var311"}, 0, 1, PlotKind::Battle, "23", -1, 0, {}},
+    {"24", {}, 0, 1, PlotKind::Battle, "24", -1, 0, {}},
+    {"25", {}, 0, 1, PlotKind::Battle, "25", 5, 0, {}},
+    {"25", {"Var724"}, 0, 2, PlotKind::Battle, "25", 2, 0, {}},
+    {"26", {}, 0, 1, PlotKind::Battle, "26", -1, 2, {}},
+    {"26", {}, 0, 2, PlotKind::Battle, "26", -1, 0, {}},
+    {"27", {}, 0, 1, PlotKind::Battle, "27", -1, 2, {"Dravik", "Marrowen", "Pellvar"}},
+    {"27", {}, 0, 2, PlotKind::Battle, "27", -1, 0, {"Dravik", "Marrowen", "Pellvar"}},
+    {"28", {}, 0, 1, PlotKind::Battle, "28", -1, 0, {}},
+    {"29", {}, 0, 1, PlotKind::Battle, "29", -1, 2, {}},
+    {"29", {}, 0, 2, PlotKind::Battle, "29", -1, 0, {}},
+    {"30", {}, 0, 1, PlotKind::Battle, "30", 9, 0, {}},
+    {"30", {"Var724"}, 0, 1, PlotKind::Battle, "30", 10, 0, {}},
+    {"30", {"Var727"}, 0, 1, PlotKind::Battle, "30", 9, 0, {}},
+    {"30", {"Var724", "Var727"}, 0, 1, PlotKind::Battle, "30", 10, 0, {}},
+    {"31", {}, 0, 1, PlotKind::Battle, "31", -1, 2, {}},
+    {"31", {"Var309"}, 0, 2, PlotKind::Battle, "31", -1, 0, {}},
+    {"32", {}, 15, 1, PlotKind::Scene, "46", -1, 15, {}},
+    {"32", {}, 16, 1, PlotKind::Battle, "32", -1, 16, {}},
+    {"32", {}, 50, 1, PlotKind::Battle, "32", -1, 50, {}},
 };
 
 TEST_F(StoryPlayTest, EveryScriptPlaysToItsHandOverWithoutAnError) {
@@ -379,10 +379,10 @@ TEST_F(StoryPlayTest, EveryScriptPlaysToItsHandOverWithoutAnError) {
     world::gameData().setCareerism(c.ambition);
     // A story under way, so the camp's automatic save has a campaign to write.
     world::gameData().money = 1000;
-    world::gameData().setPlotInfo("r", c.index);
+    world::gameData().setPlotInfo(PlotKind::Scene, c.index);
     const Played got = playThrough(c.index, c.choice);
     ASSERT_EQ(got.nextPlots.size(), 1u) << "no hand-over, or more than one";
-    EXPECT_EQ(got.nextPlots[0], (std::vector<std::string>{c.type, c.to}));
+    EXPECT_EQ(got.nextPlots[0], (std::pair<std::optional<PlotKind>, std::string>{c.kind, c.to}));
     EXPECT_EQ(got.errors, std::vector<std::string>{});
     if (c.actorsAtTitle >= 0) {
       EXPECT_EQ(got.actorsAtTitle, c.actorsAtTitle);

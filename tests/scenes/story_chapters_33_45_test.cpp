@@ -748,7 +748,7 @@ class HighRoadPlayTest : public RPlotTest {
     // The story under way, as the chain leaves it: a campaign to autosave
     // at the camps, and the plot being played.
     world::gameData().money = 1000;
-    world::gameData().setPlotInfo("r", index);
+    world::gameData().setPlotInfo(core::PlotKind::Scene, index);
     for (const auto& v : vars) world::gameData().setVar(v, true);
     ui::ChatDialogUtils::clearLastDialog();
     auto previous = engine::setLogSink([&run](engine::LogLevel level, std::string_view line) {
@@ -833,7 +833,7 @@ TEST_F(HighRoadPlayTest, EveryScriptPlaysToTheBattleOfItsIndex) {
     const Run run = playToHandOver(c.index, c.vars);
     EXPECT_TRUE(run.errors.empty()) << run.errors.front();
     ASSERT_EQ(run.next.size(), 1u);
-    EXPECT_EQ(str(run.next[0][0]), "s");
+    EXPECT_EQ(kind(run.next[0][0]), core::PlotKind::Battle);
     EXPECT_EQ(str(run.next[0][1]), c.index);
     EXPECT_FALSE(run.titles.empty());
     if (c.maxLimit) {

@@ -656,7 +656,7 @@ class StoryChapterPlayTest : public RPlotTest {
     ui::ChatDialogUtils::clearLastDialog();
     auto next = record(EC::NEXT_PLOT);
     const core::Value script = scenes::loadRPlotScript(index);
-    world::gameData().setPlotInfo("r", index);
+    world::gameData().setPlotInfo(core::PlotKind::Scene, index);
     auto& p = player(index);
     p.run();
     std::shared_ptr<ui::ChatDialog> answered;
@@ -703,7 +703,7 @@ TEST_F(StoryChapterPlayTest, EveryScriptPlaysToTheBattleOfItsIndexOnEitherRoad) 
     errors_.clear();
     const auto calls = playThrough(c.index);
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(str(calls[0][0]), "s");
+    EXPECT_EQ(kind(calls[0][0]), core::PlotKind::Battle);
     EXPECT_EQ(str(calls[0][1]), c.index);
     EXPECT_EQ(calls[0].size(), c.camp ? 3u : 2u) << "a camp hands its sortie list on";
     EXPECT_TRUE(errors_.empty()) << errors_.front();

@@ -84,6 +84,8 @@ TEST_F(StoryDataCheckTest, EachDanglingNameIsReportedWithItsPlace) {
       {R"({"cmd": "LoadBackground", "args": ["MMap-999"]})", "missing quelt/tmx/rmap/MMap-999.jpg"},
       {R"({"cmd": "PlaySound", "args": ["boom.wav", 0]})", "missing quelt/sound/boom.wav"},
       {R"({"cmd": "PlayMusic", "args": ["../x"]})", "'../x' is no music track"},
+      {R"({"cmd": "PlayMusic", "args": ["Track"]})", "'Track' is no music track"},
+      {R"({"cmd": "PlayMusic", "args": ["Track1/../x"]})", "'Track1/../x' is no music track"},
       {R"({"cmd": "PlayMusic", "args": ["Track99"]})", "missing quelt/music/Track99.mp3 (or .ogg)"},
       {R"({"cmd": "PlayMusic", "args": ["无"]})", ""},
       {R"({"cmd": "RoleChange", "args": ["士兵01", 409]})", "RoleChange: no role '士兵01'"},
@@ -384,7 +386,7 @@ TEST_F(StoryDataCheckTest, EveryActorOfEveryShippedCampAnswersATapAllOverHisFigu
     world::GameData::shutdown();
     world::GeneralDataMgr::reset();
     world::GameData::init();
-    world::gameData().setPlotInfo("r", index);
+    world::gameData().setPlotInfo(core::PlotKind::Scene, index);
     if (auto v = vars.find(index); v != vars.end())
       for (const auto& name : v->second) world::gameData().setVar(name, core::Value(true));
     ui::ChatDialogUtils::clearLastDialog();

@@ -129,9 +129,12 @@ TEST_F(StoryPaceTest, ANewPlayerTapsThroughScenes01To04AndEveryLineWaitsForHisTa
 
   auto done = [&] { return storyBattle() && storyBattle()->getSplotIndex() == "04"; };
   while (!done() && now() - start < 3000) {
-    // The plot being played.
-    std::string here = storyScene() ? "r" + storyScene()->getPlotIndex()
-                                    : storyBattle() ? "s" + storyBattle()->getSplotIndex() : std::string();
+    // The plot being played, named as the save names it: "r01", "s00".
+    std::string here;
+    if (storyScene())
+      here = std::string(core::plotKindName(core::PlotKind::Scene)) + storyScene()->getPlotIndex();
+    else if (storyBattle())
+      here = std::string(core::plotKindName(core::PlotKind::Battle)) + storyBattle()->getSplotIndex();
     if (!here.empty() && here != plot) {
       plot = here;
       played.push_back(plot);

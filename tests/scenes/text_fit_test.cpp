@@ -200,11 +200,25 @@ engine::NodePtr shownMenu(TextFitTest& t, std::shared_ptr<Menu> menu, const std:
 engine::NodePtr infoTab(TextFitTest& t, int tab) {
   auto view = battlemap::GeneralInfoView::create(t.unit());
   if (!view) return nullptr;
-  void (battlemap::GeneralInfoView::*tabs[5])() = {
-      &battlemap::GeneralInfoView::showButton1View, &battlemap::GeneralInfoView::showButton2View,
-      &battlemap::GeneralInfoView::showButton3View, &battlemap::GeneralInfoView::showButton4View,
-      &battlemap::GeneralInfoView::showButton5View};
-  ((*view).*tabs[tab - 1])();
+  switch (tab) {
+    case 1:
+      view->showButton1View();
+      break;
+    case 2:
+      view->showButton2View();
+      break;
+    case 3:
+      view->showButton3View();
+      break;
+    case 4:
+      view->showButton4View();
+      break;
+    case 5:
+      view->showButton5View();
+      break;
+    default:
+      ADD_FAILURE() << "no tab " << tab;
+  }
   return view;
 }
 

@@ -100,7 +100,7 @@ TEST_F(SPlotRunnerTest, TheLastVisibleEnemyFallingWinsAndEndsTheBattle) {
     gd().bisha = 0;
     gd().shili_chengchi["主角"] = {"临川"};
     gd().chengchi_wujiang["临川"] = {"澜川"};
-    gd().curPlotInfo = world::PlotInfo{"s", "90"};
+    gd().curPlotInfo = world::PlotInfo{core::PlotKind::Battle, "90"};
     auto bar = engine::Node::create();
     bar->setVisible(false);
     scene().addChild(bar);
@@ -126,7 +126,7 @@ TEST_F(SPlotRunnerTest, TheLastVisibleEnemyFallingWinsAndEndsTheBattle) {
     EXPECT_TRUE(gd().checkVars({"Var0"}));
     EXPECT_TRUE(gd().mapView.expired());
     EXPECT_FALSE(gd().war.story);
-    EXPECT_EQ(gd().curPlotInfo->type, "r");
+    EXPECT_EQ(gd().curPlotInfo->kind, core::PlotKind::Scene);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_FALSE(runner->isBattleOver());
     EXPECT_FALSE(gd().menghu);
@@ -227,7 +227,7 @@ TEST_F(SPlotRunnerTest, TheClosingListLeadsToTheNextScene) {
   trace.watch({EC::NEXT_PLOT});
   runner->runEndPlot();
   ASSERT_EQ(trace.args.size(), 1u);
-  EXPECT_EQ(*core::eventArg<std::string>(trace.args[0], 0), "r");
+  EXPECT_EQ(*core::eventArg<core::PlotKind>(trace.args[0], 0), core::PlotKind::Scene);
   EXPECT_EQ(*core::eventArg<std::string>(trace.args[0], 1), "92");
 }
 

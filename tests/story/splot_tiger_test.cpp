@@ -26,7 +26,7 @@ class TigerBattleTest : public ShippedStoryBattleTest {
     gd().money = 1000;
     gd().shili_chengchi["主角"] = {"临川", "青石"};
     gd().chengchi_wujiang["临川"] = {"主角"};
-    gd().curPlotInfo = world::PlotInfo{"r", "00"};
+    gd().curPlotInfo = world::PlotInfo{core::PlotKind::Scene, "00"};
     trace.watch({EC::BATTLE_OVER, EC::SAVE_DATA, EC::BATTLE_START_PLOT_DONE});
   }
 
@@ -57,7 +57,7 @@ TEST_F(TigerBattleTest, WinningTheFirstBringsTheTigerToTheFirstCity) {
   EXPECT_TRUE(gd().checkVars({"Var0", "Var53", "Var100"}));
   EXPECT_TRUE(slotOneWritten());
   EXPECT_TRUE(gd().mapView.expired());
-  EXPECT_EQ(gd().curPlotInfo->type, "r");
+  EXPECT_EQ(gd().curPlotInfo->kind, core::PlotKind::Scene);
 }
 
 TEST_F(TigerBattleTest, LosingTheFirstGivesNothing) {

@@ -1,5 +1,6 @@
 // The world-state handlers, driven end to end through the event bus.
 #include <functional>
+#include <optional>
 
 #include "core/Startup.h"
 #include "gamedata_fixture.h"
@@ -39,16 +40,16 @@ TEST_F(GameDataTest, EachWorldEventHasOneHandlerForTheWholeProcess) {
 
 TEST_F(GameDataTest, NextPlotIsSetBeforeEveryOtherHandlerSeesIt) {
   triggerEvent(EC::NEW_GAME);
-  std::string seen;
+  std::optional<world::PlotInfo> seen;
   core::EventTable other;
-  other.add(EC::NEXT_PLOT, [&](const core::EventArgs&) { seen = gd().getPlotInfo().type + gd().getPlotInfo().index; });
+  other.add(EC::NEXT_PLOT, [&](const core::EventArgs&) { seen = gd().getPlotInfo(); });
   other.registerAll();
   // Registered after the other handler, the world state still goes first.
   world::GameData::init();
   triggerEvent(EC::NEW_GAME);
-  triggerEvent(EC::NEXT_PLOT, "s", "05", core::Value::list({unit("主角")}));
-  EXPECT_EQ(gd().getPlotInfo(), (world::PlotInfo{"s", "05"}));
-  EXPECT_EQ(seen, "s05");
+  triggerEvent(EC::NEXT_PLOT, core::PlotKind::Battle, "05", core::Value::list({unit("主角")}));
+  EXPECT_EQ(gd().getPlotInfo(), (world::PlotInfo{core::PlotKind::Battle, "05"}));
+  EXPECT_EQ(seen, (world::PlotInfo{core::PlotKind::Battle, "05"}));
 }
 
 TEST_F(GameDataTest, StoryEventsReachTheRecord) {

@@ -133,13 +133,13 @@ TEST_F(InventoryTest, PlotVariables) {
 }
 
 TEST_F(InventoryTest, PlotPositionAndStoryPlace) {
-  EXPECT_EQ(gd().getPlotInfo(), (world::PlotInfo{"r", "00"}));
+  EXPECT_EQ(gd().getPlotInfo(), (world::PlotInfo{core::PlotKind::Scene, "00"}));
   EXPECT_TRUE(gd().isRPlot());
-  gd().setPlotInfo("s", "05");
-  EXPECT_EQ(gd().getPlotInfo(), (world::PlotInfo{"s", "05"}));
+  gd().setPlotInfo(core::PlotKind::Battle, "05");
+  EXPECT_EQ(gd().getPlotInfo(), (world::PlotInfo{core::PlotKind::Battle, "05"}));
   EXPECT_FALSE(gd().isRPlot());
   gd().curPlotInfo.reset();
-  EXPECT_EQ(gd().getPlotInfo(), (world::PlotInfo{"", ""}));
+  EXPECT_EQ(gd().getPlotInfo(), (world::PlotInfo{core::PlotKind::Scene, ""}));
 
   EXPECT_EQ(gd().getSkipSceneCounts(), 0);
   gd().updateSceneIndex(4);

@@ -25,7 +25,7 @@ class LoadAndRebuildTest : public GameDataTest {
     gd().initMapView();
     Mgr::getGeneralBattleData("主角")->subHp(17);
     gd().setCurSide(world::PHASE_PLAYER);
-    gd().curPlotInfo->type = "s";  // the End-turn button does this
+    gd().curPlotInfo->kind = core::PlotKind::Battle;  // the End-turn button does this
   }
 
   void restartProcess() {

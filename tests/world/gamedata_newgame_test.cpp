@@ -23,7 +23,7 @@ TEST_F(GameDataTest, NewGameBuildsTheFixedWorld) {
   EXPECT_EQ(gd().careerism, 50);
   EXPECT_EQ(gd().bisha, 0);
   ASSERT_TRUE(gd().curPlotInfo);
-  EXPECT_EQ(gd().curPlotInfo->type, "r");
+  EXPECT_EQ(gd().curPlotInfo->kind, core::PlotKind::Scene);
   EXPECT_EQ(gd().curPlotInfo->index, "00");
   EXPECT_TRUE(gd().consumeItems.empty());
   EXPECT_TRUE(gd().equipItems.empty());
@@ -173,12 +173,12 @@ TEST_F(GameDataTest, InitConstDataAloneKeepsPurseInventoryAndPlot) {
   gd().addMoney(234);
   gd().addItem("恢复用豆", 2);
   gd().setVar("Var1", true);
-  gd().setPlotInfo("s", "07");
+  gd().setPlotInfo(core::PlotKind::Battle, "07");
   gd().initConstData();
   EXPECT_EQ(gd().money, 1234);
   EXPECT_EQ(gd().getConsumeItemCountById("恢复用豆"), 2);
   EXPECT_TRUE(gd().checkVars({"Var1"}));
-  EXPECT_EQ(gd().getPlotInfo(), (world::PlotInfo{"s", "07"}));
+  EXPECT_EQ(gd().getPlotInfo(), (world::PlotInfo{core::PlotKind::Battle, "07"}));
   EXPECT_EQ(gd().zhujiao.name, "");
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "core/SaveText.h"
 #include "engine/audio/AudioEngine.h"
@@ -104,7 +105,7 @@ class SaveTest : public GameDataTest {
     g.fangyuCity = "巨鹿";
     g.conditionPlot = Value::list({Value::record({{"type", "win"}, {"rounds", 30}})});
     g.conditionVarTestPlot = Value::list({Value::record({{"var", "Var12"}})});
-    g.setPlotInfo("r", "06");
+    g.setPlotInfo(core::PlotKind::Scene, "06");
     g.sceneIndex = 3;
     g.sectionIndex = 2;
     g.sceneName = "北平";
@@ -142,7 +143,7 @@ class SaveTest : public GameDataTest {
     gd().setCurSide(world::PHASE_ENEMY);
     gd().setCurSide(world::PHASE_PLAYER);
     gd().getWeather();
-    gd().curPlotInfo->type = "s";  // the End-turn button does this
+    gd().curPlotInfo->kind = core::PlotKind::Battle;  // the End-turn button does this
   }
 
   // Starts the process over: a fresh world state and registry, nothing loaded.
@@ -164,6 +165,39 @@ TEST_F(SaveTest, SmallWorldSlotIsWrittenExactly) {
   EXPECT_EQ(gd().saveDatas.getInt("money"), 1000);
   gd().addMoney(1);
   EXPECT_EQ(gd().saveDatas.getInt("money"), 1000);
+}
+
+// Saves written by earlier builds read back at the same plot position and
+// are written again byte for byte: a campaign slot at a story scene, and a
+// story slot at the hand-over into a story battle.
+TEST_F(SaveTest, EarlierSavesKeepTheirPlotPositionAndBytes) {
+  auto small = engine::FileUtils::instance().getStringFromFile(dataDir() + "/save_small.txt");
+  ASSERT_TRUE(small);
+  std::string atBattle = *small;
+  for (auto [from, to] :
+       {std::pair{"[\"type\"] = \"r\"", "[\"type\"] = \"s\""},
+        std::pair{"    [\"tempChuZhanWJ\"]", "    [\"storyMode\"] = true,\n    [\"tempChuZhanWJ\"]"}}) {
+    const auto at = atBattle.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    atBattle.replace(at, std::string(from).size(), to);
+  }
+  const struct {
+    int slot;
+    std::string text;
+    world::PlotInfo plot;
+  } cases[] = {
+      {11, *small, {core::PlotKind::Scene, "00"}},
+      {world::SLOT_STORY_AUTO, atBattle, {core::PlotKind::Battle, "00"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    restartProcess();
+    writeSlot(c.slot, c.text);
+    ASSERT_TRUE(gd().load(c.slot));
+    EXPECT_EQ(gd().getPlotInfo(), c.plot);
+    ASSERT_TRUE(gd().save(false, c.slot));
+    EXPECT_EQ(slotText(c.slot), c.text);
+  }
 }
 
 TEST_F(SaveTest, EveryCampaignKeyRoundTrips) {
@@ -251,12 +285,12 @@ TEST_F(SaveTest, SlotRulesForThePlotType) {
   makeBattle();
   // The campaign slots always hold a campaign.
   for (int slot : {2, 11}) {
-    gd().curPlotInfo->type = "s";
+    gd().curPlotInfo->kind = core::PlotKind::Battle;
     ASSERT_TRUE(gd().save(false, slot));
-    EXPECT_EQ(gd().curPlotInfo->type, "r") << slot;
+    EXPECT_EQ(gd().curPlotInfo->kind, core::PlotKind::Scene) << slot;
     EXPECT_EQ(slotText(slot).find("battleInfo"), std::string::npos) << slot;
   }
-  // Slot 1 after a story battle ended (type "r") is a campaign record too,
+  // Slot 1 after a story battle ended (back at a story scene) is a campaign record too,
   // and loads as one.
   ASSERT_TRUE(gd().save(false, 1));
   EXPECT_EQ(slotText(1).find("battleInfo"), std::string::npos);
@@ -356,7 +390,7 @@ TEST_F(SaveTest, StorySlotsKeepTheStoryItsSortieAndItsBattle) {
   gd().storyBattleEntry = gd().buildSaveRecord(world::SLOT_STORY_AUTO);
   gd().storyBattleEntry.erase("battleInfo");
   ASSERT_TRUE(gd().save(false, world::SLOT_STORY_BATTLE));
-  EXPECT_EQ(gd().curPlotInfo->type, "s");  // a story slot keeps the battle's plot type
+  EXPECT_EQ(gd().curPlotInfo->kind, core::PlotKind::Battle);  // a story slot keeps the battle's plot type
   const std::string good = slotText(world::SLOT_STORY_BATTLE);
   // Nothing read of a damaged entry record.
   const Snapshot before = snapshot();
@@ -387,7 +421,7 @@ TEST_F(SaveTest, StorySlotsKeepTheStoryItsSortieAndItsBattle) {
   ASSERT_TRUE(gd().save(true, world::SLOT_STORY_AUTO));
   restartProcess();
   ASSERT_TRUE(gd().load(world::SLOT_STORY_AUTO));
-  EXPECT_EQ(gd().getPlotInfo().type, "s");
+  EXPECT_EQ(gd().getPlotInfo().kind, core::PlotKind::Battle);
   EXPECT_FALSE(gd().battleInfo);
   EXPECT_TRUE(gd().storyMode);
 }
@@ -395,7 +429,7 @@ TEST_F(SaveTest, StorySlotsKeepTheStoryItsSortieAndItsBattle) {
 TEST_F(SaveTest, TheStoryAutosaveOfAHandOverTakesTheNamesTheSceneGivesItself) {
   makeSmallWorld();
   gd().storyMode = true;
-  gd().setPlotInfo("r", "05");
+  gd().setPlotInfo(core::PlotKind::Scene, "05");
   // A battle won: its end has cleared the chapter and the place.
   gd().sceneName.reset();
   gd().plotTitle.reset();
@@ -492,7 +526,7 @@ TEST_F(SaveTest, RequestsWithoutAUsableSlotAreRefused) {
   EXPECT_FALSE(std::filesystem::exists(world::GameData::slotPath(20)));
   EXPECT_FALSE(std::filesystem::exists(world::GameData::slotPath(5)));
   // A battle save without a battle could not be loaded again.
-  gd().setPlotInfo("s", "00");
+  gd().setPlotInfo(core::PlotKind::Battle, "00");
   EXPECT_FALSE(gd().autoSave());
   EXPECT_FALSE(std::filesystem::exists(world::GameData::slotPath(1)));
 }

@@ -53,7 +53,7 @@ class SaveRangesTest : public GameDataTest {
     gd().PLD["主角"] = 10;
     gd().addItem("恢复用豆", 2);
     gd().addItem("铁剑", 1, 2);
-    gd().setPlotInfo("s", "05");
+    gd().setPlotInfo(core::PlotKind::Battle, "05");
     ASSERT_TRUE(gd().save(true, world::SLOT_STORY_AUTO));
     ASSERT_TRUE(gd().save2(3));
     gd().initBattleInfo("31.tmx", 30, "试战", 1, {"晴"}, {}, Value::list({unit("主角"), unit("步兵1")}),
