@@ -1,7 +1,7 @@
 // A picture of the sortie selection screen drawn headless with the shipped
 // rules and the generated art: candidates of the sortie city, two of them
 // chosen, the information panel filled. Written to
-// <build>/campaign-shots/sortie_screen.png for a person to look at.
+// <build>/shots/campaign/sortie_screen.png for a person to look at.
 #include <gtest/gtest.h>
 
 #include "campaign/FightPrepareUI.h"
@@ -29,8 +29,7 @@ TEST_F(SortiePictureTest, SortieScreenPicture) {
   ASSERT_EQ(s->playerList, (std::vector<std::string>{"主角", "Osgarn"}));
   EXPECT_EQ(s->fightGeneralsInfoLabel->getString(), "出阵武将 2/15");
 
-  const auto path = sortie_test::shotsFolder() / "sortie_screen.png";
-  ASSERT_TRUE(saveFrame(path.string()));
+  ASSERT_TRUE(saveShot("campaign", "sortie_screen.png"));
   // The panel's paper lies in the middle of the screen, the campaign map's
   // empty scene around it.
   const engine::Color4B middle = pixelAt(400, 266);

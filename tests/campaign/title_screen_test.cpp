@@ -337,9 +337,8 @@ TEST_F(TitleScreen, LoadOfADamagedSlotTipsAndOfAGoodOneEntersTheGame) {
 TEST_F(TitleScreen, PictureOfTheTitleScreenAndTheArmyTypeMenu) {
   auto ui = openTitleScene();
   ASSERT_TRUE(ui);
-  const auto folder = list_test::shotsFolder();
   renderFrame();
-  ASSERT_TRUE(saveFrame((folder / "title_screen.png").string()));
+  ASSERT_TRUE(saveShot("campaign", "title_screen.png"));
   // The sky is drawn (not the clear colour) and the start button's face too.
   const engine::Color4B sky = pixelAt(40, 500);
   EXPECT_GT(sky.r + sky.g + sky.b, 60);
@@ -354,7 +353,7 @@ TEST_F(TitleScreen, PictureOfTheTitleScreenAndTheArmyTypeMenu) {
   EXPECT_EQ(ui->bingzhongMenu->result(), ui->bingzhongMenu->rows()[2].key);
   advance(1.2);  // the tip has gone
   renderFrame();
-  ASSERT_TRUE(saveFrame((folder / "title_army_menu.png").string()));
+  ASSERT_TRUE(saveShot("campaign", "title_army_menu.png"));
 }
 
 }  // namespace
