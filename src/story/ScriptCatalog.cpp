@@ -22,15 +22,9 @@ std::optional<std::string> argCountProblem(const ScriptWord& word, int count) {
 
 engine::FileRead readScriptText(const std::string& dirOverride, const std::string& folder,
                                 const std::string& fileName) {
-  auto& fu = engine::FileUtils::instance();
-  if (!dirOverride.empty()) {
-    std::string d = dirOverride;
-    if (d.back() != '/') d += '/';
-    return fu.readBounded(d + fileName);
-  }
-  engine::FileRead found = fu.readBounded("quelt/data/" + folder + "/" + fileName);
-  if (found.status != engine::FileRead::Status::Missing) return found;
-  return fu.readBounded("res/quelt/data/" + folder + "/" + fileName);
+  // A folder set by a test holds the files themselves.
+  return dirOverride.empty() ? rules::readDataText("", folder + "/" + fileName)
+                             : rules::readDataText(dirOverride, fileName);
 }
 
 std::optional<std::string> ScriptFolder::fileName(std::string_view index) const {
