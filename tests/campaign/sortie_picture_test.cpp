@@ -35,6 +35,15 @@ TEST_F(SortiePictureTest, SortieScreenPicture) {
   const engine::Color4B middle = pixelAt(400, 266);
   const engine::Color4B outside = pixelAt(20, 20);
   EXPECT_NE(middle, outside);
+  // The chosen general's portrait and his HP and MP bars in their colours;
+  // both chosen units stand in their sortie slots.
+  const auto px = framePixels();
+  EXPECT_GT(pictures::distinctColours(px, pictures::regionOf(*s->headIcon)), 20);
+  EXPECT_GT(pictures::countWhere(px, pictures::regionOf(*s->hpBar), pictures::isReddish, 1), 50) << "no HP bar";
+  EXPECT_GT(pictures::countWhere(px, pictures::regionOf(*s->mpBar), pictures::isBluish, 1), 50) << "no MP bar";
+  ASSERT_EQ(s->selectedGenerals.size(), 2u);
+  for (const auto& chosen : s->selectedGenerals)
+    EXPECT_GT(pictures::countWhere(px, pictures::regionOfAll(*chosen), pictures::isBluish), 10) << "an empty slot";
   EXPECT_TRUE(reportedErrors().empty());
 }
 

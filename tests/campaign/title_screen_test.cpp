@@ -354,6 +354,11 @@ TEST_F(TitleScreen, PictureOfTheTitleScreenAndTheArmyTypeMenu) {
   advance(1.2);  // the tip has gone
   renderFrame();
   ASSERT_TRUE(saveShot("campaign", "title_army_menu.png"));
+  // The menu's rows show their army types in ink on their paper.
+  const pictures::Region menu = pictures::regionOfAll(*ui->bingzhongMenu);
+  EXPECT_GT(menu.w, 100);
+  EXPECT_GT(pictures::distinctColours(framePixels(), menu), 20);
+  EXPECT_GT(pictures::countWhere(framePixels(), menu, pictures::isDark), 30) << "no text in the menu";
 }
 
 }  // namespace
