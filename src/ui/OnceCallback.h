@@ -1,7 +1,7 @@
 #pragma once
-// The callback a dialog or tip owes when it closes: run at most once,
-// whether the box is closed by a tap, a timer, or handed over unrun to the
-// next box that takes its place (which then runs it itself).
+// The callback a dialog or tip owes when it closes: taken at most once,
+// whether the box is closed by a tap or a timer, or taken off unrun when the
+// next box takes its place (the helper then runs it on the next frame).
 #include <functional>
 #include <utility>
 
@@ -18,12 +18,6 @@ class OnceCallback {
     if (done_) return nullptr;
     done_ = true;
     return std::exchange(fn_, nullptr);
-  }
-  // Marks it done and runs the callback; false (and nothing run) once done.
-  bool run() {
-    if (done_) return false;
-    if (auto fn = take()) fn();
-    return true;
   }
 
  private:
