@@ -12,6 +12,7 @@
 #include "engine/sheets/AnimationCache.h"
 #include "engine/sheets/SpriteFrameCache.h"
 #include "engine/sheets/StripFrames.h"
+#include "rules/ProtagonistSprites.h"
 #include "world/GeneralWorld.h"
 
 namespace battle {
@@ -40,15 +41,6 @@ constexpr StripEntry kStrips[] = {
     {"stand", "right", 2, 13, 1},  {"defense", "down", 3, 0, 1}, {"defense", "up", 3, 1, 1},
     {"defense", "left", 3, 2, 1},  {"hurt", "", 3, 3, 1},        {"excitation", "", 3, 4, 1},
     {"defense", "right", 3, 5, 1},
-};
-
-const std::pair<std::string_view, std::string_view> kProtagonistSprites[] = {
-    {"步兵", "160"},   {"骑兵", "165"},     {"弓兵", "166"},   {"皇帝", "166"},   {"策士", "167"},
-    {"仙人", "167"},   {"女兵", "168"},     {"大锤骑", "316"}, {"武道家", "322"}, {"贼兵", "325"},
-    {"红马骑", "327"}, {"蒙古铁骑", "328"}, {"弓骑兵", "329"}, {"忍者", "330"},   {"先锋骑", "331"},
-    {"西凉骑", "332"}, {"猛将", "333"},     {"道士", "334"},   {"战车", "335"},   {"女神", "336"},
-    {"虎豹骑", "337"}, {"都督", "338"},     {"驯虎师", "339"}, {"蒙古弓骑", "340"}, {"飞将", "341"},
-    {"背嵬军", "342"}, {"白马骑", "343"},   {"舞娘", "344"},   {"君主", "345"},
 };
 
 // An attack frame re-centred so that its 64 px picture overhangs the cell by
@@ -83,7 +75,7 @@ bool Animation::usesStrips(const std::string& spriteId) {
 }
 
 std::optional<std::string> Animation::protagonistSpriteId(std::string_view armyType) {
-  for (const auto& [type, id] : kProtagonistSprites)
+  for (const auto& [type, id] : rules::kProtagonistSprites)
     if (type == armyType) return std::string(id);
   return std::nullopt;
 }

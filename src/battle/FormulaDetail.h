@@ -68,6 +68,23 @@ inline int skill(bool zhuJiao, const FormulaWorld& w, std::string_view name) {
   return zhuJiao ? w.skillLevel(name) : 0;
 }
 
+// The protagonist's fighting skills on a blow of `attacker` at `target`,
+// applied to the damage `z` one after another: 决斗 for a lone champion,
+// 乱舞, 挑斩 and 斩铁 against foot, horse and bow, 贯日 for a bowman. The
+// caller asks only for the protagonist's blows.
+inline void applyProtagonistBlowSkills(double& z, const UnitView& attacker, const UnitView& target,
+                                       const FormulaWorld& w) {
+  int L = w.skillLevel("决斗");
+  if (L > 0 && attacker.isYiFuDangGuan()) z *= 1 + 0.1 * L;
+  L = w.skillLevel("乱舞");
+  if (target.isBuBing() && L > 0) z *= 1 + 0.15 * L;
+  L = w.skillLevel("挑斩");
+  if (target.isQiBing() && L > 0) z *= 1 + 0.15 * L;
+  L = w.skillLevel("斩铁");
+  if (target.isGongBing() && L > 0) z *= 1 + 0.15 * L;
+  if (attacker.isGongBing()) z *= 1 + 0.07 * w.skillLevel("贯日");
+}
+
 // Water cells: river, shallows and marsh.
 inline bool isWaterTile(std::string_view tile) { return tile == "大河" || tile == "浅滩" || tile == "沼泽"; }
 

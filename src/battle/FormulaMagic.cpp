@@ -71,7 +71,6 @@ int _calcEstimatedMagicDamge(const UnitView& mg, const UnitView& tg, const rules
 
   const std::string_view tile = mg.getTileName();
   const std::string_view element = cfg.element();
-  const bool tB = tg.isBuBing(), tQ = tg.isQiBing(), tG = tg.isGongBing();
 
   if (mg.getEquipName(UnitView::EQUIP_WUQI) == "白羽扇") z *= 1.2;
   if (tile == "平原" && mg.hasTF("地形法术2")) z *= 1.35;
@@ -96,17 +95,7 @@ int _calcEstimatedMagicDamge(const UnitView& mg, const UnitView& tg, const rules
     if (element == "fire" && weather == "雨") z *= 0.8;
     if (element == "water" && weather == "雨") z *= 1.2;
   }
-  if (zj) {
-    int L = w.skillLevel("决斗");
-    if (L > 0 && mg.isYiFuDangGuan()) z *= 1 + 0.1 * L;
-    L = w.skillLevel("乱舞");
-    if (tB && L > 0) z *= 1 + 0.15 * L;
-    L = w.skillLevel("挑斩");
-    if (tQ && L > 0) z *= 1 + 0.15 * L;
-    L = w.skillLevel("斩铁");
-    if (tG && L > 0) z *= 1 + 0.15 * L;
-    if (mg.isGongBing()) z *= 1 + 0.07 * w.skillLevel("贯日");
-  }
+  if (zj) formula::applyProtagonistBlowSkills(z, mg, tg, w);
   z *= 0.35;
   if (mg.getCurrentMp() >= mg.getMaxMp()) z *= 1.1;
   else if (mg.getCurrentMp() <= 0) z *= 0.6;

@@ -113,17 +113,7 @@ int _calcEstimatedAttackDamge(const UnitView& at, const UnitView& tg, bool isMag
   if (at.hasTF("长坂坡A")) z *= 0.9 + 0.1 * aroundEnemies();
   if (at.hasTF("长坂坡B")) z *= 0.95 + 0.05 * aroundEnemies();
   z *= factorOr(tg.getDefenseAttackDamageRate(), 1);
-  if (zj) {
-    int L = w.skillLevel("决斗");
-    if (L > 0 && at.isYiFuDangGuan()) z *= 1 + 0.1 * L;
-    L = w.skillLevel("乱舞");
-    if (tB && L > 0) z *= 1 + 0.15 * L;
-    L = w.skillLevel("挑斩");
-    if (tQ && L > 0) z *= 1 + 0.15 * L;
-    L = w.skillLevel("斩铁");
-    if (tG && L > 0) z *= 1 + 0.15 * L;
-    if (aG) z *= 1 + 0.07 * w.skillLevel("贯日");
-  }
+  if (zj) formula::applyProtagonistBlowSkills(z, at, tg, w);
   if (at.hasTF("加双攻X")) z *= 1.6;
   if (at.hasTF("加双攻S")) z *= 1.4;
   if (at.hasTF("加双攻A")) z *= 1.2;

@@ -42,6 +42,37 @@ std::optional<std::string> eventText(const core::EventArgs& args, std::size_t i)
   return std::nullopt;
 }
 
+std::optional<rules::MagicInfoRow> eventMagicRow(const core::EventArgs& args, std::size_t i) {
+  if (const auto* row = core::eventArg<rules::MagicInfoRow>(args, i)) return *row;
+  if (const auto* p = core::eventArg<const rules::MagicInfoRow*>(args, i)) {
+    if (*p) return **p;
+    return std::nullopt;
+  }
+  if (auto name = eventText(args, i)) {
+    if (const rules::MagicInfoRow* row = rules::MagicInfo().find(*name)) return *row;
+  }
+  return std::nullopt;
+}
+
+namespace {
+// The shift that brings [start, start + length) inside [0, limit]; the start
+// wins when the span is longer than the limit.
+float keptInside(float start, float length, float limit) {
+  float shift = 0;
+  if (start + length > limit) shift = limit - length - start;
+  if (start + shift < 0) shift = -start;
+  return shift;
+}
+}  // namespace
+
+engine::Vec2 keptOnScreen(const engine::Node& bg, engine::Vec2 p, engine::Size size) {
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  const engine::Vec2 s = battle::MapUtils::getTouchPosByMapPos(p.x, p.y, bg);
+  p.x += keptInside(s.x, size.width, screen.width);
+  p.y += keptInside(s.y, size.height, screen.height);
+  return p;
+}
+
 battle::GeneralList eventUnits(const core::EventArgs& args, std::size_t i) {
   if (const auto* list = core::eventArg<battle::GeneralList>(args, i)) return *list;
   battle::GeneralList out;

@@ -65,6 +65,15 @@ std::optional<int> eventInt(const core::EventArgs& args, std::size_t i);
 std::optional<std::string> eventText(const core::EventArgs& args, std::size_t i);
 // A list of units in a slot (battle::GeneralList or MapUtils::UnitList).
 battle::GeneralList eventUnits(const core::EventArgs& args, std::size_t i);
+// A strategy row in a slot, however the sender passed it: the row itself, a
+// pointer to it, or its name.
+std::optional<rules::MagicInfoRow> eventMagicRow(const core::EventArgs& args, std::size_t i);
+
+// The field position `p` (of the field `bg`) moved as little as needed for a
+// panel of `size` whose lower-left corner stands there to lie whole on the
+// screen; the lower-left corner wins where the panel is larger than the
+// screen.
+engine::Vec2 keptOnScreen(const engine::Node& bg, engine::Vec2 p, engine::Size size);
 
 class MapView : public engine::Node {
  public:

@@ -11,19 +11,6 @@ namespace battlemap {
 
 using battle::GeneralPtr;
 
-namespace {
-
-// The shift that brings [start, start + length) inside [0, limit]; the start
-// wins when the span is longer than the limit.
-float keptInside(float start, float length, float limit) {
-  float shift = 0;
-  if (start + length > limit) shift = limit - length - start;
-  if (start + shift < 0) shift = -start;
-  return shift;
-}
-
-}  // namespace
-
 void MapView::initGeneralMenu() {
   auto menu = GeneralMenu::create();
   menu->setVisible(false);
@@ -58,9 +45,7 @@ void MapView::showGeneralMenu(const GeneralPtr& general) {
   // The column is kept inside the screen, so every row can be touched even
   // beside a unit on the field's edge rows.
   engine::Vec2 p = battle::MapUtils::getPosByRowAndCol(m, n);
-  const engine::Vec2 ps = battle::MapUtils::getTouchPosByMapPos(p.x, p.y, *bg);
-  p.x += keptInside(ps.x, GeneralMenu::WIDTH, screen.width);
-  p.y += keptInside(ps.y, GeneralMenu::HEIGHT, screen.height);
+  p = keptOnScreen(*bg, p, engine::Size(GeneralMenu::WIDTH, GeneralMenu::HEIGHT));
   menu->pos(p.x, p.y);
   menu->setVisible(true);
 }

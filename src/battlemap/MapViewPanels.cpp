@@ -20,26 +20,11 @@ using battle::GeneralPtr;
 
 namespace {
 
-// The shift that brings [start, start + length) inside [0, limit]; the start
-// wins when the span is longer than the limit.
-float keptInside(float start, float length, float limit) {
-  float shift = 0;
-  if (start + length > limit) shift = limit - length - start;
-  if (start + shift < 0) shift = -start;
-  return shift;
-}
-
 // Puts a panel's lower-left corner on the lower-left corner of cell (row,
 // col), moved as little as needed to keep the whole panel on the screen.
 void placePanel(MapView& view, engine::Node& panel, int row, int col) {
   engine::Vec2 p = battle::MapUtils::getPosByRowAndCol(row, col);
-  if (view.bg) {
-    const engine::Size screen = engine::Director::instance().getVisibleSize();
-    const engine::Size size = panel.getContentSize();
-    const engine::Vec2 s = battle::MapUtils::getTouchPosByMapPos(p.x, p.y, *view.bg);
-    p.x += keptInside(s.x, size.width, screen.width);
-    p.y += keptInside(s.y, size.height, screen.height);
-  }
+  if (view.bg) p = keptOnScreen(*view.bg, p, panel.getContentSize());
   panel.setPosition(p);
 }
 

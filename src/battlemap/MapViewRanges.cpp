@@ -24,20 +24,6 @@ void removeLayer(engine::NodePtr& layer) {
   layer.reset();
 }
 
-// The strategy row of GENERAL_SHOW_MAGIC_RANGE, however the sender passed it:
-// the row itself, a pointer to it, or its name.
-std::optional<rules::MagicInfoRow> eventMagicRow(const core::EventArgs& args, std::size_t i) {
-  if (const auto* row = core::eventArg<rules::MagicInfoRow>(args, i)) return *row;
-  if (const auto* p = core::eventArg<const rules::MagicInfoRow*>(args, i)) {
-    if (*p) return **p;
-    return std::nullopt;
-  }
-  if (auto name = eventText(args, i)) {
-    if (const rules::MagicInfoRow* row = rules::MagicInfo().find(*name)) return *row;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<core::ReachGrid> MapView::showGeneralMoveRange(const GeneralPtr& general) {

@@ -30,17 +30,20 @@ std::string outOfRange(long long lo, long long hi) {
 void setDataDir(std::string d) { dir() = std::move(d); }
 const std::string& dataDir() { return dir(); }
 
-Json loadDataFile(const std::string& fileName) {
+engine::FileRead readDataText(const std::string& dirOverride, const std::string& path) {
   auto& fu = engine::FileUtils::instance();
-  engine::FileRead file;
-  if (!dir().empty()) {
-    std::string d = dir();
+  if (!dirOverride.empty()) {
+    std::string d = dirOverride;
     if (d.back() != '/') d += '/';
-    file = fu.readBounded(d + fileName);
-  } else {
-    file = fu.readBounded("quelt/data/" + fileName);
-    if (file.status == engine::FileRead::Status::Missing) file = fu.readBounded("res/quelt/data/" + fileName);
+    return fu.readBounded(d + path);
   }
+  engine::FileRead found = fu.readBounded("quelt/data/" + path);
+  if (found.status != engine::FileRead::Status::Missing) return found;
+  return fu.readBounded("res/quelt/data/" + path);
+}
+
+Json loadDataFile(const std::string& fileName) {
+  const engine::FileRead file = readDataText(dir(), fileName);
   if (!file.ok()) throw DataError(fileName, "", "", file.problem());
   return parseJsonText(file.text, fileName);
 }

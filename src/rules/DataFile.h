@@ -3,20 +3,20 @@
 //
 // Every failure names the file, the row and the key, so a bad data file stops
 // start-up with a message a person can act on.
-#include <nlohmann/json.hpp>
-
-#include "engine/InputLimits.h"
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "engine/FileUtils.h"
+#include "engine/InputLimits.h"
 
 namespace rules {
 
@@ -72,6 +72,12 @@ std::string outOfRange(long long lo, long long hi);
 // each resource root. Tests point it at their fixture folders.
 void setDataDir(std::string dir);
 const std::string& dataDir();
+
+// The text of a file of the data folder ("army.json", "plots/s_plot01.json"):
+// from the folder `dirOverride` when it is set (tests), else "quelt/data/"
+// through the search paths, then "res/quelt/data/". A file over the input
+// bound is refused unread.
+engine::FileRead readDataText(const std::string& dirOverride, const std::string& path);
 
 // Parses the JSON text of a data or script file, naming `fileName` in every
 // failure (a DataError). A text nesting lists and records deeper than the

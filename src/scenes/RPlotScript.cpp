@@ -6,6 +6,7 @@
 #include "rules/DataFile.h"
 #include "scenes/RPlotConst.h"
 #include "story/BattleScript.h"
+#include "story/ScriptCatalog.h"
 #include "story/ScriptPlace.h"
 
 namespace scenes {
@@ -55,9 +56,9 @@ const std::vector<RPlotWord> kVocabulary = {
     {"Else", true, 0, 0},
 };
 
-std::string& dirRef() {
-  static std::string d;
-  return d;
+story::ScriptFolder& folder() {
+  static story::ScriptFolder f({"rplots", "r_plot", "story script", true, "999"});
+  return f;
 }
 
 std::vector<std::pair<std::string, core::Value>>& keptRef() {
@@ -229,12 +230,8 @@ class Reader {
     static const Json kNone = Json::array();
     const Json& args = j.contains("args") ? j["args"] : kNone;
     if (!args.is_array()) fail(at, "args", "must be a list");
-    const int n = static_cast<int>(args.size());
-    if (n < w->minArgs || n > w->maxArgs) {
-      const std::string want = w->minArgs == w->maxArgs ? std::to_string(w->minArgs)
-                                                        : std::to_string(w->minArgs) + " to " + std::to_string(w->maxArgs);
-      fail(at, "args", "\"" + name + "\" takes " + want + " arguments, not " + std::to_string(n));
-    }
+    if (auto problem = story::argCountProblem(*w, static_cast<int>(args.size())))
+      fail(at, "args", "\"" + name + "\" " + *problem);
     checkArgs(name, args, at);
     core::Value rec = core::Value::newTable();
     rec.set("cmd", name);
@@ -293,52 +290,30 @@ class Reader {
   std::string file_;
 };
 
-engine::FileRead readFile(const std::string& fileName) { return story::readScriptText(dirRef(), "rplots", fileName); }
-
 }  // namespace
 
 const std::vector<RPlotWord>& rplotVocabulary() { return kVocabulary; }
 
-const RPlotWord* findRPlotWord(std::string_view name) {
-  for (const auto& w : kVocabulary)
-    if (w.name == name) return &w;
-  return nullptr;
-}
+const RPlotWord* findRPlotWord(std::string_view name) { return story::findScriptWord(kVocabulary, name); }
 
 void setRPlotScriptDir(std::string dir) {
-  dirRef() = std::move(dir);
+  folder().setDir(std::move(dir));
   keptRef().clear();
 }
-const std::string& rplotScriptDir() { return dirRef(); }
+const std::string& rplotScriptDir() { return folder().dir(); }
 
-std::optional<std::string> rplotFileName(std::string_view index) {
-  if (index.size() < 2 || index.size() > 3) return std::nullopt;
-  if (!std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-  return "r_plot" + std::string(index) + ".json";
-}
+std::optional<std::string> rplotFileName(std::string_view index) { return folder().fileName(index); }
 
 core::Value parseRPlotScript(const std::string& text, const std::string& fileName) {
   return Reader(fileName).script(text);
 }
 
 core::Value loadRPlotScript(const std::string& index) {
-  const auto name = rplotFileName(index);
-  if (!name) throw rules::DataError("r_plot" + index, "", "index", "a story script index is two or three digits");
-  const engine::FileRead file = readFile(*name);
-  if (file.status == engine::FileRead::Status::Missing) throw rules::DataError(*name, "", "", "story script not found");
-  if (!file.ok()) throw rules::DataError(*name, "", "", file.problem());
-  return parseRPlotScript(file.text, *name);
+  const story::ScriptFolder::Text file = folder().load(index);
+  return parseRPlotScript(file.text, file.fileName);
 }
 
-std::vector<std::string> presentRPlotIndexes() {
-  std::vector<std::string> out;
-  auto consider = [&out](const std::string& index) {
-    if (readFile(*rplotFileName(index)).status != engine::FileRead::Status::Missing) out.push_back(index);
-  };
-  for (int i = 0; i < 100; ++i) consider(std::string{static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)});
-  consider("999");
-  return out;
-}
+std::vector<std::string> presentRPlotIndexes() { return folder().presentIndexes(); }
 
 void keepRPlotScripts() {
   std::vector<std::pair<std::string, core::Value>> kept;

@@ -27,15 +27,11 @@
 #include <vector>
 
 #include "core/Value.h"
+#include "story/ScriptCatalog.h"
 
 namespace scenes {
 
-struct RPlotWord {
-  std::string_view name;
-  bool isGuard = false;
-  int minArgs = 0;
-  int maxArgs = 0;
-};
+using RPlotWord = story::ScriptWord;
 // Every command and guard name a story script may use.
 const std::vector<RPlotWord>& rplotVocabulary();
 const RPlotWord* findRPlotWord(std::string_view name);

@@ -98,9 +98,9 @@ const std::set<std::string, std::less<>> kWeathers = {"晴", "雨", "风", "阴"
 const std::set<std::string, std::less<>> kOperators = {"=", "<", ">="};
 const std::set<std::string, std::less<>> kPhases = {"我军阶段", "友军阶段", "敌军阶段"};
 
-std::string& dirRef() {
-  static std::string d;
-  return d;
+ScriptFolder& folder() {
+  static ScriptFolder f({"plots", "s_plot", "battle script", false, ""});
+  return f;
 }
 
 // The key of argument i (from 0) as messages name it: "args[1]".
@@ -343,12 +343,8 @@ class ScriptReader {
     static const Json kNone = Json::array();
     const Json& args = j.contains("args") ? j["args"] : kNone;
     if (!args.is_array()) fail(at, "args", "must be a list");
-    const int n = static_cast<int>(args.size());
-    if (n < w->minArgs || n > w->maxArgs) {
-      const std::string want = w->minArgs == w->maxArgs ? std::to_string(w->minArgs)
-                                                        : std::to_string(w->minArgs) + " to " + std::to_string(w->maxArgs);
-      fail(at, "args", "\"" + name + "\" takes " + want + " arguments, not " + std::to_string(n));
-    }
+    if (auto problem = argCountProblem(*w, static_cast<int>(args.size())))
+      fail(at, "args", "\"" + name + "\" " + *problem);
     checkArgs(*w, args, at);
     return value(j, at, "");
   }
@@ -416,30 +412,11 @@ class ScriptReader {
   std::string file_;
 };
 
-engine::FileRead readScriptFile(const std::string& fileName) { return readScriptText(dirRef(), "plots", fileName); }
-
 }  // namespace
-
-engine::FileRead readScriptText(const std::string& dirOverride, const std::string& folder,
-                                const std::string& fileName) {
-  auto& fu = engine::FileUtils::instance();
-  if (!dirOverride.empty()) {
-    std::string d = dirOverride;
-    if (d.back() != '/') d += '/';
-    return fu.readBounded(d + fileName);
-  }
-  engine::FileRead found = fu.readBounded("quelt/data/" + folder + "/" + fileName);
-  if (found.status != engine::FileRead::Status::Missing) return found;
-  return fu.readBounded("res/quelt/data/" + folder + "/" + fileName);
-}
 
 const std::vector<PlotWord>& plotVocabulary() { return kVocabulary; }
 
-const PlotWord* findPlotWord(std::string_view name) {
-  for (const PlotWord& w : kVocabulary)
-    if (w.name == name) return &w;
-  return nullptr;
-}
+const PlotWord* findPlotWord(std::string_view name) { return findScriptWord(kVocabulary, name); }
 
 namespace {
 std::vector<BattleScript>& keptRef() {
@@ -449,37 +426,23 @@ std::vector<BattleScript>& keptRef() {
 }  // namespace
 
 void setScriptDir(std::string dir) {
-  dirRef() = std::move(dir);
+  folder().setDir(std::move(dir));
   keptRef().clear();
 }
-const std::string& scriptDir() { return dirRef(); }
+const std::string& scriptDir() { return folder().dir(); }
 
-std::optional<std::string> scriptFileName(std::string_view index) {
-  if (index.size() != 2 || !std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
-  return "s_plot" + std::string(index) + ".json";
-}
+std::optional<std::string> scriptFileName(std::string_view index) { return folder().fileName(index); }
 
 BattleScript parseBattleScript(const std::string& text, const std::string& fileName, const std::string& index) {
   return ScriptReader(fileName).script(text, index);
 }
 
 BattleScript loadBattleScript(const std::string& index) {
-  const auto fileName = scriptFileName(index);
-  if (!fileName) throw rules::DataError("s_plot" + index, "", "", "a script index is two digits");
-  const engine::FileRead file = readScriptFile(*fileName);
-  if (!file.ok()) throw rules::DataError(*fileName, "", "", file.problem());
-  return parseBattleScript(file.text, *fileName, index);
+  const ScriptFolder::Text file = folder().load(index);
+  return parseBattleScript(file.text, file.fileName, index);
 }
 
-std::vector<std::string> presentScriptIndexes() {
-  std::vector<std::string> out;
-  for (int i = 0; i < 100; ++i) {
-    const std::string index{static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)};
-    if (readScriptFile(*scriptFileName(index)).status != engine::FileRead::Status::Missing) out.push_back(index);
-  }
-  return out;
-}
+std::vector<std::string> presentScriptIndexes() { return folder().presentIndexes(); }
 
 void keepBattleScripts() {
   std::vector<BattleScript> kept;

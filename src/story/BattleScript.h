@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "core/Value.h"
-#include "engine/FileUtils.h"
+#include "story/ScriptCatalog.h"
 #include "world/GameData.h"
 
 namespace story {
@@ -51,12 +51,7 @@ struct BattleScript {
 
 // The number of arguments an item name takes (min..max), and whether it is
 // an action or a guard.
-struct PlotWord {
-  std::string_view name;
-  bool isGuard = false;
-  int minArgs = 0;
-  int maxArgs = 0;
-};
+using PlotWord = ScriptWord;
 // Every action and guard name a script may use.
 const std::vector<PlotWord>& plotVocabulary();
 const PlotWord* findPlotWord(std::string_view name);
@@ -65,13 +60,6 @@ const PlotWord* findPlotWord(std::string_view name);
 // "quelt/data/plots/" through the search paths, then "res/quelt/data/plots/".
 void setScriptDir(std::string dir);
 const std::string& scriptDir();
-
-// The text of a script file of the data folder `folder` ("plots"): from
-// `dirOverride` when it is set (tests), else "quelt/data/<folder>/" through
-// the search paths, then "res/quelt/data/<folder>/". A file over the input
-// bound is refused unread.
-engine::FileRead readScriptText(const std::string& dirOverride, const std::string& folder,
-                                const std::string& fileName);
 
 // "s_plot01.json" for "01"; none unless the index is exactly two digits.
 std::optional<std::string> scriptFileName(std::string_view index);

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/text/TextLayout.h"
+#include "ui/LastShown.h"
 #include "ui/UIConst.h"
 
 namespace ui {
@@ -19,17 +20,9 @@ constexpr int kChoiceNumber = 100;
 
 std::string chatImage(const char* name) { return std::string(kFolder) + name; }
 
-struct State {
-  ChatDialogPtr last;
-  std::vector<core::EventHandle> handles;
-};
-State& state() {
-  static State s;
-  return s;
-}
-
-void runNextFrame(std::function<void()> fn) {
-  if (fn) engine::Director::instance().getScheduler().schedule(std::move(fn), 0);
+LastShown<ChatDialog>& last() {
+  static LastShown<ChatDialog> l({core::EventConst::PLOT_OVER});
+  return l;
 }
 
 // Adds the dialog on top of the running scene; without one the dialog cannot
@@ -60,14 +53,7 @@ bool ChatDialog::init() {
   if (!TouchLayer::init()) return false;
 
   // Only one chat dialog at a time.
-  auto& s = state();
-  if (s.last) {
-    ChatDialogPtr old = std::move(s.last);
-    s.last = nullptr;
-    runNextFrame(old->takePendingCallback());
-    old->removeFromParent();
-  }
-  s.last = std::static_pointer_cast<ChatDialog>(shared_from_this());
+  last().replace(std::static_pointer_cast<ChatDialog>(shared_from_this()));
 
   const engine::Size screen = engine::Director::instance().getVisibleSize();
   bgNode_ = engine::TiledSprite::create(chatImage("chat_bg.png"), engine::Size(BOX_WIDTH, BOX_HEIGHT));
@@ -205,11 +191,8 @@ void ChatDialog::closeAfter(float seconds) {
   scheduleOnce(
       [weak] {
         auto self = std::static_pointer_cast<ChatDialog>(weak.lock());
-        if (!self || self->completed_) return;
-        self->completed_ = true;
-        auto cb = std::move(self->callback_);
-        self->callback_ = nullptr;
-        if (cb) cb();
+        if (!self || self->callback_.done()) return;
+        if (auto cb = self->callback_.take()) cb();
         self->setVisible(false);
       },
       seconds, kAutoCloseKey);
@@ -222,7 +205,7 @@ void ChatDialog::readAtPace(float aliveTime) {
 }
 
 void ChatDialog::followPace(bool quick) {
-  if (!paced_ || completed_) return;
+  if (!paced_ || callback_.done()) return;
   if (!quick) {
     unschedule(kAutoCloseKey);
   } else if (!isScheduled(kAutoCloseKey)) {
@@ -231,30 +214,21 @@ void ChatDialog::followPace(bool quick) {
 }
 
 void ChatDialog::finalCallback() {
-  if (completed_) return;
-  completed_ = true;
+  if (callback_.done()) return;
+  auto cb = callback_.take();
   unschedule(kAutoCloseKey);
   setVisible(false);
-  if (auto cb = std::move(callback_)) {
-    callback_ = nullptr;
-    cb();
-  }
+  if (cb) cb();
 }
 
 void ChatDialog::choose(std::size_t index) {
-  if (completed_ || index >= choices_.size()) return;
+  if (callback_.done() || index >= choices_.size()) return;
   auto self = shared_from_this();  // the choice may replace this dialog
   if (auto fn = choices_[index].fn) fn();
   finalCallback();
 }
 
-std::function<void()> ChatDialog::takePendingCallback() {
-  if (completed_) return nullptr;
-  completed_ = true;
-  auto cb = std::move(callback_);
-  callback_ = nullptr;
-  return cb;
-}
+std::function<void()> ChatDialog::takePendingCallback() { return callback_.take(); }
 
 namespace ChatDialogUtils {
 
@@ -316,24 +290,14 @@ void ShowChatDialog(std::vector<Chat> chats, const engine::NodePtr& parent, std:
       });
 }
 
-void plotOver() { state().last = nullptr; }
+void plotOver() { last().forget(); }
 
-ChatDialogPtr lastDialog() { return state().last; }
-void clearLastDialog() { state().last = nullptr; }
+ChatDialogPtr lastDialog() { return last().get(); }
+void clearLastDialog() { last().forget(); }
 
-void install() {
-  auto& s = state();
-  if (!s.handles.empty()) return;
-  s.handles.push_back(
-      core::EventMgr::registerEvent(core::EventConst::PLOT_OVER, [](const core::EventArgs&) { plotOver(); }));
-}
+void install() { last().install(); }
 
-void reset() {
-  auto& s = state();
-  for (const auto& h : s.handles) core::EventMgr::unregisterEvent(h);
-  s.handles.clear();
-  s.last = nullptr;
-}
+void reset() { last().reset(); }
 
 }  // namespace ChatDialogUtils
 

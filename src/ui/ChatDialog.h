@@ -19,6 +19,7 @@
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "engine/Types.h"
+#include "ui/OnceCallback.h"
 #include "ui/RichLabel.h"
 #include "ui/TouchLayer.h"
 
@@ -60,7 +61,7 @@ class ChatDialog : public TouchLayer {
   void followPace(bool quick);
   // Hides the dialog, then calls the callback; only the first completion counts.
   void finalCallback();
-  bool isCompleted() const { return completed_; }
+  bool isCompleted() const { return callback_.done(); }
   // Marks the dialog completed and hands back the callback it still owed.
   std::function<void()> takePendingCallback();
 
@@ -81,10 +82,9 @@ class ChatDialog : public TouchLayer {
   std::string headIcon_;
   bool isLeft_;
   std::optional<std::string> content_;
-  std::function<void()> callback_;
+  OnceCallback callback_;
   std::vector<ChatChoice> choices_;
   bool hasChoices_ = false;
-  bool completed_ = false;
   bool paced_ = false;  // shown at the reading pace
   float aliveTime_ = AUTO_CLOSE_TIME;
 

@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "ui/LastShown.h"
 #include "ui/UIConst.h"
 
 namespace ui {
@@ -11,17 +12,9 @@ namespace {
 
 const char* const kSkipKey = "sceneDialogSkip";
 
-struct State {
-  SceneDialogPtr last;
-  std::vector<core::EventHandle> handles;
-};
-State& state() {
-  static State s;
-  return s;
-}
-
-void runNextFrame(std::function<void()> fn) {
-  if (fn) engine::Director::instance().getScheduler().schedule(std::move(fn), 0);
+LastShown<SceneDialog>& last() {
+  static LastShown<SceneDialog> l({core::EventConst::PLOT_OVER});
+  return l;
 }
 
 }  // namespace
@@ -31,14 +24,7 @@ SceneDialog::SceneDialog(std::string content, std::function<void()> callback)
 
 bool SceneDialog::init() {
   if (!TouchLayer::init()) return false;
-  auto& s = state();
-  if (s.last) {
-    SceneDialogPtr old = std::move(s.last);
-    s.last = nullptr;
-    runNextFrame(old->takePendingCallback());
-    old->removeFromParent();
-  }
-  s.last = std::static_pointer_cast<SceneDialog>(shared_from_this());
+  last().replace(std::static_pointer_cast<SceneDialog>(shared_from_this()));
 
   const engine::Size screen = engine::Director::instance().getVisibleSize();
   bandSize_ = engine::Size(screen.width, screen.height / 4);
@@ -65,7 +51,7 @@ bool SceneDialog::init() {
 }
 
 void SceneDialog::onTouch(const TouchEvent&) {
-  if (completed_) return;
+  if (callback_.done()) return;
   if (label_->isRunningAmim()) {
     label_->playEnded();
     std::weak_ptr<Node> weak = weak_from_this();
@@ -80,26 +66,17 @@ void SceneDialog::onTouch(const TouchEvent&) {
 }
 
 void SceneDialog::followPace(bool quick) {
-  if (!completed_ && label_) label_->followPace(quick);
+  if (!callback_.done() && label_) label_->followPace(quick);
 }
 
 void SceneDialog::complete() {
-  if (completed_) return;
-  completed_ = true;
+  if (callback_.done()) return;
+  auto cb = callback_.take();
   setVisible(false);
-  if (auto cb = std::move(callback_)) {
-    callback_ = nullptr;
-    cb();
-  }
+  if (cb) cb();
 }
 
-std::function<void()> SceneDialog::takePendingCallback() {
-  if (completed_) return nullptr;
-  completed_ = true;
-  auto cb = std::move(callback_);
-  callback_ = nullptr;
-  return cb;
-}
+std::function<void()> SceneDialog::takePendingCallback() { return callback_.take(); }
 
 namespace SceneDialogUtils {
 
@@ -117,23 +94,13 @@ SceneDialogPtr ShowDialog(const std::string& content, std::function<void()> call
 void ShowSingleChat(const ChatDialogUtils::Speaker&, bool, std::optional<std::string>, std::function<void()>,
                     std::optional<engine::Vec2>, std::optional<float>) {}
 
-void plotOver() { state().last = nullptr; }
+void plotOver() { last().forget(); }
 
-SceneDialogPtr lastDialog() { return state().last; }
+SceneDialogPtr lastDialog() { return last().get(); }
 
-void install() {
-  auto& s = state();
-  if (!s.handles.empty()) return;
-  s.handles.push_back(
-      core::EventMgr::registerEvent(core::EventConst::PLOT_OVER, [](const core::EventArgs&) { plotOver(); }));
-}
+void install() { last().install(); }
 
-void reset() {
-  auto& s = state();
-  for (const auto& h : s.handles) core::EventMgr::unregisterEvent(h);
-  s.handles.clear();
-  s.last = nullptr;
-}
+void reset() { last().reset(); }
 
 }  // namespace SceneDialogUtils
 

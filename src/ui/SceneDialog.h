@@ -16,6 +16,7 @@
 #include "engine/DrawNode.h"
 #include "ui/ChatDialog.h"
 #include "ui/FadeLabel.h"
+#include "ui/OnceCallback.h"
 #include "ui/TouchLayer.h"
 
 namespace ui {
@@ -34,7 +35,7 @@ class SceneDialog : public TouchLayer {
   // Wholly shown and waiting, it follows a change of "QuickDialog": quick, it
   // completes 0.4 s later; not, it waits for the tap.
   void followPace(bool quick);
-  bool isCompleted() const { return completed_; }
+  bool isCompleted() const { return callback_.done(); }
   std::function<void()> takePendingCallback();
 
   const std::string& getContent() const { return content_; }
@@ -44,8 +45,7 @@ class SceneDialog : public TouchLayer {
 
  private:
   std::string content_;
-  std::function<void()> callback_;
-  bool completed_ = false;
+  OnceCallback callback_;
   engine::Size bandSize_;
   engine::DrawNodePtr band_;
   FadeLabelPtr label_;

@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "ui/LastShown.h"
 #include "ui/UIConst.h"
 
 namespace ui::TipUtils {
@@ -13,31 +14,20 @@ namespace {
 const char* const kBackground = "quelt/dialog/tipbox-bg.png";
 const char* const kDisplayKey = "tipDisplay";
 
-struct State {
-  TipBoxPtr last;
-  std::vector<core::EventHandle> handles;
-};
-State& state() {
-  static State s;
-  return s;
+LastShown<TipBox>& last() {
+  static LastShown<TipBox> l({core::EventConst::PLOT_OVER, core::EventConst::SCENE_EXIT});
+  return l;
 }
 
 void show(const std::string& tip, std::optional<engine::Color3B> color, std::function<void()> callback,
           float displayTime, bool plot = false) {
-  auto& s = state();
-  if (s.last) {
-    TipBoxPtr old = std::move(s.last);
-    s.last = nullptr;
-    if (auto owed = old->takePendingCallback())
-      engine::Director::instance().getScheduler().schedule(std::move(owed), 0);
-    old->removeFromParent();
-  }
+  last().replace(nullptr);  // the tip before goes before this one is made
   auto box = engine::make<TipBox>(tip, color, std::move(callback), displayTime, plot);
-  s.last = box;
+  last().replace(box);
   engine::Scene* scene = engine::Director::instance().getRunningScene();
   if (!scene) {
     engine::logError("TipUtils: no running scene for the tip ", tip);
-    if (auto owed = box->takePendingCallback()) engine::Director::instance().getScheduler().schedule(std::move(owed), 0);
+    runNextFrame(box->takePendingCallback());
     return;
   }
   scene->addChild(box, TOP_ZORDER);
@@ -75,7 +65,7 @@ bool TipBox::init() {
 
 void TipBox::onEnter() {
   TouchLayer::onEnter();
-  if (!completed_ && !waitsForTap_) startDisplayTime();
+  if (!callback_.done() && !waitsForTap_) startDisplayTime();
 }
 
 void TipBox::startDisplayTime() {
@@ -91,7 +81,7 @@ void TipBox::startDisplayTime() {
 void TipBox::onTouch(const TouchEvent&) { complete(); }
 
 void TipBox::followPace(bool quick) {
-  if (!plot_ || completed_) return;
+  if (!plot_ || callback_.done()) return;
   waitsForTap_ = !quick;
   setSwallowTouches(waitsForTap_);
   if (waitsForTap_)
@@ -101,22 +91,13 @@ void TipBox::followPace(bool quick) {
 }
 
 void TipBox::complete() {
-  if (completed_) return;
-  completed_ = true;
+  if (callback_.done()) return;
+  auto cb = callback_.take();
   setVisible(false);
-  if (auto cb = std::move(callback_)) {
-    callback_ = nullptr;
-    cb();
-  }
+  if (cb) cb();
 }
 
-std::function<void()> TipBox::takePendingCallback() {
-  if (completed_) return nullptr;
-  completed_ = true;
-  auto cb = std::move(callback_);
-  callback_ = nullptr;
-  return cb;
-}
+std::function<void()> TipBox::takePendingCallback() { return callback_.take(); }
 
 void showTip(const std::string& tip, std::optional<engine::Color3B> color, std::function<void()> callback) {
   show(tip, color, std::move(callback), 0.4f);
@@ -143,26 +124,16 @@ void showTips(const std::vector<std::string>& tips, std::optional<engine::Color3
 }
 
 void hide() {
-  auto& last = state().last;
-  if (last && last->isVisible()) last->setVisible(false);
+  const TipBoxPtr& box = last().get();
+  if (box && box->isVisible()) box->setVisible(false);
 }
 
-void plotOver() { state().last = nullptr; }
+void plotOver() { last().forget(); }
 
-TipBoxPtr lastTipBox() { return state().last; }
+TipBoxPtr lastTipBox() { return last().get(); }
 
-void install() {
-  auto& s = state();
-  if (!s.handles.empty()) return;
-  for (auto event : {core::EventConst::PLOT_OVER, core::EventConst::SCENE_EXIT})
-    s.handles.push_back(core::EventMgr::registerEvent(event, [](const core::EventArgs&) { plotOver(); }));
-}
+void install() { last().install(); }
 
-void reset() {
-  auto& s = state();
-  for (const auto& h : s.handles) core::EventMgr::unregisterEvent(h);
-  s.handles.clear();
-  s.last = nullptr;
-}
+void reset() { last().reset(); }
 
 }  // namespace ui::TipUtils

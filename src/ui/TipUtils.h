@@ -16,6 +16,7 @@
 #include "engine/Label.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Types.h"
+#include "ui/OnceCallback.h"
 #include "ui/TouchLayer.h"
 
 namespace ui::TipUtils {
@@ -36,7 +37,7 @@ class TipBox : public TouchLayer {
   void followPace(bool quick);
   // Hides the box, then calls the callback; only the first call does anything.
   void complete();
-  bool isCompleted() const { return completed_; }
+  bool isCompleted() const { return callback_.done(); }
   // Marks the box completed and hands back the callback it still owed.
   std::function<void()> takePendingCallback();
 
@@ -50,11 +51,10 @@ class TipBox : public TouchLayer {
 
   std::string tip_;
   engine::Color3B color_;
-  std::function<void()> callback_;
+  OnceCallback callback_;
   float displayTime_;
   bool plot_;
   bool waitsForTap_ = false;
-  bool completed_ = false;
   engine::LabelPtr label_;
   engine::TiledSpritePtr background_;
 };

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "ui/LastShown.h"
 
 namespace ui::TipUtils2 {
 namespace {
@@ -18,7 +19,7 @@ constexpr float kBannerFromTop = 100;
 
 struct State {
   TipBoxPtr box;
-  std::vector<core::EventHandle> handles;
+  ClearOnPlotOver hook{[] { plotOver(); }, {core::EventConst::PLOT_OVER, core::EventConst::SCENE_EXIT}};
 };
 State& state() {
   static State s;
@@ -103,18 +104,8 @@ void plotOver() { state().box = nullptr; }
 
 TipBoxPtr tipBox() { return state().box; }
 
-void install() {
-  auto& s = state();
-  if (!s.handles.empty()) return;
-  for (auto event : {core::EventConst::PLOT_OVER, core::EventConst::SCENE_EXIT})
-    s.handles.push_back(core::EventMgr::registerEvent(event, [](const core::EventArgs&) { plotOver(); }));
-}
+void install() { state().hook.install(); }
 
-void reset() {
-  auto& s = state();
-  for (const auto& h : s.handles) core::EventMgr::unregisterEvent(h);
-  s.handles.clear();
-  s.box = nullptr;
-}
+void reset() { state().hook.reset(); }
 
 }  // namespace ui::TipUtils2

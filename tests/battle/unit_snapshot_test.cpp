@@ -1,5 +1,5 @@
 // A picture of units of every side on a small map, drawn headless and written
-// into the build folder (battle-shots/units_on_map.png) for a look by eye:
+// into the build folder (shots/battle/units_on_map.png) for a look by eye:
 // standing, walking between two cells, lying injured, fallen at 0 HP and
 // greyed after acting, each with its HP bar. The test also checks a few
 // pixels of the HP bars.
@@ -18,14 +18,6 @@ namespace {
 
 using battle::GeneralPtr;
 using unit_test::UnitTest;
-
-std::filesystem::path shotsFolder() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const auto folder = (ec ? std::filesystem::current_path() : exe.parent_path()) / "battle-shots";
-  std::filesystem::create_directories(folder, ec);
-  return folder;
-}
 
 const std::vector<std::string> kMap = {
     "ffff......", "ff....mm..", "..w...mm..", "..ww......", "...w..v...", "...w......", "..........", "....####.."};
@@ -79,9 +71,7 @@ TEST_F(UnitSnapshot, UnitsOfEachSideStandingWalkingAndFallen) {
   advance(0.05);  // half way into its first step
 
   renderFrame();
-  const auto path = shotsFolder() / "units_on_map.png";
-  ASSERT_TRUE(saveFrame(path.string()));
-  EXPECT_TRUE(std::filesystem::exists(path));
+  ASSERT_TRUE(saveShot("battle", "units_on_map.png"));
 
   // A full bar is filled to its right end; an empty one shows its dark ground.
   auto barPixel = [&](const GeneralPtr& g, float x) {

@@ -1,6 +1,6 @@
 // The duel view: opened by the battle map on PK_SHOW_VIEW, then driven step
 // by step by the duel events, each with its one continuation; and a picture
-// of a duel in mid-exchange, written to battlemap-shots/duel.png.
+// of a duel in mid-exchange, written to shots/battlemap/duel.png.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,14 +30,6 @@ struct Calls {
   }
   int count() const { return *n; }
 };
-
-std::filesystem::path shotsFolder() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const auto folder = (ec ? std::filesystem::current_path() : exe.parent_path()) / "battlemap-shots";
-  std::filesystem::create_directories(folder, ec);
-  return folder;
-}
 
 class DuelView : public MapViewTest {
  protected:
@@ -352,12 +344,22 @@ TEST_F(DuelView, PictureOfADuel) {
                                std::function<void()>([] {}));
   core::EventMgr::triggerEvent(EC::PK_GENERAL_ACTION, true, std::string("攻击预备"), std::function<void()>([] {}));
   advance(0.5);
-  const auto path = shotsFolder() / "duel.png";
   renderFrame();
-  ASSERT_TRUE(saveFrame(path.string())) << path;
+  ASSERT_TRUE(saveShot("battlemap", "duel.png"));
   // The backdrop fills the middle of the screen; the map shows at the edge.
   const engine::Color4B middle = pixelAt(400, 200);
   EXPECT_GT(middle.r + middle.g + middle.b, 0);
+  // Both duellists stand in the middle, the player's blue, the foe red, and
+  // the words' box shows its dark text on its paper.
+  const auto px = framePixels();
+  EXPECT_GT(pictures::countWhere(px, pictures::regionAround(*view->getLeftGeneral(), 60, 70), pictures::isBluish), 20);
+  EXPECT_GT(pictures::countWhere(px, pictures::regionAround(*view->getRightGeneral(), 60, 70), pictures::isReddish),
+            20);
+  ASSERT_TRUE(view->getDialogBox());
+  const pictures::Region words = pictures::regionOfAll(*view->getDialogBox());
+  EXPECT_GT(words.w, 200);
+  EXPECT_GT(pictures::countWhere(px, words, pictures::isBright), words.w * words.h / 16) << "no paper";
+  EXPECT_GT(pictures::countWhere(px, words, pictures::isDark), 20) << "no words on the paper";
 }
 
 }  // namespace

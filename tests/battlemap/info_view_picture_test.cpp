@@ -1,5 +1,5 @@
 // Pictures of the unit information view, drawn headless and written into the
-// build folder (battlemap-shots/info_view_tab1.png ... info_view_tab5.png)
+// build folder (shots/battlemap/info_view_tab1.png ... info_view_tab5.png)
 // for a look by eye: a strategist of the enemy side with a weapon, armour and
 // an accessory, a raised attack and a part of its gauges, over a battle in
 // progress. A few pixels are checked too.
@@ -14,14 +14,6 @@ namespace {
 
 using core::Value;
 using map_test::unit;
-
-std::filesystem::path shotsFolder() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const auto folder = (ec ? std::filesystem::current_path() : exe.parent_path()) / "battlemap-shots";
-  std::filesystem::create_directories(folder, ec);
-  return folder;
-}
 
 class InfoViewPicture : public InfoViewTest {};
 
@@ -43,9 +35,8 @@ TEST_F(InfoViewPicture, EveryTab) {
     tapButton(info->tabButtons[tab - 1]);
     advance(0.1);
     ASSERT_EQ(info->showButtonViewIndex, tab);
-    const auto file = shotsFolder() / ("info_view_tab" + std::to_string(tab) + ".png");
     renderFrame();
-    ASSERT_TRUE(saveFrame(file.string())) << file;
+    ASSERT_TRUE(saveShot("battlemap", ("info_view_tab" + std::to_string(tab) + ".png")));
     // The panel's paper covers the map inside it; the map shows beside it.
     const engine::Color4B inside = pixelAt(static_cast<int>(panel.x) + 150, static_cast<int>(panel.y) + 60);
     const engine::Color4B outside = pixelAt(static_cast<int>(panel.x) - 40, static_cast<int>(panel.y) + 60);

@@ -1,5 +1,5 @@
 // A picture of a battle in progress, drawn headless and written into the
-// build folder (battlemap-shots/battle_in_progress.png) for a look by eye: the
+// build folder (shots/battlemap/battle_in_progress.png) for a look by eye: the
 // field drawn from its terrain (the fixture map has no picture of its own),
 // units of the three sides, one that has acted, the protagonist selected
 // with its movement range, and the End-turn and Retreat buttons; then the
@@ -17,14 +17,6 @@ namespace {
 
 using core::Value;
 using engine::Vec2;
-
-std::filesystem::path shotsFolder() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const auto folder = (ec ? std::filesystem::current_path() : exe.parent_path()) / "battlemap-shots";
-  std::filesystem::create_directories(folder, ec);
-  return folder;
-}
 
 class MapViewPicture : public MapViewTest {};
 
@@ -58,9 +50,8 @@ TEST_F(MapViewPicture, ABattleInProgress) {
   ASSERT_TRUE(view->moveRangeLayer);
   advance(0.5);
 
-  const auto file = shotsFolder() / "battle_in_progress.png";
   renderFrame();
-  ASSERT_TRUE(saveFrame(file.string())) << file;
+  ASSERT_TRUE(saveShot("battlemap", "battle_in_progress.png"));
 
   // A plain cell far from any unit shows the plain colour; the gate its own.
   auto cellPixel = [&](int row, int col) {
@@ -73,13 +64,15 @@ TEST_F(MapViewPicture, ABattleInProgress) {
   // The End-turn button is drawn in the bottom-left corner.
   EXPECT_NE(pixelAt(30, 30), plain);
 
-  // Then the terrain popup of the gate (battlemap-shots/terrain_popup.png).
+  // Then the terrain popup of the gate (shots/battlemap/terrain_popup.png).
   view->hideAllView();
   view->clearTouchGeneral();
   tapCell(*view, 9, 9);
   ASSERT_TRUE(view->tileView->isVisible());
   renderFrame();
-  EXPECT_TRUE(saveFrame((shotsFolder() / "terrain_popup.png").string()));
+  EXPECT_TRUE(saveShot("battlemap", "terrain_popup.png"));
+  // The popup shows its picture and its lines, not a plain box.
+  EXPECT_GT(pictures::distinctColours(framePixels(), pictures::regionOf(*view->tileView)), 8);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Pictures of the command menu and of an attack target with its preview,
 // drawn headless and written into the build folder for a look by eye:
-// battlemap-shots/command_menu.png (the protagonist's column, "道具" grey
-// with an empty stock) and battlemap-shots/attack_target_preview.png (the
+// shots/battlemap/command_menu.png (the protagonist's column, "道具" grey
+// with an empty stock) and shots/battlemap/attack_target_preview.png (the
 // attack overlay with the enemy marked and the attack preview beside it).
 // A few pixels are checked too.
 #include <gtest/gtest.h>
@@ -16,14 +16,6 @@ namespace {
 
 namespace EC = core::EventConst;
 using engine::Vec2;
-
-std::filesystem::path shotsFolder() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const auto folder = (ec ? std::filesystem::current_path() : exe.parent_path()) / "battlemap-shots";
-  std::filesystem::create_directories(folder, ec);
-  return folder;
-}
 
 int brightness(const engine::Color4B& c) { return c.r + c.g + c.b; }
 
@@ -40,9 +32,8 @@ TEST_F(MenuPicture, TheCommandMenuAndAnAttackTargetWithItsPreview) {
 
   openMenu(hero);
   advance(0.5);
-  const auto menuFile = shotsFolder() / "command_menu.png";
   renderFrame();
-  ASSERT_TRUE(saveFrame(menuFile.string())) << menuFile;
+  ASSERT_TRUE(saveShot("battlemap", "command_menu.png"));
   // The column's lower-left corner is on cell (13, 4): (144, 48) on screen.
   // Its paper shows beside the text of "取消", the bottom row.
   const engine::Color4B paper = pixelAt(154, 70);
@@ -53,9 +44,8 @@ TEST_F(MenuPicture, TheCommandMenuAndAnAttackTargetWithItsPreview) {
   ASSERT_TRUE(view->attackRangeLayer);
   core::EventMgr::triggerEvent(EC::SHOW_ATTACK_PREVIEW, hero, enemy);
   advance(0.5);
-  const auto previewFile = shotsFolder() / "attack_target_preview.png";
   renderFrame();
-  ASSERT_TRUE(saveFrame(previewFile.string())) << previewFile;
+  ASSERT_TRUE(saveShot("battlemap", "attack_target_preview.png"));
   // The preview stands right of the enemy, on cell (11, 4): its translucent
   // black darkens the field beneath.
   const engine::Color4B plain = battlemap::FieldPicture::terrainColor("平原");

@@ -1,7 +1,7 @@
 // Pictures of the battle map's panels, drawn headless and written into the
-// build folder for a look by eye: battlemap-shots/result_panel.png (a player
+// build folder for a look by eye: shots/battlemap/result_panel.png (a player
 // unit's result panel in the middle of its run, beside the unit) and
-// battlemap-shots/strategy_list.png (a strategist's strategy list with a
+// shots/battlemap/strategy_list.png (a strategist's strategy list with a
 // greyed row and a choice made). A few pixels are checked too.
 #include <gtest/gtest.h>
 
@@ -13,14 +13,6 @@
 
 namespace panels_test {
 namespace {
-
-std::filesystem::path shotsFolder() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const auto folder = (ec ? std::filesystem::current_path() : exe.parent_path()) / "battlemap-shots";
-  std::filesystem::create_directories(folder, ec);
-  return folder;
-}
 
 class PanelPictures : public PanelsTest {};
 
@@ -38,9 +30,8 @@ TEST_F(PanelPictures, AResultPanelAndTheStrategyList) {
   core::EventMgr::triggerEvent(core::EventConst::SHOW_HURT_VIEW, battle::HurtEntries{},
                                battle::HurtEntry{p, 60, 5, 30}, false, std::function<void()>([] {}));
   advance(0.15);
-  const auto result = shotsFolder() / "result_panel.png";
   renderFrame();
-  ASSERT_TRUE(saveFrame(result.string())) << result;
+  ASSERT_TRUE(saveShot("battlemap", "result_panel.png"));
   // The panel's translucent black darkens the field under it.
   const engine::Vec2 corner = playerPanel()->convertToWorldSpace(engine::Vec2(0, 0));
   const engine::Color4B inside = pixelAt(static_cast<int>(corner.x) + 150, static_cast<int>(corner.y) + 6);
@@ -54,9 +45,8 @@ TEST_F(PanelPictures, AResultPanelAndTheStrategyList) {
   auto menu = std::dynamic_pointer_cast<battlemap::MagicMenu>(view->magicMenu);
   ASSERT_TRUE(menu && menu->isVisible());
   menu->choose(rules::InfoUtil::getMagicConfig("火计"));
-  const auto list = shotsFolder() / "strategy_list.png";
   renderFrame();
-  ASSERT_TRUE(saveFrame(list.string())) << list;
+  ASSERT_TRUE(saveShot("battlemap", "strategy_list.png"));
   const engine::Vec2 panel = menu->panel->convertToWorldSpace(engine::Vec2(0, 0));
   const engine::Color4B paper = pixelAt(static_cast<int>(panel.x) + 4, static_cast<int>(panel.y) + 140);
   const engine::Color4B field = pixelAt(static_cast<int>(panel.x) - 20, static_cast<int>(panel.y) + 140);

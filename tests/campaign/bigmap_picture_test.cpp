@@ -1,6 +1,6 @@
 // A picture of the campaign map of a new campaign drawn headless with the
 // shipped tables and the generated art: the map, every city's name and owner
-// icon, and the home-base bar. Written to <build>/campaign-shots/campaign_map.png
+// icon, and the home-base bar. Written to <build>/shots/campaign/campaign_map.png
 // for a person to look at.
 #include <gtest/gtest.h>
 
@@ -19,8 +19,7 @@ TEST_F(BigMapPictureTest, CampaignMapWithTheBar) {
   // The picture of the generated sheet fills the screen.
   EXPECT_GT(runner->mapSize.width, 0);
 
-  const auto path = bigmap_test::shotsFolder() / "campaign_map.png";
-  ASSERT_TRUE(saveFrame(path.string()));
+  ASSERT_TRUE(saveShot("campaign", "campaign_map.png"));
   // Sea off the east coast, land in the west, and the bar's panel at the right.
   const engine::Color4B sea = pixelAt(560, 480);
   const engine::Color4B land = pixelAt(150, 250);

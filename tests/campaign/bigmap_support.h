@@ -30,15 +30,6 @@
 
 namespace bigmap_test {
 
-// <build>/campaign-shots, beside the test program.
-inline std::filesystem::path shotsFolder() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const auto folder = (ec ? std::filesystem::current_path() : exe.parent_path()) / "campaign-shots";
-  std::filesystem::create_directories(folder, ec);
-  return folder;
-}
-
 class BigMapTest : public HeadlessTest {
  protected:
   void SetUp() override {

@@ -1,11 +1,9 @@
 // Pictures of a campaign battle drawn headless with the shipped rules, the
 // shipped map of 襄阳 and the generated art: the battle map the attack opens
 // and the campaign map it returns to, 襄阳 now under the player's icon.
-// Written to <build>/campaign-shots/cbattle_battle.png and
+// Written to <build>/shots/campaign/cbattle_battle.png and
 // cbattle_after.png for a person to look at.
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 #include "battle/BattleServices.h"
 #include "battle/General.h"
@@ -18,14 +16,6 @@
 
 namespace cbattle_test {
 namespace {
-
-std::filesystem::path shotsFolder() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const auto folder = (ec ? std::filesystem::current_path() : exe.parent_path()) / "campaign-shots";
-  std::filesystem::create_directories(folder, ec);
-  return folder;
-}
 
 class CampaignBattlePicture : public CampaignBattleTest {
  protected:
@@ -59,7 +49,14 @@ TEST_F(CampaignBattlePicture, AttackOnXiangyangAndTheMapAfterIt) {
   ASSERT_TRUE(view);
   advance(0.5);
   renderFrame();
-  ASSERT_TRUE(saveFrame((shotsFolder() / "cbattle_battle.png").string()));
+  ASSERT_TRUE(saveShot("campaign", "cbattle_battle.png"));
+  // The field is drawn, and the sortie stands on it in view.
+  EXPECT_GT(pictures::distinctColours(framePixels(), {0, 0, 800, 533}, 4), 60);
+  for (const char* uid : {"主角", "Helvane"}) {
+    const auto unit = battle::asGeneral(battle::MapUtils::getGeneralById(uid, true));
+    ASSERT_TRUE(unit) << uid;
+    EXPECT_GT(pictures::distinctColours(framePixels(), pictures::regionOf(*unit)), 8) << uid << " is not drawn";
+  }
 
   for (const char* uid : {"泰坦1", "Osgarn", "弓兵1", "弓兵2"})
     battle::asGeneral(battle::MapUtils::getGeneralById(uid, true))->battleModel->setHp(0);
@@ -69,7 +66,22 @@ TEST_F(CampaignBattlePicture, AttackOnXiangyangAndTheMapAfterIt) {
   EXPECT_EQ(cities("主角").front(), "襄阳");
   advance(0.5);
   renderFrame();
-  ASSERT_TRUE(saveFrame((shotsFolder() / "cbattle_after.png").string()));
+  ASSERT_TRUE(saveShot("campaign", "cbattle_after.png"));
+  // 襄阳 shows the player's icon, as 新野 does, and no longer the one 江夏 keeps.
+  auto iconPixel = [&](const std::string& city) {
+    for (std::size_t i = 0; i < runner->chengchiNames.size(); ++i) {
+      if (runner->chengchiNames[i]->getString() != city) continue;
+      const auto icon = gd().chengchiIcons.at(i).lock();
+      if (!icon) break;
+      const pictures::Region r = pictures::regionOf(*icon);
+      EXPECT_GT(pictures::distinctColours(framePixels(), r), 3) << city << "'s icon is not drawn";
+      return pixelAt(r.x + r.w / 2, r.y + r.h / 2);
+    }
+    ADD_FAILURE() << "no icon for " << city;
+    return engine::Color4B();
+  };
+  EXPECT_EQ(iconPixel("襄阳"), iconPixel("新野"));
+  EXPECT_NE(iconPixel("襄阳"), iconPixel("江夏"));
 }
 
 }  // namespace

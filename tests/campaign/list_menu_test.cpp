@@ -411,7 +411,7 @@ TEST_F(ListMenu, PictureOfACityMenuWithSevenRows) {
   tapRow(*menu, 1);
   settle();
   renderFrame();
-  ASSERT_TRUE(saveFrame((shotsFolder() / "list_menu.png").string()));
+  ASSERT_TRUE(saveShot("campaign", "list_menu.png"));
   // The panel's parchment and the list's paper are drawn; the header text is ink.
   const engine::Vec2 panel = panelPoint(*menu, 5, 150);
   const engine::Color4B paper = pixelAt(static_cast<int>(panel.x), static_cast<int>(panel.y));

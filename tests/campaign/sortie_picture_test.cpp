@@ -1,7 +1,7 @@
 // A picture of the sortie selection screen drawn headless with the shipped
 // rules and the generated art: candidates of the sortie city, two of them
 // chosen, the information panel filled. Written to
-// <build>/campaign-shots/sortie_screen.png for a person to look at.
+// <build>/shots/campaign/sortie_screen.png for a person to look at.
 #include <gtest/gtest.h>
 
 #include "campaign/FightPrepareUI.h"
@@ -29,13 +29,21 @@ TEST_F(SortiePictureTest, SortieScreenPicture) {
   ASSERT_EQ(s->playerList, (std::vector<std::string>{"主角", "Osgarn"}));
   EXPECT_EQ(s->fightGeneralsInfoLabel->getString(), "出阵武将 2/15");
 
-  const auto path = sortie_test::shotsFolder() / "sortie_screen.png";
-  ASSERT_TRUE(saveFrame(path.string()));
+  ASSERT_TRUE(saveShot("campaign", "sortie_screen.png"));
   // The panel's paper lies in the middle of the screen, the campaign map's
   // empty scene around it.
   const engine::Color4B middle = pixelAt(400, 266);
   const engine::Color4B outside = pixelAt(20, 20);
   EXPECT_NE(middle, outside);
+  // The chosen general's portrait and his HP and MP bars in their colours;
+  // both chosen units stand in their sortie slots.
+  const auto px = framePixels();
+  EXPECT_GT(pictures::distinctColours(px, pictures::regionOf(*s->headIcon)), 20);
+  EXPECT_GT(pictures::countWhere(px, pictures::regionOf(*s->hpBar), pictures::isReddish, 1), 50) << "no HP bar";
+  EXPECT_GT(pictures::countWhere(px, pictures::regionOf(*s->mpBar), pictures::isBluish, 1), 50) << "no MP bar";
+  ASSERT_EQ(s->selectedGenerals.size(), 2u);
+  for (const auto& chosen : s->selectedGenerals)
+    EXPECT_GT(pictures::countWhere(px, pictures::regionOfAll(*chosen), pictures::isBluish), 10) << "an empty slot";
   EXPECT_TRUE(reportedErrors().empty());
 }
 

@@ -36,14 +36,6 @@ namespace sortie_test {
 
 inline std::string ruleDir() { return std::string(QUELT_TEST_DATA_DIR) + "/world"; }
 
-inline std::filesystem::path shotsFolder() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const auto folder = (ec ? std::filesystem::current_path() : exe.parent_path()) / "campaign-shots";
-  std::filesystem::create_directories(folder, ec);
-  return folder;
-}
-
 // The screen point at the middle of a node.
 inline engine::Vec2 centreOf(const engine::Node& node) {
   const engine::Size s = node.getContentSize();

@@ -337,9 +337,8 @@ TEST_F(TitleScreen, LoadOfADamagedSlotTipsAndOfAGoodOneEntersTheGame) {
 TEST_F(TitleScreen, PictureOfTheTitleScreenAndTheArmyTypeMenu) {
   auto ui = openTitleScene();
   ASSERT_TRUE(ui);
-  const auto folder = list_test::shotsFolder();
   renderFrame();
-  ASSERT_TRUE(saveFrame((folder / "title_screen.png").string()));
+  ASSERT_TRUE(saveShot("campaign", "title_screen.png"));
   // The sky is drawn (not the clear colour) and the start button's face too.
   const engine::Color4B sky = pixelAt(40, 500);
   EXPECT_GT(sky.r + sky.g + sky.b, 60);
@@ -354,7 +353,12 @@ TEST_F(TitleScreen, PictureOfTheTitleScreenAndTheArmyTypeMenu) {
   EXPECT_EQ(ui->bingzhongMenu->result(), ui->bingzhongMenu->rows()[2].key);
   advance(1.2);  // the tip has gone
   renderFrame();
-  ASSERT_TRUE(saveFrame((folder / "title_army_menu.png").string()));
+  ASSERT_TRUE(saveShot("campaign", "title_army_menu.png"));
+  // The menu's rows show their army types in ink on their paper.
+  const pictures::Region menu = pictures::regionOfAll(*ui->bingzhongMenu);
+  EXPECT_GT(menu.w, 100);
+  EXPECT_GT(pictures::distinctColours(framePixels(), menu), 20);
+  EXPECT_GT(pictures::countWhere(framePixels(), menu, pictures::isDark), 30) << "no text in the menu";
 }
 
 }  // namespace

@@ -148,14 +148,6 @@ class HomeBaseTest : public HeadlessTest {
     return box && box->isVisible() && box->getLabel() ? box->getLabel()->getString() : std::string();
   }
 
-  static std::filesystem::path shotsFolder() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const auto folder = (ec ? std::filesystem::current_path() : exe.parent_path()) / "homebase-shots";
-    std::filesystem::create_directories(folder, ec);
-    return folder;
-  }
-
   std::shared_ptr<core::ScriptedRandom> random_;
 };
 

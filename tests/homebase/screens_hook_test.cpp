@@ -1,6 +1,6 @@
 // The two screens as the home-base bar gets them through its hook, and
 // pictures of both drawn headless into the build folder
-// (homebase-shots/equip_view.png, homebase-shots/shop_view.png) for a look by
+// (shots/homebase/equip_view.png, shots/homebase/shop_view.png) for a look by
 // eye, with a few pixels checked.
 #include "homebase_support.h"
 
@@ -32,6 +32,12 @@ class HomeScreensTest : public HomeBaseTest {
     const engine::Color4B inside = pixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
     const engine::Color4B outside = pixelAt(5, 5);
     EXPECT_FALSE(inside.r == outside.r && inside.g == outside.g && inside.b == outside.b);
+    // Its lists, pictures and labels, not a plain panel.
+    EXPECT_GT(pictures::distinctColours(framePixels(), pictures::regionOf(*view.bg)), 40);
+  }
+  // A label whose text is drawn: its box holds more than one colour.
+  void expectTextDrawn(const engine::Node& label) {
+    EXPECT_GT(pictures::distinctColours(framePixels(), pictures::regionOf(label), 1), 2);
   }
 };
 
@@ -131,10 +137,10 @@ TEST_F(HomeScreensTest, PictureOfTheEquipmentScreen) {
   core::EventMgr::triggerEvent(EC::UI_GENERAL_SELECTED, std::string("主角"));
   tapNode(*rowsOf<homebase::EquipItem>(*view->equipListView).at(1));
   advance(0.5);
-  const auto file = shotsFolder() / "equip_view.png";
-  ASSERT_TRUE(saveFrame(file.string())) << file;
+  ASSERT_TRUE(saveShot("homebase", "equip_view.png"));
   expectPanelDrawn(*view);
   EXPECT_EQ(view->titleLabel->getString(), "【苍衡】更换装备【双板斧】");
+  expectTextDrawn(*view->titleLabel);
 }
 
 TEST_F(HomeScreensTest, PictureOfTheShopScreen) {
@@ -149,11 +155,12 @@ TEST_F(HomeScreensTest, PictureOfTheShopScreen) {
   tapNode(*rowsOf<homebase::BuyItem>(*view->equipListView).at(0));
   tapNode(*rowsOf<homebase::KufangItem>(*view->kufangListView).at(2));
   advance(0.5);
-  const auto file = shotsFolder() / "shop_view.png";
-  ASSERT_TRUE(saveFrame(file.string())) << file;
+  ASSERT_TRUE(saveShot("homebase", "shop_view.png"));
   expectPanelDrawn(*view);
   EXPECT_EQ(view->buyLabel->getString(), "汗血宝马");
   EXPECT_EQ(view->sellLabel->getString(), "铁剑");
+  expectTextDrawn(*view->buyLabel);
+  expectTextDrawn(*view->sellLabel);
 }
 
 }  // namespace

@@ -541,10 +541,17 @@ TEST_F(EquipUITest, WritesAPictureOfTheScreen) {
   auto& ui = open();
   tapCell(generalCell("苍衡"));
   tapCell(storeCell("双板斧"));
-  const std::filesystem::path out = std::filesystem::path(QUELT_SOURCE_DIR) / "build" / "equipui_screen.png";
-  std::filesystem::create_directories(out.parent_path());
-  EXPECT_TRUE(saveFrame(out.string()));
+  renderFrame();
+  ASSERT_TRUE(saveShot("scenes", "equipui_screen.png"));
   EXPECT_TRUE(ui.getPopMenu()->isVisible());
+  // The menu over the chosen piece shows its buttons, and the chosen general's
+  // and the piece's cells their pictures and names, not plain frames.
+  EXPECT_GT(pictures::distinctColours(framePixels(), pictures::regionOf(*ui.getPopMenu())), 8);
+  const auto general = ui::UIHelper::seekNodeByName(generalCell("苍衡")->layout(), "Panel");
+  const auto piece = ui::UIHelper::seekNodeByName(storeCell("双板斧")->layout(), "Panel");
+  ASSERT_TRUE(general && piece);
+  EXPECT_GT(pictures::distinctColours(framePixels(), pictures::regionOf(*general)), 12);
+  EXPECT_GT(pictures::distinctColours(framePixels(), pictures::regionOf(*piece)), 12);
 }
 
 }  // namespace

@@ -176,8 +176,7 @@ TEST_F(RPlotScreenTest, TheQuickDialogBoxShowsThePaceInForceAndAnswersAboveAWait
   EXPECT_TRUE(closed);
 }
 
-// Writes rplot_two_actors.png into the test's writable folder and, when
-// QUELT_SHOT_DIR is set, there too.
+// Writes shots/scenes/rplot_two_actors.png beside the test program.
 TEST_F(RPlotScreenTest, PictureOfAStageWithTwoActorsAndADialog) {
   auto& p = play(R"([[[[{"cmd": "LoadBackground", "args": ["MMap-62"]},
       {"cmd": "RolePlay", "args": ["Kestrin", 40, 62, "up", "Kestrin", 0]},
@@ -186,9 +185,18 @@ TEST_F(RPlotScreenTest, PictureOfAStageWithTwoActorsAndADialog) {
       {"cmd": "Dialog", "args": ["Pastrel", "对岸的探马回来了，说贼兵已在芦苇荡里扎营。"]}]]]])");
   advanceFrames(2);
   EXPECT_EQ(p.getRoles().size(), 2u);
-  ASSERT_TRUE(ui::ChatDialogUtils::lastDialog());
-  EXPECT_TRUE(saveFrame(writablePath() + "rplot_two_actors.png"));
-  if (const char* dir = std::getenv("QUELT_SHOT_DIR")) saveFrame(std::string(dir) + "/rplot_two_actors.png");
+  const auto dialog = ui::ChatDialogUtils::lastDialog();
+  ASSERT_TRUE(dialog);
+  renderFrame();
+  ASSERT_TRUE(saveShot("scenes", "rplot_two_actors.png"));
+  // The stage picture fills the screen, both actors stand on it, and the
+  // line's box shows its speaker's portrait and name.
+  EXPECT_GT(pictures::distinctColours(framePixels(), {0, 0, 800, 480}, 4), 60);
+  for (const auto& [name, role] : p.getRoles())
+    EXPECT_GT(pictures::distinctColours(framePixels(), pictures::regionOf(*role)), 8) << name << " is not drawn";
+  const pictures::Region box = pictures::regionOfAll(*dialog);
+  EXPECT_GT(pictures::distinctColours(framePixels(), box), 12);
+  EXPECT_GT(pictures::countWhere(framePixels(), box, pictures::isBluish, 1), 10) << "no speaker's name";
 }
 
 }  // namespace

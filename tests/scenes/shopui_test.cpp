@@ -122,6 +122,22 @@ class ShopUITest : public HeadlessTest {
       if (c->getItemId() == itemId) return tapNode(*ui::UIHelper::seekNodeByName(c->layout(), "Root"));
     ADD_FAILURE() << "no cell " << itemId;
   }
+  // What a picture of the screen must show: every cell its item's picture
+  // (more than a plain frame), and the chosen item's name, price and the
+  // purse as drawn text.
+  void expectDrawn(const ShopUI& shop) {
+    ASSERT_FALSE(shop.cells().empty());
+    for (const auto& c : shop.cells()) {
+      const auto root = ui::UIHelper::seekNodeByName(c->layout(), "Root");
+      ASSERT_TRUE(root) << c->getItemId();
+      EXPECT_GT(pictures::distinctColours(framePixels(), pictures::regionOf(*root)), 12) << c->getItemId();
+    }
+    for (const char* label : {"NameLabel", "CostLabel", "MoneyLabel"}) {
+      const auto node = shop.control(label);
+      ASSERT_TRUE(node) << label;
+      EXPECT_GT(pictures::distinctColours(framePixels(), pictures::regionOf(*node), 1), 2) << label << " shows no text";
+    }
+  }
   // Every piece and stack the inventory holds, as "id" / "id x n".
   static std::vector<std::string> inventory() {
     std::vector<std::string> out;
@@ -129,14 +145,6 @@ class ShopUITest : public HeadlessTest {
     for (const auto& e : gd().getAllCanSellShopItems())
       if (e.equip) out.push_back(e.itemId);
     return out;
-  }
-
-  static std::filesystem::path shotsFolder() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const auto folder = (ec ? std::filesystem::current_path() : exe.parent_path()) / "scenes-shots";
-    std::filesystem::create_directories(folder, ec);
-    return folder;
   }
 
   std::shared_ptr<core::ScriptedRandom> random_;
@@ -474,7 +482,7 @@ TEST_F(ShopUITest, CloseRemovesTheScreenAndLeavingCallsBackOnce) {
   EXPECT_TRUE(reportedErrors().empty());
 }
 
-// Writes scenes-shots/shopui_sell.png beside the test program.
+// Writes shots/scenes/shopui_sell.png and shopui_buy.png beside the test program.
 TEST_F(ShopUITest, PictureOfTheSellTab) {
   gd().addItem("恢复用米", 5);
   gd().addItem("神秘水", 2);
@@ -486,11 +494,13 @@ TEST_F(ShopUITest, PictureOfTheSellTab) {
   pick(*shop, "恢复用米");
   press(*shop, "SubButton");
   renderFrame();
-  ASSERT_TRUE(saveFrame((shotsFolder() / "shopui_sell.png").string()));
+  ASSERT_TRUE(saveShot("scenes", "shopui_sell.png"));
+  expectDrawn(*shop);
   press(*shop, "BuyButton");
   EXPECT_EQ(shop->currentType(), Type::Buy);
   renderFrame();
-  ASSERT_TRUE(saveFrame((shotsFolder() / "shopui_buy.png").string()));
+  ASSERT_TRUE(saveShot("scenes", "shopui_buy.png"));
+  expectDrawn(*shop);
   EXPECT_TRUE(reportedErrors().empty());
 }
 

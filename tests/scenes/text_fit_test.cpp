@@ -541,12 +541,10 @@ TEST_P(TextFitCase, EveryTextFitsItsBoxAndNoButtonsOverlap) {
   engine::NodePtr root = screen.open(*this);
   ASSERT_TRUE(root);
   advance(screen.settle);
-  // A picture of the screen for a look by eye.
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const auto folder = (ec ? std::filesystem::current_path() : exe.parent_path()) / "text-fit-shots";
-  std::filesystem::create_directories(folder, ec);
-  saveFrame((folder / (std::string(screen.name) + ".png")).string());
+  // A picture of the screen for a look by eye; the screen is drawn, not blank.
+  renderFrame();
+  EXPECT_TRUE(saveShot("text-fit", std::string(screen.name) + ".png"));
+  EXPECT_GT(pictures::distinctColours(framePixels(), {0, 0, 800, 480}, 4), 20);
   for (const std::string& fault : text_fit::faultsOf(root)) ADD_FAILURE() << screen.name << ": " << fault;
 }
 

@@ -84,3 +84,6 @@ void HeadlessTest::tap(float x, float y) {
 void HeadlessTest::renderFrame() { app_->renderFrame(); }
 bool HeadlessTest::saveFrame(const std::string& path) { return app_->saveFrame(path); }
 engine::Color4B HeadlessTest::pixelAt(int x, int y) { return app_->pixelAt(x, y); }
+bool HeadlessTest::saveShot(std::string_view group, std::string_view name) {
+  return saveFrame(pictures::shotPath(group, name));
+}

@@ -9,8 +9,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "Pictures.h"
 #include "engine/Application.h"
 #include "engine/Scene.h"
 #include "engine/Types.h"
@@ -45,6 +47,14 @@ class HeadlessTest : public ::testing::Test {
   // A pixel of the last drawn frame in scene coordinates (bottom-left
   // origin); draws a frame first when none was drawn.
   engine::Color4B pixelAt(int x, int y);
+  // Draws and writes the frame as the picture `name` of the shots folder of
+  // `group` (see Pictures.h); true when written.
+  bool saveShot(std::string_view group, std::string_view name);
+  // The pixels of the frame as pixelAt reads them, for the checks of
+  // Pictures.h.
+  pictures::Pixels framePixels() {
+    return [this](int x, int y) { return pixelAt(x, y); };
+  }
 
   // The temporary writable folder (with a trailing '/').
   const std::string& writablePath() const { return writable_; }

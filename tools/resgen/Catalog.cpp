@@ -1,16 +1,16 @@
 #include "Catalog.h"
 
-#include "Music.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
+
+#include "Music.h"
+#include "rules/ProtagonistSprites.h"
 
 namespace resgen {
 
@@ -44,18 +44,6 @@ const SoundFile* Catalog::findSound(const std::string& file) const {
   for (const auto& s : sounds)
     if (s.file == file) return &s;
   return nullptr;
-}
-
-const std::vector<std::pair<const char*, const char*>>& protagonistSprites() {
-  static const std::vector<std::pair<const char*, const char*>> table = {
-      {"步兵", "160"},     {"骑兵", "165"},   {"弓兵", "166"},     {"皇帝", "166"},   {"策士", "167"},
-      {"仙人", "167"},     {"女兵", "168"},   {"大锤骑", "316"},   {"武道家", "322"}, {"贼兵", "325"},
-      {"红马骑", "327"},   {"蒙古铁骑", "328"}, {"弓骑兵", "329"}, {"忍者", "330"},   {"先锋骑", "331"},
-      {"西凉骑", "332"},   {"猛将", "333"},   {"道士", "334"},     {"战车", "335"},   {"女神", "336"},
-      {"虎豹骑", "337"},   {"都督", "338"},   {"驯虎师", "339"},   {"蒙古弓骑", "340"}, {"飞将", "341"},
-      {"背嵬军", "342"},   {"白马骑", "343"}, {"舞娘", "344"},     {"君主", "345"},
-  };
-  return table;
 }
 
 bool isPlainName(const std::string& name) {
@@ -571,7 +559,8 @@ class Reader {
 
   void addFixed() {
     // The protagonist's sprites, then the rest of the two id ranges kept for them.
-    for (const auto& [army, id] : protagonistSprites()) addUnit(id, army, kPlayer, "主角");
+    for (const auto& [army, id] : rules::kProtagonistSprites)
+      addUnit(std::string(id), std::string(army), kPlayer, "主角");
     for (int n = 160; n <= 168; ++n) addUnit(std::to_string(n), "", kPlayer, "主角");
     for (int n = 316; n <= 345; ++n) addUnit(std::to_string(n), "", kPlayer, "主角");
     // The army-class pictures of the unit information view: archers,

@@ -173,10 +173,6 @@ struct Catalog {
   const SoundFile* findSound(const std::string& file) const;
 };
 
-// The unit sprite ids of the protagonist by army type (the protagonist's
-// sprite follows the army type the player chose).
-const std::vector<std::pair<const char*, const char*>>& protagonistSprites();
-
 // Reads every data file under `dataDir` (the folder holding army.json ...).
 Catalog readCatalog(const std::string& dataDir);
 
