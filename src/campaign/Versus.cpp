@@ -8,7 +8,6 @@
 #include "core/EventConst.h"
 #include "core/EventMgr.h"
 #include "core/Random.h"
-#include "core/Startup.h"
 #include "engine/Log.h"
 #include "rules/CampaignTables.h"
 #include "rules/GeneralInfo.h"
@@ -191,10 +190,5 @@ void cmdBattleOver() {
   core::EventMgr::triggerEvent(EC::START_UI);
 }
 
-void installVersus() { setVersusStarter([](GameStartUI& ui) { startVersus(ui); }); }
-
-void registerVersusStartupStep() {
-  core::registerStartupStep(core::StartupOrder::CampaignTables, "versus mode", [] { installVersus(); });
-}
 
 }  // namespace campaign

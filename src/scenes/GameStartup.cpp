@@ -5,8 +5,8 @@
 #include "battlemap/MapView.h"
 #include "campaign/CampaignStartup.h"
 #include "core/Startup.h"
-#include "homebase/HomeBaseStartup.h"
 #include "rules/RuleData.h"
+#include "scenes/GameFlow.h"
 #include "scenes/ScenesStartup.h"
 #include "story/StoryStartup.h"
 #include "ui/UIKit.h"
@@ -27,12 +27,14 @@ void registerGameStartupSteps() {
   core::registerStartupStep(core::StartupOrder::BattleUnits, "battle units", [] { battle::installBattleServices(); });
   // The campaign record, its event handlers and the hooks it fills.
   world::registerWorldStateStartupStep();
-  // The story battles, the campaign and title flow, the home-base screens and
-  // the story scenes: the hooks the app shell and the battle map reach them by.
+  // The story battles' scripts, the campaign's own start-up (its map, battles
+  // and home-base menus) and the story scenes' scripts and data check.
   story::registerStoryStartupSteps();
   campaign::registerCampaignStartupSteps();
-  homebase::registerHomeBaseStartupSteps();
   registerScenesStartupSteps();
+  // Last, once every package it wires is in place: the game's flow, every
+  // hook from the title to the ending in one file.
+  registerGameFlowStartupStep();
 }
 
 }  // namespace scenes

@@ -6,8 +6,8 @@
 namespace scenes {
 
 // Registers the steps of the rule data, the UI kit, the battle map, the AI,
-// the battle units, the world state, the story battles, the campaign and
-// title flow, the home base and the story scenes. The app shell's own steps
+// the battle units, the world state, the story battles, the campaign, the
+// story scenes and, last, the game's flow (GameFlow.h). The app shell's own steps
 // are core::registerCoreStartupSteps().
 void registerGameStartupSteps();
 

@@ -3,7 +3,6 @@
 #include "core/AppHooks.h"
 #include "core/Assert.h"
 #include "core/EventConst.h"
-#include "core/MainScene.h"
 #include "core/ResMgr.h"
 #include "core/Startup.h"
 #include "scenes/RPlotRoleInfo.h"
@@ -11,7 +10,6 @@
 #include "engine/ErrorBoundary.h"
 #include "engine/Log.h"
 #include "scenes/RPlotScript.h"
-#include "scenes/StoryChain.h"
 #include "ui/TouchNode.h"
 #include "world/GameData.h"
 
@@ -352,41 +350,17 @@ void RPlotRunner::announceNextPlot(const std::string& type, const std::string& i
     core::EventMgr::triggerEvent(EC::NEXT_PLOT, type, index, *playerList_);
   else
     core::EventMgr::triggerEvent(EC::NEXT_PLOT, type, index);
-  if (nextPlotHandler_) {
-    std::optional<core::Value> list;
-    if (withList) list = playerList_;
-    nextPlotHandler_(*this, type, index, list);
-  }
 }
 
 // ---- installation ---------------------------------------------------------------
 
-void installRPlotRunner() {
-  core::sceneHooks().makeRPlotRunner = [](const std::string& plotIndex) {
-    auto runner = RPlotRunner::create(plotIndex);
-    // Inside the main scene the next plot follows on the next frame, once
-    // the command that announced it has returned.
-    runner->setNextPlotHandler([](RPlotRunner& self, const std::string& type, const std::string& index,
-                                  const std::optional<core::Value>& list) {
-      std::weak_ptr<engine::Node> weak = self.weak_from_this();
-      std::any args;
-      if (list) args = *list;
-      self.scheduleOnce(
-          [weak, type, index, args] {
-            auto me = weak.lock();
-            if (!me) return;
-            if (auto* main = dynamic_cast<core::MainScene*>(me->getParent())) handOverPlot(*main, type, index, args);
-          },
-          0, "rplot_next_plot");
-    });
-    std::weak_ptr<RPlotRunner> weak = runner;
-    return core::PlotRunner{runner, [weak] {
-                              if (auto r = weak.lock()) r->run();
-                            }};
-  };
+core::PlotRunner makeRPlotRunner(const std::string& plotIndex) {
+  auto runner = RPlotRunner::create(plotIndex);
+  std::weak_ptr<RPlotRunner> weak = runner;
+  return core::PlotRunner{runner, [weak] {
+                            if (auto r = weak.lock()) r->run();
+                          }};
 }
-
-void uninstallRPlotRunner() { core::sceneHooks().makeRPlotRunner = nullptr; }
 
 void registerRPlotRunnerStartupStep() {
   core::registerStartupStep(core::StartupOrder::CampaignTables, "story scripts", [] {
@@ -394,7 +368,6 @@ void registerRPlotRunnerStartupStep() {
     // the scenes.
     keepRPlotScripts();
     if (!RPlotRoleInfo::isLoaded()) RPlotRoleInfo::load();
-    installRPlotRunner();
   });
 }
 

@@ -15,8 +15,9 @@
 // never change the script itself.
 //
 // At the end the player raises NEXT_PLOT("s", index[, sortie list]) unless
-// the camp bar is shown; inside the main scene it then hands over to the next
-// plot (MainScene::nextPlot). Leaving the scene raises PLOT_OVER once.
+// the camp bar is shown; that event is its only word on what follows (the
+// world notes the place, and in the main scene the game's wiring hands over
+// to the next plot). Leaving the scene raises PLOT_OVER once.
 //
 // A script's first scene played again on resuming (the scene before the saved
 // one) rebuilds the stage but grants nothing a second time: the commands that
@@ -29,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AppHooks.h"
 #include "core/EventMgr.h"
 #include "core/Value.h"
 #include "engine/Node.h"
@@ -76,12 +78,6 @@ class RPlotRunner : public engine::Node {
   void clearPlotObjs();
   // The stage point of a cell, in picture pixels (bottom-left origin).
   engine::Vec2 gridPoint(int col, int row) const;
-
-  // The player's hand-over when the script has announced the next plot
-  // (default: the main scene's nextPlot, on the next frame).
-  using NextPlotHandler = std::function<void(RPlotRunner&, const std::string& type, const std::string& index,
-                                             const std::optional<core::Value>& playerList)>;
-  void setNextPlotHandler(NextPlotHandler handler) { nextPlotHandler_ = std::move(handler); }
 
   // ---- state ----
   const std::string& getPlotIndex() const { return plotIndex_; }
@@ -167,7 +163,6 @@ class RPlotRunner : public engine::Node {
   std::optional<core::Value> playerList_;
   RPlotUIPtr ui_;
   core::EventTable handlers_;
-  NextPlotHandler nextPlotHandler_;
   bool ended_ = false;
   bool replaying_ = false;
   int sceneIndex_ = 0;
@@ -190,11 +185,11 @@ class RPlotRunner : public engine::Node {
   std::map<const core::Table*, bool> varTests_;
 };
 
-// Installs the story-scene player as core::sceneHooks().makeRPlotRunner.
-void installRPlotRunner();
-void uninstallRPlotRunner();
+// The player of the story script `plotIndex`, ready for the main scene (the
+// game's wiring installs it as core::sceneHooks().makeRPlotRunner).
+core::PlotRunner makeRPlotRunner(const std::string& plotIndex);
 // The start-up step: reads every shipped story script (a bad one stops
-// start-up, naming file, place and key), the role table, then installs.
+// start-up, naming file, place and key) and the role table.
 void registerRPlotRunnerStartupStep();
 
 }  // namespace scenes

@@ -2,7 +2,6 @@
 
 #include "core/Startup.h"
 #include "scenes/RPlotRunner.h"
-#include "scenes/StoryChain.h"
 #include "scenes/StoryDataCheck.h"
 
 namespace scenes {
@@ -11,7 +10,6 @@ void registerScenesStartupSteps() {
   // One line per component that installs something at start-up.
   registerRPlotRunnerStartupStep();  // the story-scene player and the shipped story scripts
   registerStoryDataCheckStartupStep();  // the story's names against the tables and resources
-  registerStoryChainStartupStep();      // the story mode: the chain, its battles' bar and end, the title's entry
 }
 
 }  // namespace scenes

@@ -1,3 +1,36 @@
+// The story mode's road from one plot to the next.
+//
+// How a story scene reaches its battle and back:
+//
+//   1. Scene NN ends (RPlotRunner::announceNextPlot) and raises
+//      NEXT_PLOT("s", NN, sortie list). That event is the only word a plot
+//      says about what follows. The world state's handler runs first (it is
+//      the one registration at high priority) and notes the place:
+//      GameData.curPlotInfo = {"s", NN}.
+//   2. The game's wiring (GameFlow.cpp) listens to NEXT_PLOT too and calls
+//      handOverOnNextFrame: on the next frame, once the command that
+//      announced the plot has returned, handOverPlot runs in the main scene.
+//   3. handOverPlot keeps the chapter title of the plot being left, then
+//      either shows the ending (after the last scene), or, where the next
+//      script is not written, ends the plot, writes the hand-over's autosave
+//      and goes back to the title; else it asks the main scene to switch
+//      (MainScene::nextPlot).
+//   4. The main scene covers the screen, takes the old runner away (its exit
+//      raises PLOT_OVER, which clears the plot's passing state in the world),
+//      calls plotHandOver (below: the sortie, the world at the battle's entry,
+//      the chapter title and the battle's name are kept, the autosave is
+//      written), adds the battle-script runner made with the sortie, uncovers
+//      and runs it.
+//   5. The battle stands: battleStarted puts the battle bar over it. When it
+//      ends, battleEnded runs: a win plays the battle's end list, whose end
+//      raises NEXT_PLOT("r", NN + 1) (SPlotRunner::runEndPlot), and the road
+//      from step 1 leads to the next scene; a loss shows the loss panel.
+//   6. The loss panel's retry puts the world back as the battle was entered
+//      and raises NEXT_PLOT("s", NN, the same sortie): the retry takes the
+//      road of step 1 like every other hand-over. Its load opens the story
+//      load screen, whose slot enters a new main scene; enterStory resumes
+//      there without a hand-over (MainScene::startPlot).
+
 #include "scenes/StoryChain.h"
 
 #include <algorithm>
@@ -12,7 +45,6 @@
 #include "core/EventMgr.h"
 #include "core/GameStartScene.h"
 #include "core/MainScene.h"
-#include "core/Startup.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/widgets/LayoutLoader.h"
@@ -60,26 +92,20 @@ core::MainScene* mainScene() {
   return dynamic_cast<core::MainScene*>(engine::Director::instance().getRunningScene());
 }
 
-// The next plot on the next frame, once the step that asked for it has returned.
-void switchSoon(engine::Node& host, const std::string& type, const std::string& index, const std::any& args) {
-  host.scheduleOnce(
-      [type, index, args] {
-        if (auto* main = mainScene()) handOverPlot(*main, type, index, args);
-      },
-      0, "story_hand_over");
-}
-
-// Fights the battle of `index` again from its start: the world as the
-// battle was entered, the same sortie.
+// Fights the battle of `index` again from its start: the world goes back to
+// the battle's entry, then the battle is announced with the same sortie as a
+// scene's end announces it, so the retry takes the hand-over every battle
+// takes (the chapter, the sortie and the entry kept again, the autosave).
 void retryBattle(const std::string& index) {
   world::GameData& gd = world::gameData();
   if (gd.storyBattleEntry.isTable()) {
     const core::Value entry = gd.storyBattleEntry.deepCopy();
     if (!gd.initSaveData(entry)) engine::logError("the battle's start could not be restored; it starts from here");
   }
-  std::any args;
-  if (gd.storySortie.isTable()) args = gd.storySortie;
-  if (auto* main = mainScene()) main->nextPlot("s", index, args);
+  if (gd.storySortie.isTable())
+    core::EventMgr::triggerEvent(EC::NEXT_PLOT, std::string("s"), index, gd.storySortie.deepCopy());
+  else
+    core::EventMgr::triggerEvent(EC::NEXT_PLOT, std::string("s"), index);
 }
 
 class LossPanel : public ui::TouchLayer {
@@ -130,6 +156,27 @@ class LossPanel : public ui::TouchLayer {
   bool busy_ = false;
 };
 
+// The chapter title of the scene that handed over last.
+std::string& chapterTitle() {
+  static std::string title;
+  return title;
+}
+
+bool scriptWritten(const std::string& type, const std::string& index) {
+  const std::vector<std::string> present = type == "r" ? presentRPlotIndexes() : story::presentScriptIndexes();
+  return std::find(present.begin(), present.end(), index) != present.end();
+}
+
+void showEnding() {
+  world::GameData& gd = world::gameData();
+  gd.storyMode = false;
+  ui::SceneDialogUtils::ShowDialog(ENDING_TEXT, [] {
+    engine::Director::instance().replaceScene(core::GameStartScene::create());
+  });
+}
+
+}  // namespace
+
 // ---- the story battles --------------------------------------------------------------
 
 void battleStarted(story::SPlotRunner& runner) {
@@ -148,10 +195,7 @@ void battleEnded(story::SPlotRunner& runner, bool won) {
     showLossPanel(runner.getSplotIndex());
     return;
   }
-  std::weak_ptr<engine::Node> weak = runner.weak_from_this();
-  runner.runEndPlot([weak](const std::string& type, const std::string& index) {
-    if (auto self = weak.lock()) switchSoon(*self, type, index, {});
-  });
+  runner.runEndPlot();
 }
 
 // ---- the main scene ---------------------------------------------------------------------
@@ -180,18 +224,11 @@ bool enterStory(core::MainScene& main) {
   return true;
 }
 
-// The chapter title of the scene that handed over last.
-std::string& chapterTitle() {
-  static std::string title;
-  return title;
-}
 
-// Between two plots of the story: the sortie and the world at a battle's
-// entry are kept, and the autosave is written.
 void plotHandOver(const std::string& type, const std::string& index, const std::any& args) {
   world::GameData& gd = world::gameData();
   if (!gd.storyMode) return;
-  gd.setPlotInfo(type, index);
+  // The world noted the place when NEXT_PLOT announced it.
   gd.storySortie = core::Value();
   gd.storyBattleEntry = core::Value();
   if (type == "s") {
@@ -209,20 +246,6 @@ void plotHandOver(const std::string& type, const std::string& index, const std::
   if (!gd.save(true, world::SLOT_STORY_AUTO)) engine::logError("the story's autosave could not be written");
 }
 
-bool scriptWritten(const std::string& type, const std::string& index) {
-  const std::vector<std::string> present = type == "r" ? presentRPlotIndexes() : story::presentScriptIndexes();
-  return std::find(present.begin(), present.end(), index) != present.end();
-}
-
-void showEnding() {
-  world::GameData& gd = world::gameData();
-  gd.storyMode = false;
-  ui::SceneDialogUtils::ShowDialog(ENDING_TEXT, [] {
-    engine::Director::instance().replaceScene(core::GameStartScene::create());
-  });
-}
-
-}  // namespace
 
 void startNewStory() {
   world::GameData& gd = world::gameData();
@@ -258,22 +281,21 @@ engine::NodePtr showLossPanel(const std::string& index) {
   return panel;
 }
 
-void installStoryChain() {
-  core::SceneHooks& hooks = core::sceneHooks();
-  hooks.enterStory = enterStory;
-  hooks.plotHandOver = plotHandOver;
-  story::setStoryBattleHooks({battleStarted, battleEnded});
-  campaign::setStoryEntry({startNewStory, [](campaign::GameStartUI& title) {
-                             std::weak_ptr<engine::Node> weak = title.weak_from_this();
-                             openStoryLoad(title, [weak] {
-                               if (auto t = std::static_pointer_cast<campaign::GameStartUI>(weak.lock()))
-                                 t->showTitle();
-                             });
-                           }});
+void handOverOnNextFrame(const std::string& type, const std::string& index, const std::any& args) {
+  core::MainScene* main = mainScene();
+  if (!main) return;
+  main->scheduleOnce(
+      [type, index, args] {
+        if (auto* now = mainScene()) handOverPlot(*now, type, index, args);
+      },
+      0, "plot_hand_over");
 }
 
-void registerStoryChainStartupStep() {
-  core::registerStartupStep(core::StartupOrder::CampaignTables, "story chain", [] { installStoryChain(); });
+void openStoryLoadOverTitle(campaign::GameStartUI& title) {
+  std::weak_ptr<engine::Node> weak = title.weak_from_this();
+  openStoryLoad(title, [weak] {
+    if (auto t = std::static_pointer_cast<campaign::GameStartUI>(weak.lock())) t->showTitle();
+  });
 }
 
 }  // namespace scenes

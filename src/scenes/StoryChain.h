@@ -4,10 +4,13 @@
 // Story scene NN hands over to story battle NN with the sortie chosen at its
 // camp, battle NN won leads through its end list to story scene NN + 1, a
 // jump names another scene, and the end of the last scene leads to the
-// ending (the closing narration, then the title). Every switch happens in
-// the main scene behind the cover transition (MainScene::nextPlot), and
+// ending (the closing narration, then the title). Every hand-over starts
+// with NEXT_PLOT and takes one road (handOverOnNextFrame, handOverPlot, then
+// the main scene's switch behind the cover, which calls plotHandOver), and
 // every hand-over writes the story's autosave. A lost battle offers to fight
-// it again from its start, as it was entered, or to load a save.
+// it again from its start, as it was entered (the same road), or to load a
+// save. StoryChain.cpp tells the whole way; the game's wiring
+// (GameFlow.cpp) installs the functions below as the hooks they fill.
 //
 // Story battles show the battle bar (save, load, quick dialogs, weather).
 // The story keeps its own three slots (world::SLOT_STORY_AUTO ...), which
@@ -24,6 +27,12 @@
 
 namespace core {
 class MainScene;
+}
+namespace campaign {
+class GameStartUI;
+}
+namespace story {
+class SPlotRunner;
 }
 
 namespace scenes {
@@ -60,9 +69,25 @@ void handOverPlot(core::MainScene& main, const std::string& type, const std::str
 // of `index` again as it was entered, LOAD_TEXT opens the story load screen.
 engine::NodePtr showLossPanel(const std::string& index);
 
-// Installs the story mode: the main scene's story hooks, the story battles'
-// hooks, the title screen's story entry.
-void installStoryChain();
-void registerStoryChainStartupStep();
+// ---- the hooks the game's wiring installs ----
+
+// On NEXT_PLOT: hands over on the next frame, once the step that announced
+// the plot has returned, inside the running main scene (nothing elsewhere).
+void handOverOnNextFrame(const std::string& type, const std::string& index, const std::any& args);
+// The main scene's story entry (core::SceneHooks::enterStory): a story world
+// starts where it stands and answers true.
+bool enterStory(core::MainScene& main);
+// The main scene's hand-over (core::SceneHooks::plotHandOver), after the old
+// plot has gone: in a story, the sortie and the world at a battle's entry are
+// kept, and the autosave is written.
+void plotHandOver(const std::string& type, const std::string& index, const std::any& args);
+// A story battle stands: the battle bar over it.
+void battleStarted(story::SPlotRunner& runner);
+// A story battle has ended: its end list and NEXT_PLOT when won, the loss
+// panel when lost.
+void battleEnded(story::SPlotRunner& runner, bool won);
+// The title's 读取剧情: the story load screen over the title screen, which
+// shows its buttons again when the screen is closed without loading.
+void openStoryLoadOverTitle(campaign::GameStartUI& title);
 
 }  // namespace scenes

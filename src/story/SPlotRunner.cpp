@@ -194,13 +194,12 @@ void SPlotRunner::storyOutcome() {
 
 void SPlotRunner::runPlot(const core::Value& list, Next cb) { walker_->runPlot(list, std::move(cb)); }
 
-void SPlotRunner::runEndPlot(std::function<void(const std::string& type, const std::string& index)> then) {
+void SPlotRunner::runEndPlot() {
   auto self = std::static_pointer_cast<SPlotRunner>(shared_from_this());
-  runPlot(battleEndPlot, [self, then] {
+  runPlot(battleEndPlot, [self] {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d", self->nextPlotIndex);
     core::EventMgr::triggerEvent(EC::NEXT_PLOT, std::string("r"), std::string(buf));
-    if (then) then("r", buf);
   });
 }
 
@@ -275,31 +274,26 @@ core::Value sortieToEntries(const core::Value& sortie) {
 
 // ---- Start-up ---------------------------------------------------------------
 
-void installSPlotRunner() {
-  core::sceneHooks().makeSPlotRunner = [](const std::string& plotIndex, const std::any& plotArgs) {
-    core::Value players;
-    if (const auto* v = std::any_cast<core::Value>(&plotArgs)) players = *v;
-    try {
-      SPlotRunnerPtr runner = SPlotRunner::create(plotIndex, players);
-      std::weak_ptr<SPlotRunner> weak = runner;
-      return core::PlotRunner{runner, [weak] {
-                                if (auto r = weak.lock()) r->run();
-                              }};
-    } catch (const std::exception& e) {
-      engine::reportError(std::string("剧情战斗") + plotIndex + "无法建立：" + e.what(), "");
-      return core::PlotRunner{};
-    }
-  };
+core::PlotRunner makeSPlotRunner(const std::string& plotIndex, const std::any& plotArgs) {
+  core::Value players;
+  if (const auto* v = std::any_cast<core::Value>(&plotArgs)) players = *v;
+  try {
+    SPlotRunnerPtr runner = SPlotRunner::create(plotIndex, players);
+    std::weak_ptr<SPlotRunner> weak = runner;
+    return core::PlotRunner{runner, [weak] {
+                              if (auto r = weak.lock()) r->run();
+                            }};
+  } catch (const std::exception& e) {
+    engine::reportError(std::string("剧情战斗") + plotIndex + "无法建立：" + e.what(), "");
+    return core::PlotRunner{};
+  }
 }
-
-void uninstallSPlotRunner() { core::sceneHooks().makeSPlotRunner = nullptr; }
 
 void registerSPlotRunnerStartupStep() {
   core::registerStartupStep(core::StartupOrder::CampaignTables, "battle scripts", [] {
     // A bad shipped script stops start-up here, naming file, place and key;
     // the good ones are kept for the battles.
     keepBattleScripts();
-    installSPlotRunner();
   });
 }
 

@@ -12,14 +12,17 @@
 // Each runner reads its script afresh, so nothing a battle does to its lists
 // reaches a later run of the same script.
 //
-// installSPlotRunner() installs core::sceneHooks().makeSPlotRunner, through
-// which the home base's rest turn starts the story battles.
+// makeSPlotRunner() is the main scene's maker of battle-script runners (the
+// game's wiring installs it as core::sceneHooks().makeSPlotRunner), through
+// which the story chain and the home base's rest turn start story battles.
+#include <any>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/AppHooks.h"
 #include "core/EventMgr.h"
 #include "core/Value.h"
 #include "engine/Node.h"
@@ -43,9 +46,10 @@ class SPlotRunner : public engine::Node {
   // The check: every block, then cb (not called when a block ends the battle).
   void checkConditions(Next cb);
   void runPlot(const core::Value& list, Next cb);
-  // The closing list, then NEXT_PLOT("r", nextPlotIndex as two digits), then
-  // `then` with the same type and index.
-  void runEndPlot(std::function<void(const std::string& type, const std::string& index)> then = {});
+  // The closing list, then NEXT_PLOT("r", nextPlotIndex as two digits): the
+  // world notes the next plot, and in the main scene the game's wiring hands
+  // over to it.
+  void runEndPlot();
 
   void onExit() override;
 
@@ -131,11 +135,11 @@ core::Value sortieToEntries(const core::Value& sortie);
 // BATTLE_OVER and the slot-1 save. Sets the walker's battle-over flag.
 void storyBattleOver(PlotWalker& walker);
 
-// Installs core::sceneHooks().makeSPlotRunner (a bad script is reported and
-// gives no runner).
-void installSPlotRunner();
-void uninstallSPlotRunner();
-// The start-up step: checks every shipped script, then installs the hook.
+// The runner of the battle script `plotIndex` with the sortie list in
+// `plotArgs` (a core::Value, or empty for the script's own players), ready for
+// the main scene; a bad script is reported and gives no runner.
+core::PlotRunner makeSPlotRunner(const std::string& plotIndex, const std::any& plotArgs);
+// The start-up step: checks every shipped script and keeps the good ones.
 void registerSPlotRunnerStartupStep();
 
 }  // namespace story

@@ -201,25 +201,21 @@ TEST_F(RPlotTest, ACampBarShownAtTheEndAnnouncesNothingAndAJumpStopsTheScript) {
   EXPECT_EQ(std::any_cast<core::Value>(next->calls[1][2]).get(1).string().value_or(""), "Kestrin");
 }
 
-TEST_F(RPlotTest, TheMainSceneHookPlaysTheScriptAndHandsOverToTheNextPlot) {
-  scenes::installRPlotRunner();
-  auto made = core::sceneHooks().makeRPlotRunner("90");
+TEST_F(RPlotTest, TheMainScenesMakerPlaysTheScriptAndAnnouncesTheNextPlotOnce) {
+  auto next = record(EC::NEXT_PLOT);
+  auto made = scenes::makeRPlotRunner("90");
   ASSERT_TRUE(made);
-  std::string handedType, handedIndex;
-  std::static_pointer_cast<scenes::RPlotRunner>(made.node)
-      ->setNextPlotHandler([&](scenes::RPlotRunner&, const std::string& t, const std::string& i,
-                               const std::optional<core::Value>&) {
-        handedType = t;
-        handedIndex = i;
-      });
   scene().addChild(made.node);
   made.run();
-  EXPECT_EQ(handedType, "s");
-  EXPECT_EQ(handedIndex, "90");
+  // The event is the player's only word on what follows; the world noted it.
+  ASSERT_EQ(next->calls.size(), 1u);
+  EXPECT_EQ(*core::eventArg<std::string>(next->calls[0], 0), "s");
+  EXPECT_EQ(*core::eventArg<std::string>(next->calls[0], 1), "90");
   ASSERT_TRUE(world::gameData().curPlotInfo);
   EXPECT_EQ(world::gameData().curPlotInfo->index, "90");
+  advanceFrames(2);
+  EXPECT_EQ(next->calls.size(), 1u);
   made.node->removeFromParent();
-  scenes::uninstallRPlotRunner();
 }
 
 }  // namespace

@@ -509,6 +509,54 @@ TEST_F(FixtureChainTest, ALostBattleIsFoughtAgainFromItsStartAsItWasEntered) {
   EXPECT_FALSE(onScene(scenes::LOSS_PANEL));
 }
 
+// A retry is a hand-over like the one that entered the battle: announced
+// once, it keeps the battle's chapter, sortie and entry and writes the
+// autosave, whatever the process played before the battle was loaded.
+TEST_F(FixtureChainTest, ARetryTakesTheHandOverTheBattlesEntryTook) {
+  // Battle 01 saved from its bar; then the story goes on into chapter two.
+  playToBattle();
+  ASSERT_TRUE(tapNamed(storyBattle()->getChildByName("SPlotUI"), "SaveButton"));
+  winBattleNow();
+  ASSERT_TRUE(playUntil([&] { return battleWaits() && storyBattle()->getSplotIndex() == "02"; }, 90));
+  ASSERT_TRUE(slotHolds(world::SLOT_STORY_AUTO, "s", "02"));
+
+  // Battle 01 loaded from the title in a fresh world, then lost.
+  freshWorld();
+  loadStory(3);
+  ASSERT_TRUE(playUntil([&] { return battleWaits(); }, 30));
+  ASSERT_EQ(storyBattle()->getSplotIndex(), "01");
+  std::vector<std::string> announced;
+  core::EventTable watch;
+  watch.add(EC::NEXT_PLOT, [&](const core::EventArgs& a) {
+    announced.push_back(core::eventArgOr<std::string>(a, 0, "") + core::eventArgOr<std::string>(a, 1, ""));
+  });
+  watch.registerAll();
+  for (int loss = 1; loss <= 2; ++loss) {
+    SCOPED_TRACE(loss);
+    auto lead = battle::asGeneral(battle::MapUtils::getGeneralById("主角"));
+    ASSERT_TRUE(lead);
+    lead->battleModel->setHp(0);
+    core::EventMgr::triggerEvent(EC::PLOT_CHECK_CONDTION2, std::function<void()>([] {}));
+    ASSERT_TRUE(playUntil([&] { return onScene(scenes::LOSS_PANEL) != nullptr; }, 10));
+    ASSERT_TRUE(tapNamed(onScene(scenes::LOSS_PANEL), "RetryButton"));
+    ASSERT_TRUE(playUntil([&] { return battleWaits(); }, 30));
+    EXPECT_EQ(announced.size(), static_cast<std::size_t>(loss));
+    EXPECT_EQ(announced.back(), "s01");
+    EXPECT_EQ(gd().getCurRound(), 1);
+    EXPECT_EQ(playerUnits(), kSortie);
+    EXPECT_EQ(gd().storySortie.length(), 2u);
+    EXPECT_TRUE(gd().storyBattleEntry.isTable());
+    EXPECT_EQ(gd().getPlotTitle(), "第一章 试炼");
+    EXPECT_EQ(gd().storyBattleEntry.stringOr("plotTitle", ""), "第一章 试炼");
+    // The autosave is the battle's start again, named for its chapter and battle.
+    EXPECT_TRUE(slotHolds(world::SLOT_STORY_AUTO, "s", "01"));
+    auto saved = core::readSaveFile(world::GameData::slotPath(world::SLOT_STORY_AUTO));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->stringOr("plotTitle", ""), "第一章 试炼");
+    EXPECT_EQ(saved->stringOr("savingName", ""), story::loadBattleScript("01").battlePrepare.battleName);
+  }
+}
+
 TEST_F(FixtureChainTest, EachStorySaveLoadsInAFreshWorldExactlyWhereItWasMade) {
   // At the camp: the camp's Save.
   playToCamp();

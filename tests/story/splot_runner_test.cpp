@@ -250,10 +250,9 @@ TEST_F(SPlotRunnerTest, LeavingTheSceneUnregistersAndEndsThePlot) {
 }
 
 TEST_F(SPlotRunnerTest, AScriptThatCannotBeReadGivesNoRunnerAndChangesNothing) {
-  story::installSPlotRunner();
   for (const char* index : {"89", "92", "9", "../90"}) {
     SCOPED_TRACE(index);
-    core::PlotRunner made = core::sceneHooks().makeSPlotRunner(index, std::any{});
+    core::PlotRunner made = story::makeSPlotRunner(index, std::any{});
     EXPECT_FALSE(made);
     EXPECT_FALSE(gd().battleInfo);
     EXPECT_TRUE(gd().mapView.expired());
@@ -264,14 +263,13 @@ TEST_F(SPlotRunnerTest, AScriptThatCannotBeReadGivesNoRunnerAndChangesNothing) {
   EXPECT_NE(reportedErrors()[1].find("battleMiddlePlot block 1[2][1], key cmd: \"BattleOvre\" is no action or guard"),
             std::string::npos)
       << reportedErrors()[1];
-  // A good one through the same hook reaches the battle map.
-  core::PlotRunner made = core::sceneHooks().makeSPlotRunner("90", std::any{});
+  // A good one through the same maker reaches the battle map.
+  core::PlotRunner made = story::makeSPlotRunner("90", std::any{});
   ASSERT_TRUE(made);
   scene().addChild(made.node);
   made.run();
   EXPECT_FALSE(gd().mapView.expired());
   made.node->removeFromParent();
-  story::uninstallSPlotRunner();
 }
 
 }  // namespace

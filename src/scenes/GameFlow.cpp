@@ -1,0 +1,91 @@
+#include "scenes/GameFlow.h"
+
+#include <any>
+#include <string>
+
+#include "campaign/BigMapRunner.h"
+#include "campaign/GameStartUI.h"
+#include "campaign/HomeScreensHook.h"
+#include "campaign/Versus.h"
+#include "core/AppHooks.h"
+#include "core/EventConst.h"
+#include "core/EventMgr.h"
+#include "core/Startup.h"
+#include "core/Value.h"
+#include "homebase/HomeScreens.h"
+#include "scenes/RPlotRunner.h"
+#include "scenes/StoryChain.h"
+#include "story/SPlotRunner.h"
+#include "ui/DividedEffect.h"
+
+namespace scenes {
+
+namespace {
+
+namespace EC = core::EventConst;
+
+// The one lasting handler of the flow: the hand-over between plots.
+core::EventTable& flowEvents() {
+  static core::EventTable events;
+  return events;
+}
+
+}  // namespace
+
+void installGameFlow() {
+  core::SceneHooks& scene = core::sceneHooks();
+
+  // ---- title -> campaign / story / versus ----
+  // The title scene shows the title screen; its Start and Load enter the main
+  // scene, which makes the campaign map runner unless the world is a story.
+  scene.makeGameStartUI = campaign::makeGameStartUI;
+  scene.makeBigMapRunner = campaign::makeBigMapRunner;
+  // 新的剧情 and 读取剧情.
+  campaign::setStoryEntry({startNewStory, openStoryLoadOverTitle});
+  // Pk: the versus battle, and back to the title when it is over.
+  campaign::setVersusStarter([](campaign::GameStartUI& title) { campaign::startVersus(title); });
+
+  // ---- the home base between campaign battles ----
+  campaign::homeScreensHook() = {homebase::makeEquipScreen, homebase::makeShopScreen};
+
+  // ---- story: scene -> battle -> scene ----
+  // A story world entering the main scene starts where it stands.
+  scene.enterStory = enterStory;
+  // The plots the main scene switches between, behind the cover.
+  scene.makeRPlotRunner = makeRPlotRunner;
+  scene.makeSPlotRunner = story::makeSPlotRunner;
+  scene.makeCoverTransition = ui::makeDividedCoverTransition;
+  // Every plot announces the next with NEXT_PLOT (the world notes the place
+  // first, at its higher priority); the hand-over follows on the next frame.
+  core::EventTable& events = flowEvents();
+  events.clear();
+  events.add(EC::NEXT_PLOT, [](const core::EventArgs& a) {
+    const std::string* type = core::eventArg<std::string>(a, 0);
+    const std::string* index = core::eventArg<std::string>(a, 1);
+    if (!type || !index) return;
+    std::any sortie;
+    if (const core::Value* list = core::eventArg<core::Value>(a, 2)) sortie = *list;
+    handOverOnNextFrame(*type, *index, sortie);
+  });
+  events.registerAll();
+  // Between the two plots: the sortie, the battle's entry, the autosave.
+  scene.plotHandOver = plotHandOver;
+  // The battle bar while a story battle stands; its end: a win plays the end
+  // list and announces the next scene, a loss shows the loss panel.
+  story::setStoryBattleHooks({battleStarted, battleEnded});
+
+  // ---- loss -> retry / load ----
+  // The loss panel (showLossPanel, from battleEnded): its retry announces the
+  // same battle again from its entry, so it takes the hand-over above; its
+  // load opens the story load screen, whose slot enters a new main scene.
+
+  // ---- ending -> title ----
+  // handOverPlot: after the last scene the closing narration, then the title
+  // scene; a script not written yet says so and goes back to the title too.
+}
+
+void registerGameFlowStartupStep() {
+  core::registerStartupStep(core::StartupOrder::CampaignTables, "game flow", [] { installGameFlow(); });
+}
+
+}  // namespace scenes

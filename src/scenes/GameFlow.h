@@ -1,0 +1,17 @@
+#pragma once
+// The game's wiring: every hook through which a lower folder reaches the
+// pieces above it, installed in one place, in the order a player meets them.
+// GameFlow.cpp reads as the game's flow; StoryChain.cpp and
+// core/MainScene.cpp tell how a story scene reaches its battle and back.
+
+namespace scenes {
+
+// Installs every hook of the flow (title, campaign, versus, story scenes and
+// battles, the loss panel's road, the ending, the home base's screens) and the
+// one lasting NEXT_PLOT handler that hands over between plots. Calling it
+// again replaces what it installed.
+void installGameFlow();
+// Registers installGameFlow as a start-up step, after every package it wires.
+void registerGameFlowStartupStep();
+
+}  // namespace scenes
