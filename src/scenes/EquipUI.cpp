@@ -237,7 +237,7 @@ bool GeneralNode::init() {
     auto self = std::static_pointer_cast<GeneralNode>(weak.lock());
     if (!self) return;
     self->selected(true);
-    core::EventMgr::triggerEvent(EC::UI_GENERAL_SELECTED, self);
+    core::EventMgr::triggerEvent(EC::UI_CAMP_GENERAL_SELECTED, self);
   });
   return true;
 }
@@ -358,8 +358,7 @@ bool EquipUI::init() {
   });
 
   handlers = std::make_unique<core::EventTable>();
-  handlers->add(EC::UI_GENERAL_SELECTED, [weak](const core::EventArgs& a) {
-    // A uid (the home base's own screen) or anything else is not ours.
+  handlers->add(EC::UI_CAMP_GENERAL_SELECTED, [weak](const core::EventArgs& a) {
     auto self = std::static_pointer_cast<EquipUI>(weak.lock());
     const GeneralNodePtr* cell = core::eventArg<GeneralNodePtr>(a, 0);
     if (self && cell && *cell) self->generalChosen(*cell);

@@ -6,11 +6,11 @@
 // a store piece marks it, previews the change of stats against what he wears
 // in that slot and opens a small pop-up whose "装上" puts the piece on.
 //
-// Its cells announce a tap through UI_GENERAL_SELECTED and UI_EQUIP_SELECTED
-// with the cell itself as the argument (a GeneralNodePtr or an EquipNodePtr).
-// The home base's own equipment screen sends a uid on UI_GENERAL_SELECTED;
-// each screen acts only on its own kind of argument, and this one only on
-// cells of its own lists.
+// Its cells announce a tap through UI_CAMP_GENERAL_SELECTED and
+// UI_EQUIP_SELECTED with the cell itself as the argument (a GeneralNodePtr or
+// an EquipNodePtr); the screen acts only on cells of its own lists. The home
+// base's own equipment screen has its own event, UI_GENERAL_SELECTED with a
+// uid, so neither screen hears the other.
 #include <functional>
 #include <map>
 #include <memory>

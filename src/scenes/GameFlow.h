@@ -3,6 +3,12 @@
 // pieces above it, installed in one place, in the order a player meets them.
 // GameFlow.cpp reads as the game's flow; StoryChain.cpp and
 // core/MainScene.cpp tell how a story scene reaches its battle and back.
+//
+// Left with their packages, since they are part of a service rather than of
+// the flow and live and end with it: the world state's fields the app shell
+// reads (core::worldHooks, filled by GameData::init), the battle map view the
+// world state makes when a battle starts, a unit's info view, and the
+// campaign's own menu makers inside its home-base bar.
 
 namespace scenes {
 

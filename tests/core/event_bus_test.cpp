@@ -336,7 +336,7 @@ TEST_F(EventBusTest, OwnerDestroyedDuringDispatchIsSkipped) {
 
 TEST(EventConstTest, NamesAreTheLowerCaseConstantNames) {
   namespace EC = core::EventConst;
-  EXPECT_EQ(EC::ALL_EVENTS.size(), 139u);
+  EXPECT_EQ(EC::ALL_EVENTS.size(), 140u);
   std::set<std::string_view> unique(EC::ALL_EVENTS.begin(), EC::ALL_EVENTS.end());
   EXPECT_EQ(unique.size(), EC::ALL_EVENTS.size());
   for (std::string_view name : EC::ALL_EVENTS) {

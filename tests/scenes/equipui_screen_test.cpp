@@ -460,9 +460,11 @@ TEST_F(EquipUITest, APercentEffectPieceCanBeChosenAndTheHomeBasesUidEventIsIgnor
   EXPECT_EQ(ui.getSelectedEquip(), storeCell("绝影"));
   for (const auto& stem : scenes::EquipUI::stems()) EXPECT_FALSE(shown(ui.layout(), stem + "ChangeLabel")) << stem;
   EXPECT_TRUE(scenes::equipAddProps("绝影", 1).empty());
-  // The other screen's payload (a uid) and stray cells change nothing here.
+  // The home base screen's event, a stray payload and a cell of no list of
+  // this screen change nothing here.
   core::EventMgr::triggerEvent(EC::UI_GENERAL_SELECTED, std::string("弓兵4"));
-  core::EventMgr::triggerEvent(EC::UI_GENERAL_SELECTED, scenes::GeneralNode::create("弓兵4"));
+  core::EventMgr::triggerEvent(EC::UI_CAMP_GENERAL_SELECTED, std::string("弓兵4"));
+  core::EventMgr::triggerEvent(EC::UI_CAMP_GENERAL_SELECTED, scenes::GeneralNode::create("弓兵4"));
   EXPECT_EQ(ui.getSelectedGeneral(), generalCell("苍衡"));
   EXPECT_NE(ui.getSelectedGeneral(), first);
   EXPECT_EQ(ui.getSelectedEquip(), storeCell("绝影"));
@@ -521,12 +523,13 @@ TEST_F(EquipUITest, APopUpWithFewerButtonsIsShorterAndShowsTheArrowAsked) {
 TEST_F(EquipUITest, CloseCallsBackRemovesTheScreenAndItsHandlers) {
   int calls = 0;
   auto& ui = open([&] { ++calls; });
-  EXPECT_EQ(core::EventMgr::handlerCount(EC::UI_GENERAL_SELECTED), 1u);
+  EXPECT_EQ(core::EventMgr::handlerCount(EC::UI_CAMP_GENERAL_SELECTED), 1u);
+  EXPECT_EQ(core::EventMgr::handlerCount(EC::UI_GENERAL_SELECTED), 0u);
   EXPECT_EQ(core::EventMgr::handlerCount(EC::UI_EQUIP_SELECTED), 1u);
   tapOn(ui::UIHelper::seekNodeByName(ui.layout(), "CloseButton"));
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(screen_->getParent());
-  EXPECT_EQ(core::EventMgr::handlerCount(EC::UI_GENERAL_SELECTED), 0u);
+  EXPECT_EQ(core::EventMgr::handlerCount(EC::UI_CAMP_GENERAL_SELECTED), 0u);
   EXPECT_EQ(core::EventMgr::handlerCount(EC::UI_EQUIP_SELECTED), 0u);
 }
 
