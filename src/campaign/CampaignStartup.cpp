@@ -15,7 +15,7 @@ void registerCampaignStartupSteps() {
   registerCampaignBattleStartupStep();  // campaign battles: set-up, end check, outcomes
   registerSortieStartupStep();  // the sortie menus and selection screen of the home-base bar
   registerCityActionMenusStartupStep();  // the recruiting and transfer menus of the home-base bar
-  registerHomeMenusStartupStep();  // add-ons, tavern, practice and class change of the home-base bar
+  registerHomeMenusStartupStep();        // add-ons, tavern, practice and class change of the home-base bar
 }
 
 }  // namespace campaign

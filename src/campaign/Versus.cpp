@@ -190,5 +190,4 @@ void cmdBattleOver() {
   core::EventMgr::triggerEvent(EC::START_UI);
 }
 
-
 }  // namespace campaign

@@ -130,10 +130,9 @@ inline constexpr std::string_view LOAD_DATA = "load_data";
 inline constexpr std::string_view SAVE_DATA2 = "save_data2";
 inline constexpr std::string_view LOAD_DATA2 = "load_data2";
 inline constexpr std::string_view SHOW_WEATHER = "show_weather";
-// A generals row of the home base's equipment screen: the general's uid.
+// A generals row of the home base's equipment screen: the general's uid (the
+// story camp's screen has UI_CAMP_GENERAL_SELECTED).
 inline constexpr std::string_view UI_GENERAL_SELECTED = "ui_general_selected";
-// A general cell of the story camp's equipment screen: the cell itself.
-inline constexpr std::string_view UI_CAMP_GENERAL_SELECTED = "ui_camp_general_selected";
 inline constexpr std::string_view UI_EQUIP_SELECTED = "ui_equip_selected";
 inline constexpr std::string_view UI_SHOP_ITEM_SELECTED = "ui_shop_item_selected";
 inline constexpr std::string_view SPLOT_UI_ENABLED = "splot_ui_enabled";
@@ -154,8 +153,11 @@ inline constexpr std::string_view OPEN_XUAN_REN_UI = "open_xuan_ren_ui";
 inline constexpr std::string_view OPEN_ZHAOBING_UI = "open_zhaobing_ui";
 inline constexpr std::string_view OPEN_DIAOBING_UI = "open_diaobing_ui";
 inline constexpr std::string_view OPEN_DIAOBING_UI2 = "open_diaobing_ui2";
+// A general cell of the story camp's equipment screen: the cell itself.
+inline constexpr std::string_view UI_CAMP_GENERAL_SELECTED = "ui_camp_general_selected";
 
 // Every event name, in the order of definition above.
+// clang-format off
 inline constexpr std::array<std::string_view, 140> ALL_EVENTS = {
     SCENE_EXIT, MOVE_MAP_VIEW, MOVE_TO_NODE,
     MOVE_TO_POS, HIDE_ALL_VIEW, GENERAL_SHOW_MOVE_RANGE,
@@ -196,14 +198,15 @@ inline constexpr std::array<std::string_view, 140> ALL_EVENTS = {
     GENERAL_INFO_REFRESHED, UPDATE_SCENE_INDEX, UPDATE_SECTION_INDEX,
     NEW_GAME, AUTO_SAVE_DATA, SAVE_DATA,
     LOAD_DATA, SAVE_DATA2, LOAD_DATA2,
-    SHOW_WEATHER, UI_GENERAL_SELECTED, UI_CAMP_GENERAL_SELECTED, UI_EQUIP_SELECTED,
+    SHOW_WEATHER, UI_GENERAL_SELECTED, UI_EQUIP_SELECTED,
     UI_SHOP_ITEM_SELECTED, SPLOT_UI_ENABLED, PUT_EQUIP_TO_WJ,
     PUT_EQUIP1_TO_LIST, PUT_EQUIP2_TO_LIST, PUT_EQUIP3_TO_LIST,
     BUY_ITEM, SELL_ITEM, START_UI,
     RE_INIT_NEIZHENG, REFRESH_BIGMAP, DISABLE_BUTTON_NEIZHENG,
     OPEN_ATTACK_CITY_UI, START_WAR, START_WAR2,
     OPEN_XUAN_REN_UI, OPEN_ZHAOBING_UI, OPEN_DIAOBING_UI,
-    OPEN_DIAOBING_UI2,
+    OPEN_DIAOBING_UI2, UI_CAMP_GENERAL_SELECTED,
 };
+// clang-format on
 
 }  // namespace core::EventConst

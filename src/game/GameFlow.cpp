@@ -1,4 +1,4 @@
-#include "scenes/GameFlow.h"
+#include "game/GameFlow.h"
 
 #include <any>
 #include <string>
@@ -13,12 +13,12 @@
 #include "core/Startup.h"
 #include "core/Value.h"
 #include "homebase/HomeScreens.h"
-#include "scenes/RPlotRunner.h"
-#include "scenes/StoryChain.h"
-#include "story/SPlotRunner.h"
+#include "storybattle/SPlotRunner.h"
+#include "storyscene/RPlotRunner.h"
+#include "storyscene/StoryChain.h"
 #include "ui/DividedEffect.h"
 
-namespace scenes {
+namespace game {
 
 namespace {
 
@@ -41,7 +41,7 @@ void installGameFlow() {
   scene.makeGameStartUI = campaign::makeGameStartUI;
   scene.makeBigMapRunner = campaign::makeBigMapRunner;
   // 新的剧情 and 读取剧情.
-  campaign::setStoryEntry({startNewStory, openStoryLoadOverTitle});
+  campaign::setStoryEntry({storyscene::startNewStory, storyscene::openStoryLoadOverTitle});
   // Pk: the versus battle, and back to the title when it is over.
   campaign::setVersusStarter([](campaign::GameStartUI& title) { campaign::startVersus(title); });
 
@@ -50,10 +50,10 @@ void installGameFlow() {
 
   // ---- story: scene -> battle -> scene ----
   // A story world entering the main scene starts where it stands.
-  scene.enterStory = enterStory;
+  scene.enterStory = storyscene::enterStory;
   // The plots the main scene switches between, behind the cover.
-  scene.makeRPlotRunner = makeRPlotRunner;
-  scene.makeSPlotRunner = story::makeSPlotRunner;
+  scene.makeRPlotRunner = storyscene::makeRPlotRunner;
+  scene.makeSPlotRunner = storybattle::makeSPlotRunner;
   scene.makeCoverTransition = ui::makeDividedCoverTransition;
   // Every plot announces the next with NEXT_PLOT (the world notes the place
   // first, at its higher priority); the hand-over follows on the next frame.
@@ -65,14 +65,14 @@ void installGameFlow() {
     if (!type || !index) return;
     std::any sortie;
     if (const core::Value* list = core::eventArg<core::Value>(a, 2)) sortie = *list;
-    handOverOnNextFrame(*type, *index, sortie);
+    storyscene::handOverOnNextFrame(*type, *index, sortie);
   });
   events.registerAll();
   // Between the two plots: the sortie, the battle's entry, the autosave.
-  scene.plotHandOver = plotHandOver;
+  scene.plotHandOver = storyscene::plotHandOver;
   // The battle bar while a story battle stands; its end: a win plays the end
   // list and announces the next scene, a loss shows the loss panel.
-  story::setStoryBattleHooks({battleStarted, battleEnded});
+  storybattle::setStoryBattleHooks({storyscene::battleStarted, storyscene::battleEnded});
 
   // ---- loss -> retry / load ----
   // The loss panel (showLossPanel, from battleEnded): its retry announces the
@@ -88,4 +88,4 @@ void registerGameFlowStartupStep() {
   core::registerStartupStep(core::StartupOrder::CampaignTables, "game flow", [] { installGameFlow(); });
 }
 
-}  // namespace scenes
+}  // namespace game

@@ -10,7 +10,7 @@
 // world state makes when a battle starts, a unit's info view, and the
 // campaign's own menu makers inside its home-base bar.
 
-namespace scenes {
+namespace game {
 
 // Installs every hook of the flow (title, campaign, versus, story scenes and
 // battles, the loss panel's road, the ending, the home base's screens) and the
@@ -20,4 +20,4 @@ void installGameFlow();
 // Registers installGameFlow as a start-up step, after every package it wires.
 void registerGameFlowStartupStep();
 
-}  // namespace scenes
+}  // namespace game

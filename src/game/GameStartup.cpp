@@ -1,18 +1,18 @@
-#include "scenes/GameStartup.h"
+#include "game/GameStartup.h"
 
 #include "ai/AiMgr.h"
 #include "battle/BattleServices.h"
 #include "battlemap/MapView.h"
 #include "campaign/CampaignStartup.h"
 #include "core/Startup.h"
+#include "game/GameFlow.h"
 #include "rules/RuleData.h"
-#include "scenes/GameFlow.h"
-#include "scenes/ScenesStartup.h"
-#include "story/StoryStartup.h"
+#include "storybattle/StoryStartup.h"
+#include "storyscene/ScenesStartup.h"
 #include "ui/UIKit.h"
 #include "world/GameData.h"
 
-namespace scenes {
+namespace game {
 
 void registerGameStartupSteps() {
   // The rule tables, the campaign tables among them, with every cross-reference.
@@ -29,12 +29,12 @@ void registerGameStartupSteps() {
   world::registerWorldStateStartupStep();
   // The story battles' scripts, the campaign's own start-up (its map, battles
   // and home-base menus) and the story scenes' scripts and data check.
-  story::registerStoryStartupSteps();
+  storybattle::registerStoryStartupSteps();
   campaign::registerCampaignStartupSteps();
-  registerScenesStartupSteps();
+  storyscene::registerScenesStartupSteps();
   // Last, once every package it wires is in place: the game's flow, every
   // hook from the title to the ending in one file.
   registerGameFlowStartupStep();
 }
 
-}  // namespace scenes
+}  // namespace game

@@ -3,7 +3,7 @@
 // package's place in the order. The game's executable and the arena (the
 // computer-vs-computer battle runner) start the same game through it.
 
-namespace scenes {
+namespace game {
 
 // Registers the steps of the rule data, the UI kit, the battle map, the AI,
 // the battle units, the world state, the story battles, the campaign, the
@@ -11,4 +11,4 @@ namespace scenes {
 // are core::registerCoreStartupSteps().
 void registerGameStartupSteps();
 
-}  // namespace scenes
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "scenes/EquipUI.h"
+#include "homebase/EquipUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@
 #include "world/GeneralDataConst.h"
 #include "world/GeneralDataMgr.h"
 
-namespace scenes {
+namespace homebase {
 
 namespace {
 
@@ -618,4 +618,4 @@ void EquipUI::onClose() {
   removeFromParent();
 }
 
-}  // namespace scenes
+}  // namespace homebase

@@ -24,7 +24,7 @@
 #include "ui/TouchLayer.h"
 #include "world/GameData.h"
 
-namespace scenes {
+namespace homebase {
 
 // The stat additions of a piece: stat name -> amount.
 using AddProps = std::map<std::string, int, std::less<>>;
@@ -197,4 +197,4 @@ class EquipUI : public ui::TouchLayer {
   std::unique_ptr<core::EventTable> handlers;
 };
 
-}  // namespace scenes
+}  // namespace homebase

@@ -1,4 +1,4 @@
-#include "scenes/ShopUI.h"
+#include "homebase/ShopUI.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@
 #include "ui/UIHelper.h"
 #include "world/GameData.h"
 
-namespace scenes {
+namespace homebase {
 
 namespace {
 
@@ -398,4 +398,4 @@ void ShopUI::sell() {
   openTab(Type::Sell, true);
 }
 
-}  // namespace scenes
+}  // namespace homebase

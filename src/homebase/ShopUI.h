@@ -4,7 +4,7 @@
 // cell with its level, experience, ability text, unit price, a quantity with
 // minus and plus buttons, the total and one action button ("买入" / "卖出").
 //
-//   auto shop = scenes::ShopUI::create([this] { setButtonEnabled(true); });
+//   auto shop = homebase::ShopUI::create([this] { setButtonEnabled(true); });
 //   engine::Director::instance().getRunningScene()->addChild(shop);
 //
 // Close removes the screen; leaving the scene calls the callback once.
@@ -25,7 +25,7 @@ namespace rules {
 struct ItemRow;
 }
 
-namespace scenes {
+namespace homebase {
 
 // One item cell of the shop grid: the item's picture and name, and a mark
 // while it is the chosen cell. A touch that ends on it marks it and raises
@@ -138,4 +138,4 @@ class ShopUI : public ui::TouchLayer {
 
 using ShopUIPtr = std::shared_ptr<ShopUI>;
 
-}  // namespace scenes
+}  // namespace homebase

@@ -1,4 +1,4 @@
-#include "story/BattleConditionLayer.h"
+#include "storybattle/BattleConditionLayer.h"
 
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -6,7 +6,7 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 
-namespace story {
+namespace storybattle {
 
 namespace {
 
@@ -120,4 +120,4 @@ void BattleConditionLayer::close() {
   if (callback) callback();
 }
 
-}  // namespace story
+}  // namespace storybattle

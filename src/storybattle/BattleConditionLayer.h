@@ -14,7 +14,7 @@
 #include "engine/Node.h"
 #include "engine/Touch.h"
 
-namespace story {
+namespace storybattle {
 
 // The two parts of a battle's condition text (BattleWinCondition's lines:
 // "胜利条件", the goals, an empty line, "失败条件", the conditions). Lines
@@ -61,4 +61,4 @@ class BattleConditionLayer : public engine::Node {
   engine::TouchListenerPtr listener_;
 };
 
-}  // namespace story
+}  // namespace storybattle

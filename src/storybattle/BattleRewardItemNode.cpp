@@ -1,4 +1,4 @@
-#include "scenes/BattleRewardItemNode.h"
+#include "storybattle/BattleRewardItemNode.h"
 
 #include "engine/widgets/ImageView.h"
 #include "engine/widgets/LayoutLoader.h"
@@ -6,7 +6,7 @@
 #include "rules/ItemInfo.h"
 #include "rules/ResPathInfo.h"
 
-namespace scenes {
+namespace storybattle {
 
 namespace W = engine::widgets;
 
@@ -29,4 +29,4 @@ bool BattleRewardItemNode::init() {
   return true;
 }
 
-}  // namespace scenes
+}  // namespace storybattle

@@ -10,7 +10,7 @@ namespace rules {
 struct ItemRow;
 }
 
-namespace scenes {
+namespace storybattle {
 
 class BattleRewardItemNode : public engine::Node {
  public:
@@ -30,4 +30,4 @@ class BattleRewardItemNode : public engine::Node {
   engine::NodePtr ui_;
 };
 
-}  // namespace scenes
+}  // namespace storybattle

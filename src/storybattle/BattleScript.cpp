@@ -1,4 +1,4 @@
-#include "story/BattleScript.h"
+#include "storybattle/BattleScript.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include "battlemap/PkView.h"
 #include "engine/FileUtils.h"
 #include "rules/DataFile.h"
-#include "story/ScriptPlace.h"
+#include "storybattle/ScriptPlace.h"
 
-namespace story {
+namespace storybattle {
 
 namespace {
 
@@ -507,4 +507,4 @@ std::optional<long long> varNumber(std::string_view name) {
 
 bool isVarName(std::string_view name) { return varNumber(name).has_value(); }
 
-}  // namespace story
+}  // namespace storybattle

@@ -38,7 +38,7 @@
 #include "engine/FileUtils.h"
 #include "world/GameData.h"
 
-namespace story {
+namespace storybattle {
 
 struct BattleScript {
   std::string index;  // "01"
@@ -122,4 +122,4 @@ bool isVarName(std::string_view name);
 // The number of a variable name (none for other names).
 std::optional<long long> varNumber(std::string_view name);
 
-}  // namespace story
+}  // namespace storybattle

@@ -1,4 +1,4 @@
-#include "story/BattleWinUI.h"
+#include "storybattle/BattleWinUI.h"
 
 #include <array>
 #include <string>
@@ -12,7 +12,7 @@
 #include "ui/UIHelper.h"
 #include "world/GameData.h"
 
-namespace story {
+namespace storybattle {
 
 namespace W = engine::widgets;
 
@@ -82,4 +82,4 @@ void BattleWinUI::fill() {
   }
 }
 
-}  // namespace story
+}  // namespace storybattle

@@ -3,7 +3,7 @@
 // the story battle, with a Continue button. It only shows what the world
 // state booked (GameData::getRewardMoney / getRewardItems).
 //
-//   auto panel = story::BattleWinUI::create([] { ... });   // Continue removes it, then calls back
+//   auto panel = storybattle::BattleWinUI::create([] { ... });   // Continue removes it, then calls back
 //   runner->addChild(panel);
 //
 // Cells by the number of items: 1 item in cell 1; 2 items in cells 2 and 3;
@@ -14,7 +14,7 @@
 #include "engine/Types.h"
 #include "ui/TouchLayer.h"
 
-namespace story {
+namespace storybattle {
 
 class BattleWinUI : public ui::TouchLayer {
  public:
@@ -38,4 +38,4 @@ class BattleWinUI : public ui::TouchLayer {
   engine::Size size_;
 };
 
-}  // namespace story
+}  // namespace storybattle

@@ -1,4 +1,4 @@
-#include "story/GuardTable.h"
+#include "storybattle/GuardTable.h"
 
 #include <cmath>
 
@@ -7,7 +7,7 @@
 #include "core/Assert.h"
 #include "world/GameData.h"
 
-namespace story {
+namespace storybattle {
 
 namespace {
 
@@ -146,4 +146,4 @@ void installStoryGuards(PlotTable& table, std::function<PlotWalkerPtr()> walker)
   });
 }
 
-}  // namespace story
+}  // namespace storybattle

@@ -23,9 +23,9 @@
 #include <functional>
 
 #include "core/Value.h"
-#include "story/PlotWalker.h"
+#include "storybattle/PlotWalker.h"
 
-namespace story {
+namespace storybattle {
 
 // Compares by the operator; throws core::AssertionError("undo .. " + op) for
 // an operator it does not know.
@@ -38,4 +38,4 @@ std::vector<std::string> sidesOf(const core::Value& arg);
 // serves (`walker` gives it; it may give null while none exists).
 void installStoryGuards(PlotTable& table, std::function<PlotWalkerPtr()> walker);
 
-}  // namespace story
+}  // namespace storybattle

@@ -1,4 +1,4 @@
-#include "story/PlotWalker.h"
+#include "storybattle/PlotWalker.h"
 
 #include <set>
 #include <utility>
@@ -7,7 +7,7 @@
 #include "core/EventMgr.h"
 #include "engine/Log.h"
 
-namespace story {
+namespace storybattle {
 
 // ---- PlotTable --------------------------------------------------------------
 
@@ -319,4 +319,4 @@ void splitBlocks(const core::Value& blocks, core::Value& conditonPlot, core::Val
   }
 }
 
-}  // namespace story
+}  // namespace storybattle

@@ -11,13 +11,13 @@
 // the story-battle runner has its own table, the campaign battle end check
 // another one, the versus mode a third; one walker type serves them all.
 //
-//   auto table = std::make_shared<story::PlotTable>();
-//   table->setAction("BattleOver", [&](const story::PlotItem& item, story::PlotFlow flow) {
+//   auto table = std::make_shared<storybattle::PlotTable>();
+//   table->setAction("BattleOver", [&](const storybattle::PlotItem& item, storybattle::PlotFlow flow) {
 //     walker->setBattleOver();
 //     flow.next();
 //   });
-//   table->setGuard("BattleWinTest", [](const story::PlotItem&) { return noEnemyLeft(); });
-//   auto walker = story::PlotWalker::create(table);
+//   table->setGuard("BattleWinTest", [](const storybattle::PlotItem&) { return noEnemyLeft(); });
+//   auto walker = storybattle::PlotWalker::create(table);
 //   walker->checkConditions({gd.conditionPlot, gd.conditionVarTestPlot}, [=] { sweep(); cont(); });
 //
 // Rules of the walk:
@@ -47,7 +47,7 @@
 
 #include "core/Value.h"
 
-namespace story {
+namespace storybattle {
 
 using Next = std::function<void()>;
 
@@ -174,4 +174,4 @@ using PlotWalkerPtr = std::shared_ptr<PlotWalker>;
 // to the first, each in script order.
 void splitBlocks(const core::Value& blocks, core::Value& conditonPlot, core::Value& conditionVarTestPlot);
 
-}  // namespace story
+}  // namespace storybattle

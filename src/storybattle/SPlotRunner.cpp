@@ -1,4 +1,4 @@
-#include "story/SPlotRunner.h"
+#include "storybattle/SPlotRunner.h"
 
 #include <cstdio>
 #include <set>
@@ -9,15 +9,15 @@
 #include "core/ResMgr.h"
 #include "core/Startup.h"
 #include "engine/ErrorBoundary.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioEngine.h"
 #include "rules/GeneralInfo.h"
 #include "rules/Protagonist.h"
-#include "story/BattleConditionLayer.h"
-#include "story/GuardTable.h"
+#include "storybattle/BattleConditionLayer.h"
+#include "storybattle/GuardTable.h"
 #include "world/GameData.h"
 
-namespace story {
+namespace storybattle {
 
 namespace EC = core::EventConst;
 
@@ -297,4 +297,4 @@ void registerSPlotRunnerStartupStep() {
   });
 }
 
-}  // namespace story
+}  // namespace storybattle

@@ -3,7 +3,7 @@
 // the opening list and answers every win/loss check of the battle
 // (PLOT_CHECK_CONDTION2) by walking the script's event blocks.
 //
-//   auto runner = story::SPlotRunner::create("01");    // the battle map stands now
+//   auto runner = storybattle::SPlotRunner::create("01");    // the battle map stands now
 //   scene->addChild(runner);
 //   runner->run();                                      // opening, first check, map unblocked
 //
@@ -26,10 +26,10 @@
 #include "core/EventMgr.h"
 #include "core/Value.h"
 #include "engine/Node.h"
-#include "story/BattleScript.h"
-#include "story/PlotWalker.h"
+#include "storybattle/BattleScript.h"
+#include "storybattle/PlotWalker.h"
 
-namespace story {
+namespace storybattle {
 
 class SPlotRunner;
 using SPlotRunnerPtr = std::shared_ptr<SPlotRunner>;
@@ -142,4 +142,4 @@ core::PlotRunner makeSPlotRunner(const std::string& plotIndex, const std::any& p
 // The start-up step: checks every shipped script and keeps the good ones.
 void registerSPlotRunnerStartupStep();
 
-}  // namespace story
+}  // namespace storybattle

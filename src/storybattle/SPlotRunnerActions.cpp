@@ -12,12 +12,12 @@
 #include "core/EventMgr.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioEngine.h"
-#include "story/BattleWinUI.h"
-#include "story/SPlotRunner.h"
+#include "storybattle/BattleWinUI.h"
+#include "storybattle/SPlotRunner.h"
 #include "ui/TipUtils.h"
 #include "world/GameData.h"
 
-namespace story {
+namespace storybattle {
 
 namespace EC = core::EventConst;
 
@@ -154,4 +154,4 @@ void SPlotRunner::installActions(PlotTable& table) {
   });
 }
 
-}  // namespace story
+}  // namespace storybattle

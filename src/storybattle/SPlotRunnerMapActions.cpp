@@ -15,13 +15,13 @@
 #include "core/EventMgr.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
-#include "story/BattleConditionLayer.h"
-#include "story/SPlotRunner.h"
+#include "storybattle/BattleConditionLayer.h"
+#include "storybattle/SPlotRunner.h"
 #include "ui/ChatDialog.h"
 #include "ui/UIConst.h"
 #include "world/GameData.h"
 
-namespace story {
+namespace storybattle {
 
 namespace EC = core::EventConst;
 
@@ -210,4 +210,4 @@ void SPlotRunner::installMapActions(PlotTable& table) {
   });
 }
 
-}  // namespace story
+}  // namespace storybattle

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace story {
+namespace storybattle {
 
 class ScriptPlace {
  public:
@@ -44,4 +44,4 @@ class ScriptPlace {
   int index_ = -1;  // none
 };
 
-}  // namespace story
+}  // namespace storybattle

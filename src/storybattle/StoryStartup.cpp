@@ -1,13 +1,13 @@
-#include "story/StoryStartup.h"
+#include "storybattle/StoryStartup.h"
 
 #include "core/Startup.h"
-#include "story/SPlotRunner.h"
+#include "storybattle/SPlotRunner.h"
 
-namespace story {
+namespace storybattle {
 
 void registerStoryStartupSteps() {
   // One line per component that installs something at start-up.
   registerSPlotRunnerStartupStep();  // the battle-script runner and the shipped scripts
 }
 
-}  // namespace story
+}  // namespace storybattle

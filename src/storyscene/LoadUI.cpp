@@ -1,4 +1,4 @@
-#include "scenes/LoadUI.h"
+#include "storyscene/LoadUI.h"
 
 #include "core/EventConst.h"
 #include "core/EventMgr.h"
@@ -12,7 +12,7 @@
 #include "ui/UIHelper.h"
 #include "world/GameData.h"
 
-namespace scenes {
+namespace storyscene {
 
 namespace {
 
@@ -108,4 +108,4 @@ void LoadUI::onClose() {
   removeFromParent();
 }
 
-}  // namespace scenes
+}  // namespace storyscene

@@ -12,7 +12,7 @@
 #include "ui/TouchLayer.h"
 #include "world/GameData.h"
 
-namespace scenes {
+namespace storyscene {
 
 class LoadUI : public ui::TouchLayer {
  public:
@@ -39,4 +39,4 @@ class LoadUI : public ui::TouchLayer {
   std::array<bool, 3> damaged_{};
 };
 
-}  // namespace scenes
+}  // namespace storyscene

@@ -3,24 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/AudioMgr.h"
 #include "core/Assert.h"
+#include "core/AudioMgr.h"
 #include "core/EventConst.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
-#include "scenes/RPlotConst.h"
-#include "scenes/RPlotRoleInfo.h"
-#include "scenes/RPlotRunner.h"
+#include "storyscene/RPlotConst.h"
+#include "storyscene/RPlotRoleInfo.h"
+#include "storyscene/RPlotRunner.h"
 #include "ui/SceneDialog.h"
 #include "ui/TipUtils.h"
 #include "ui/TouchNode.h"
 #include "ui/UIConst.h"
 #include "world/GameData.h"
 
-namespace scenes {
+namespace storyscene {
 
 namespace {
 namespace EC = core::EventConst;
@@ -551,4 +551,4 @@ bool RPlotRunner::conditionElse(const core::Value&, const core::Value& list, int
   return !conditionVarTest(args, *before, 1);
 }
 
-}  // namespace scenes
+}  // namespace storyscene

@@ -1,6 +1,6 @@
-#include "scenes/RPlotConst.h"
+#include "storyscene/RPlotConst.h"
 
-namespace scenes::RPlotConst {
+namespace storyscene::RPlotConst {
 
 const std::map<std::string, int, std::less<>>& ACTION_MAPPING() {
   static const std::map<std::string, int, std::less<>> m{
@@ -39,4 +39,4 @@ const std::map<std::string, std::string, std::less<>>& GAMEWIN_MAPPING() {
   return m;
 }
 
-}  // namespace scenes::RPlotConst
+}  // namespace storyscene::RPlotConst

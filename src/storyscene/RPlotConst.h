@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace scenes::RPlotConst {
+namespace storyscene::RPlotConst {
 
 // Pose name -> pose number (the frame row of an actor's sheets); -1 keeps the
 // pose shown.
@@ -26,4 +26,4 @@ const HeadChangeRow* headMapping(int row);
 // Ending name -> colour word (read by nobody: the endings are script vocabulary).
 const std::map<std::string, std::string, std::less<>>& GAMEWIN_MAPPING();
 
-}  // namespace scenes::RPlotConst
+}  // namespace storyscene::RPlotConst

@@ -1,4 +1,4 @@
-#include "scenes/RPlotRole.h"
+#include "storyscene/RPlotRole.h"
 
 #include <cmath>
 
@@ -15,7 +15,7 @@
 #include "rules/GeneralInfo.h"
 #include "ui/ChatDialog.h"
 
-namespace scenes {
+namespace storyscene {
 
 namespace {
 
@@ -231,4 +231,4 @@ void RPlotRole::onExit() {
   engine::Node::onExit();
 }
 
-}  // namespace scenes
+}  // namespace storyscene

@@ -22,9 +22,9 @@
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
-#include "scenes/RPlotRoleInfo.h"
+#include "storyscene/RPlotRoleInfo.h"
 
-namespace scenes {
+namespace storyscene {
 
 class RPlotRole;
 using RPlotRolePtr = std::shared_ptr<RPlotRole>;
@@ -117,4 +117,4 @@ class RPlotRole : public engine::Node {
   engine::TouchListenerPtr touchListener_;
 };
 
-}  // namespace scenes
+}  // namespace storyscene

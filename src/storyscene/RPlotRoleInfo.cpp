@@ -1,4 +1,4 @@
-#include "scenes/RPlotRoleInfo.h"
+#include "storyscene/RPlotRoleInfo.h"
 
 #include <map>
 
@@ -7,7 +7,7 @@
 #include "rules/ResPathInfo.h"
 #include "world/GameData.h"
 
-namespace scenes::RPlotRoleInfo {
+namespace storyscene::RPlotRoleInfo {
 
 namespace {
 
@@ -84,4 +84,4 @@ void put(const std::string& roleName, RoleRow row) {
 
 std::vector<std::string> names() { return table().order; }
 
-}  // namespace scenes::RPlotRoleInfo
+}  // namespace storyscene::RPlotRoleInfo

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace scenes {
+namespace storyscene {
 
 struct RoleRow {
   std::string head;  // portrait picture, "quelt/head/<n>.jpg"
@@ -46,4 +46,4 @@ void put(const std::string& roleName, RoleRow row);
 std::vector<std::string> names();
 
 }  // namespace RPlotRoleInfo
-}  // namespace scenes
+}  // namespace storyscene

@@ -1,19 +1,19 @@
-#include "scenes/RPlotRunner.h"
+#include "storyscene/RPlotRunner.h"
 
 #include "core/AppHooks.h"
 #include "core/Assert.h"
 #include "core/EventConst.h"
 #include "core/ResMgr.h"
 #include "core/Startup.h"
-#include "scenes/RPlotRoleInfo.h"
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
 #include "engine/Log.h"
-#include "scenes/RPlotScript.h"
+#include "storyscene/RPlotRoleInfo.h"
+#include "storyscene/RPlotScript.h"
 #include "ui/TouchNode.h"
 #include "world/GameData.h"
 
-namespace scenes {
+namespace storyscene {
 
 namespace {
 namespace EC = core::EventConst;
@@ -371,4 +371,4 @@ void registerRPlotRunnerStartupStep() {
   });
 }
 
-}  // namespace scenes
+}  // namespace storyscene

@@ -3,7 +3,7 @@
 // story stage, a background picture stretched over the screen with actors
 // (RPlotRole) and portraits on it, under the story screen (RPlotUI).
 //
-//   auto runner = scenes::RPlotRunner::create("01");
+//   auto runner = storyscene::RPlotRunner::create("01");
 //   scene->addChild(runner);
 //   runner->run();          // from the saved resume point
 //
@@ -35,10 +35,10 @@
 #include "core/Value.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
-#include "scenes/RPlotRole.h"
-#include "scenes/RPlotUI.h"
+#include "storyscene/RPlotRole.h"
+#include "storyscene/RPlotUI.h"
 
-namespace scenes {
+namespace storyscene {
 
 class RPlotRunner;
 using RPlotRunnerPtr = std::shared_ptr<RPlotRunner>;
@@ -192,4 +192,4 @@ core::PlotRunner makeRPlotRunner(const std::string& plotIndex);
 // start-up, naming file, place and key) and the role table.
 void registerRPlotRunnerStartupStep();
 
-}  // namespace scenes
+}  // namespace storyscene

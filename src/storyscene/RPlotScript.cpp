@@ -1,14 +1,14 @@
-#include "scenes/RPlotScript.h"
+#include "storyscene/RPlotScript.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "rules/DataFile.h"
-#include "scenes/RPlotConst.h"
-#include "story/BattleScript.h"
-#include "story/ScriptPlace.h"
+#include "storybattle/BattleScript.h"
+#include "storybattle/ScriptPlace.h"
+#include "storyscene/RPlotConst.h"
 
-namespace scenes {
+namespace storyscene {
 
 namespace {
 
@@ -69,7 +69,7 @@ bool isDirection(const std::string& d) { return d == "up" || d == "down" || d ==
 
 class Reader {
  public:
-  using Place = story::ScriptPlace;
+  using Place = storybattle::ScriptPlace;
 
   explicit Reader(std::string file) : file_(std::move(file)) {}
 
@@ -99,11 +99,11 @@ class Reader {
     if (!isDirection(text(v, at, key))) fail(at, key, "a direction is up, down, left or right");
   }
   void varName(const Json& v, const Place& at, const std::string& key) const {
-    if (!story::isVarName(text(v, at, key))) fail(at, key, "a plot variable is named Var<number>");
+    if (!storybattle::isVarName(text(v, at, key))) fail(at, key, "a plot variable is named Var<number>");
   }
 
   core::Value value(const Json& j, const Place& at, const std::string& key) const {
-    return story::scriptValue(j, key, [&](const std::string& k) { fail(at, k, "null is not allowed"); });
+    return storybattle::scriptValue(j, key, [&](const std::string& k) { fail(at, k, "null is not allowed"); });
   }
 
   void checkArgs(const std::string& name, const Json& a, const Place& at) const {
@@ -293,7 +293,9 @@ class Reader {
   std::string file_;
 };
 
-engine::FileRead readFile(const std::string& fileName) { return story::readScriptText(dirRef(), "rplots", fileName); }
+engine::FileRead readFile(const std::string& fileName) {
+  return storybattle::readScriptText(dirRef(), "rplots", fileName);
+}
 
 }  // namespace
 
@@ -354,4 +356,4 @@ core::Value rplotScript(const std::string& index) {
   return loadRPlotScript(index);
 }
 
-}  // namespace scenes
+}  // namespace storyscene

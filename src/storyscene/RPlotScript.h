@@ -28,7 +28,7 @@
 
 #include "core/Value.h"
 
-namespace scenes {
+namespace storyscene {
 
 struct RPlotWord {
   std::string_view name;
@@ -73,4 +73,4 @@ const std::vector<std::pair<std::string, core::Value>>& keptRPlotScripts();
 // as loadRPlotScript does).
 core::Value rplotScript(const std::string& index);
 
-}  // namespace scenes
+}  // namespace storyscene

@@ -1,4 +1,4 @@
-#include "scenes/RPlotUI.h"
+#include "storyscene/RPlotUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,16 +9,16 @@
 #include "engine/Log.h"
 #include "engine/widgets/LayoutLoader.h"
 #include "engine/widgets/Text.h"
-#include "scenes/EquipUI.h"
-#include "scenes/LoadUI.h"
-#include "scenes/ShopUI.h"
+#include "homebase/EquipUI.h"
+#include "homebase/ShopUI.h"
+#include "storyscene/LoadUI.h"
 #include "ui/QuickDialogBox.h"
 #include "ui/TipUtils.h"
 #include "ui/UIHelper.h"
 #include "world/GameData.h"
 #include "world/GeneralDataMgr.h"
 
-namespace scenes {
+namespace storyscene {
 
 namespace {
 namespace EC = core::EventConst;
@@ -182,13 +182,13 @@ void RPlotUI::onFightButton() {
 void RPlotUI::onEquipsButton() {
   engine::logInfo("弹出装备界面");
   setButtonEnabled(false);
-  openOnScene(EquipUI::create(reenable()));
+  openOnScene(homebase::EquipUI::create(reenable()));
 }
 
 void RPlotUI::onShopButton() {
   engine::logInfo("弹出购买界面");
   setButtonEnabled(false);
-  openOnScene(ShopUI::create(reenable()));
+  openOnScene(homebase::ShopUI::create(reenable()));
 }
 
 void RPlotUI::onSaveButton() {
@@ -203,4 +203,4 @@ void RPlotUI::onLoadButton() {
   openOnScene(engine::make<LoadUI>(reenable()));
 }
 
-}  // namespace scenes
+}  // namespace storyscene

@@ -19,7 +19,7 @@
 #include "engine/Node.h"
 #include "world/GameData.h"
 
-namespace scenes {
+namespace storyscene {
 
 class RPlotUI : public engine::Node {
  public:
@@ -79,4 +79,4 @@ class RPlotUI : public engine::Node {
 
 using RPlotUIPtr = std::shared_ptr<RPlotUI>;
 
-}  // namespace scenes
+}  // namespace storyscene

@@ -1,4 +1,4 @@
-#include "scenes/SPlotUI.h"
+#include "storyscene/SPlotUI.h"
 
 #include "core/EventConst.h"
 #include "core/ResMgr.h"
@@ -8,13 +8,13 @@
 #include "engine/sheets/Animate.h"
 #include "engine/sheets/Animation.h"
 #include "engine/widgets/LayoutLoader.h"
-#include "scenes/LoadUI.h"
+#include "storyscene/LoadUI.h"
 #include "ui/QuickDialogBox.h"
 #include "ui/TipUtils.h"
 #include "ui/UIHelper.h"
 #include "world/GameData.h"
 
-namespace scenes {
+namespace storyscene {
 
 namespace {
 namespace EC = core::EventConst;
@@ -115,4 +115,4 @@ void SPlotUI::enabled(bool isEnabled) {
     ui::UIHelper::buttonEnabled(ui::UIHelper::seekNodeByName(ui_, name), isEnabled);
 }
 
-}  // namespace scenes
+}  // namespace storyscene

@@ -10,7 +10,7 @@
 #include "engine/Sprite.h"
 #include "world/GameData.h"
 
-namespace scenes {
+namespace storyscene {
 
 class SPlotUI : public engine::Node {
  public:
@@ -45,4 +45,4 @@ class SPlotUI : public engine::Node {
   bool holdsSheet_ = false;
 };
 
-}  // namespace scenes
+}  // namespace storyscene

@@ -1,10 +1,10 @@
-#include "scenes/ScenesStartup.h"
+#include "storyscene/ScenesStartup.h"
 
 #include "core/Startup.h"
-#include "scenes/RPlotRunner.h"
-#include "scenes/StoryDataCheck.h"
+#include "storyscene/RPlotRunner.h"
+#include "storyscene/StoryDataCheck.h"
 
-namespace scenes {
+namespace storyscene {
 
 void registerScenesStartupSteps() {
   // One line per component that installs something at start-up.
@@ -12,4 +12,4 @@ void registerScenesStartupSteps() {
   registerStoryDataCheckStartupStep();  // the story's names against the tables and resources
 }
 
-}  // namespace scenes
+}  // namespace storyscene

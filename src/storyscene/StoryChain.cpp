@@ -31,7 +31,7 @@
 //      load screen, whose slot enters a new main scene; enterStory resumes
 //      there without a hand-over (MainScene::startPlot).
 
-#include "scenes/StoryChain.h"
+#include "storyscene/StoryChain.h"
 
 #include <algorithm>
 #include <vector>
@@ -49,18 +49,18 @@
 #include "engine/Log.h"
 #include "engine/widgets/LayoutLoader.h"
 #include "engine/widgets/Text.h"
-#include "scenes/LoadUI.h"
-#include "scenes/RPlotScript.h"
-#include "scenes/SPlotUI.h"
-#include "story/BattleScript.h"
-#include "story/SPlotRunner.h"
+#include "storybattle/BattleScript.h"
+#include "storybattle/SPlotRunner.h"
+#include "storyscene/LoadUI.h"
+#include "storyscene/RPlotScript.h"
+#include "storyscene/SPlotUI.h"
 #include "ui/SceneDialog.h"
 #include "ui/TipUtils.h"
 #include "ui/TouchLayer.h"
 #include "ui/UIHelper.h"
 #include "world/GameData.h"
 
-namespace scenes {
+namespace storyscene {
 
 namespace {
 
@@ -163,23 +163,22 @@ std::string& chapterTitle() {
 }
 
 bool scriptWritten(const std::string& type, const std::string& index) {
-  const std::vector<std::string> present = type == "r" ? presentRPlotIndexes() : story::presentScriptIndexes();
+  const std::vector<std::string> present = type == "r" ? presentRPlotIndexes() : storybattle::presentScriptIndexes();
   return std::find(present.begin(), present.end(), index) != present.end();
 }
 
 void showEnding() {
   world::GameData& gd = world::gameData();
   gd.storyMode = false;
-  ui::SceneDialogUtils::ShowDialog(ENDING_TEXT, [] {
-    engine::Director::instance().replaceScene(core::GameStartScene::create());
-  });
+  ui::SceneDialogUtils::ShowDialog(ENDING_TEXT,
+                                   [] { engine::Director::instance().replaceScene(core::GameStartScene::create()); });
 }
 
 }  // namespace
 
 // ---- the story battles --------------------------------------------------------------
 
-void battleStarted(story::SPlotRunner& runner) {
+void battleStarted(storybattle::SPlotRunner& runner) {
   if (runner.getChildByName(kBattleBar)) return;
   auto bar = engine::make<SPlotUI>();
   runner.addChild(bar);
@@ -189,7 +188,7 @@ void battleStarted(story::SPlotRunner& runner) {
   if (auto view = battlemap::MapView::current()) view->setBottomInset(bar->barHeight());
 }
 
-void battleEnded(story::SPlotRunner& runner, bool won) {
+void battleEnded(storybattle::SPlotRunner& runner, bool won) {
   if (auto bar = runner.getChildByName(kBattleBar)) bar->removeFromParent();
   if (!won) {
     showLossPanel(runner.getSplotIndex());
@@ -224,7 +223,6 @@ bool enterStory(core::MainScene& main) {
   return true;
 }
 
-
 void plotHandOver(const std::string& type, const std::string& index, const std::any& args) {
   world::GameData& gd = world::gameData();
   if (!gd.storyMode) return;
@@ -238,14 +236,13 @@ void plotHandOver(const std::string& type, const std::string& index, const std::
       gd.storySortie = list->deepCopy();
     // The save of a hand-over into a battle is named for the battle.
     try {
-      gd.setSceneName(story::battleScript(index).battlePrepare.battleName);
+      gd.setSceneName(storybattle::battleScript(index).battlePrepare.battleName);
     } catch (const std::exception&) {
     }
     gd.storyBattleEntry = gd.buildSaveRecord(world::SLOT_STORY_AUTO).deepCopy();
   }
   if (!gd.save(true, world::SLOT_STORY_AUTO)) engine::logError("the story's autosave could not be written");
 }
-
 
 void startNewStory() {
   world::GameData& gd = world::gameData();
@@ -298,4 +295,4 @@ void openStoryLoadOverTitle(campaign::GameStartUI& title) {
   });
 }
 
-}  // namespace scenes
+}  // namespace storyscene

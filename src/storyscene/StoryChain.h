@@ -17,8 +17,8 @@
 // the story load screen shows; loading one enters a new main scene that
 // resumes exactly there.
 //
-//   scenes::startNewStory();                 // the title's 新的剧情
-//   scenes::openStoryLoad(scene, onClose);   // the title's 读取剧情
+//   storyscene::startNewStory();                 // the title's 新的剧情
+//   storyscene::openStoryLoad(scene, onClose);   // the title's 读取剧情
 #include <any>
 #include <functional>
 #include <string>
@@ -31,11 +31,11 @@ class MainScene;
 namespace campaign {
 class GameStartUI;
 }
-namespace story {
+namespace storybattle {
 class SPlotRunner;
 }
 
-namespace scenes {
+namespace storyscene {
 
 // The first story scene: a new story starts with it.
 inline constexpr const char* FIRST_STORY_SCENE = "01";
@@ -82,12 +82,12 @@ bool enterStory(core::MainScene& main);
 // kept, and the autosave is written.
 void plotHandOver(const std::string& type, const std::string& index, const std::any& args);
 // A story battle stands: the battle bar over it.
-void battleStarted(story::SPlotRunner& runner);
+void battleStarted(storybattle::SPlotRunner& runner);
 // A story battle has ended: its end list and NEXT_PLOT when won, the loss
 // panel when lost.
-void battleEnded(story::SPlotRunner& runner, bool won);
+void battleEnded(storybattle::SPlotRunner& runner, bool won);
 // The title's 读取剧情: the story load screen over the title screen, which
 // shows its buttons again when the screen is closed without loading.
 void openStoryLoadOverTitle(campaign::GameStartUI& title);
 
-}  // namespace scenes
+}  // namespace storyscene

@@ -1,4 +1,4 @@
-#include "scenes/StoryDataCheck.h"
+#include "storyscene/StoryDataCheck.h"
 
 #include <algorithm>
 #include <compare>
@@ -18,17 +18,17 @@
 #include "rules/GeneralInfo.h"
 #include "rules/ItemInfo.h"
 #include "rules/ResPathInfo.h"
-#include "scenes/RPlotConst.h"
-#include "scenes/RPlotRole.h"
-#include "scenes/RPlotRoleInfo.h"
-#include "scenes/RPlotRunner.h"
-#include "scenes/RPlotScript.h"
-#include "scenes/RPlotUI.h"
-#include "scenes/StoryChain.h"
-#include "story/BattleScript.h"
+#include "storybattle/BattleScript.h"
+#include "storyscene/RPlotConst.h"
+#include "storyscene/RPlotRole.h"
+#include "storyscene/RPlotRoleInfo.h"
+#include "storyscene/RPlotRunner.h"
+#include "storyscene/RPlotScript.h"
+#include "storyscene/RPlotUI.h"
+#include "storyscene/StoryChain.h"
 #include "ui/ChatDialog.h"
 
-namespace scenes {
+namespace storyscene {
 namespace {
 
 // What a command's argument names, by its position (from 0).
@@ -112,7 +112,7 @@ class Checker {
     }
   }
 
-  void battleScript(const story::BattleScript& b) {
+  void battleScript(const storybattle::BattleScript& b) {
     const std::string file = "s_plot" + b.index + ".json";
     const auto& p = b.battlePrepare;
     if (!p.mapId.empty()) file_("quelt/tmx/" + p.mapId, file + ": battlePrepare mapId", "no map ");
@@ -690,7 +690,7 @@ ScreenRect dialogBoxRect(const std::string& dir, const StageView& view) {
 }
 
 std::vector<std::string> checkStoryData(const std::vector<NamedStoryScript>& scenes,
-                                        const std::vector<const story::BattleScript*>& battles,
+                                        const std::vector<const storybattle::BattleScript*>& battles,
                                         const StoryDataLookups& lookups, const StoryDataCheckOptions& options) {
   Checker c(lookups);
   for (const auto& s : scenes) c.storyScript(s);
@@ -774,11 +774,11 @@ StoryDataLookups shippedStoryDataLookups() {
 void checkShippedStoryData() {
   if (!RPlotRoleInfo::isLoaded()) RPlotRoleInfo::load();
   if (keptRPlotScripts().empty()) keepRPlotScripts();
-  if (story::keptBattleScripts().empty()) story::keepBattleScripts();
+  if (storybattle::keptBattleScripts().empty()) storybattle::keepBattleScripts();
   std::vector<NamedStoryScript> scenes;
   for (const auto& [index, plot] : keptRPlotScripts()) scenes.push_back({*rplotFileName(index), plot});
-  std::vector<const story::BattleScript*> battles;
-  for (const auto& b : story::keptBattleScripts()) battles.push_back(&b);
+  std::vector<const storybattle::BattleScript*> battles;
+  for (const auto& b : storybattle::keptBattleScripts()) battles.push_back(&b);
   StoryDataCheckOptions options;
   options.view = shippedStageView();
   options.firstScene = FIRST_STORY_SCENE;
@@ -798,4 +798,4 @@ void registerStoryDataCheckStartupStep() {
   core::registerStartupStep(core::StartupOrder::CampaignTables, "story data check", [] { checkShippedStoryData(); });
 }
 
-}  // namespace scenes
+}  // namespace storyscene

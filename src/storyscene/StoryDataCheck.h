@@ -37,11 +37,11 @@
 #include "core/Value.h"
 #include "engine/Types.h"
 
-namespace story {
+namespace storybattle {
 struct BattleScript;
 }
 
-namespace scenes {
+namespace storyscene {
 
 // What the check asks of the world; the shipped check answers from the
 // loaded rule tables, the role table and the search paths.
@@ -100,7 +100,7 @@ struct StoryDataCheckOptions {
 // Every problem found, one line each: "r_plot03.json: scene 1 section 1
 // item 4: RolePlay: no role 'Xy'". Empty when all is well.
 std::vector<std::string> checkStoryData(const std::vector<NamedStoryScript>& scenes,
-                                        const std::vector<const story::BattleScript*>& battles,
+                                        const std::vector<const storybattle::BattleScript*>& battles,
                                         const StoryDataLookups& lookups, const StoryDataCheckOptions& options = {});
 
 // The lookups over the loaded tables and the search paths.
@@ -115,4 +115,4 @@ void checkShippedStoryData();
 // kinds are loaded.
 void registerStoryDataCheckStartupStep();
 
-}  // namespace scenes
+}  // namespace storyscene

@@ -18,6 +18,7 @@
 #include "battle/UnitRegistry.h"
 #include "battlemap/MapView.h"
 #include "battlemap/NewTurnView.h"
+#include "campaign/GameStartUI.h"
 #include "core/AppHooks.h"
 #include "core/AudioMgr.h"
 #include "core/Config.h"
@@ -30,21 +31,20 @@
 #include "core/ResMgr.h"
 #include "core/SaveText.h"
 #include "core/Startup.h"
-#include "campaign/GameStartUI.h"
 #include "engine/Director.h"
 #include "engine/UserDefault.h"
+#include "game/GameStartup.h"
 #include "rules/DataFile.h"
 #include "rules/GeneralInfo.h"
 #include "rules/RuleData.h"
-#include "scenes/GameStartup.h"
-#include "scenes/LoadUI.h"
-#include "sortie_screen_drive.h"
-#include "scenes/RPlotRoleInfo.h"
-#include "scenes/RPlotRunner.h"
-#include "scenes/RPlotScript.h"
-#include "scenes/StoryChain.h"
-#include "story/BattleScript.h"
-#include "story/SPlotRunner.h"
+#include "storybattle/BattleScript.h"
+#include "storybattle/SPlotRunner.h"
+#include "storyscene/LoadUI.h"
+#include "storyscene/RPlotRoleInfo.h"
+#include "storyscene/RPlotRunner.h"
+#include "storyscene/RPlotScript.h"
+#include "storyscene/StoryChain.h"
+#include "storyscene/sortie_screen_drive.h"
 #include "support/HeadlessTest.h"
 #include "ui/ChatDialog.h"
 #include "ui/SceneDialog.h"
@@ -64,10 +64,10 @@ inline void resetGame() {
   ui::TipUtils::reset();
   ui::ChatDialogUtils::reset();
   ui::SceneDialogUtils::reset();
-  scenes::RPlotRoleInfo::reset();
-  story::setStoryBattleHooks({});
-  story::setScriptDir("");
-  scenes::setRPlotScriptDir("");
+  storyscene::RPlotRoleInfo::reset();
+  storybattle::setStoryBattleHooks({});
+  storybattle::setScriptDir("");
+  storyscene::setRPlotScriptDir("");
   core::AudioMgr::reset();
   core::ResMgr::reset();
   core::EventMgr::reset();
@@ -87,7 +87,7 @@ class StoryChainTest : public HeadlessTest {
     resetGame();
     core::setRandomSource(std::make_shared<core::ScriptedRandom>(11));
     core::registerCoreStartupSteps();
-    scenes::registerGameStartupSteps();
+    game::registerGameStartupSteps();
     const core::StartupResult started = core::runStartup();
     ASSERT_TRUE(started.ok) << started.failedStep << ": " << started.message;
     // The story reads with quick dialogs: its own pace ticked on.
@@ -130,13 +130,13 @@ class StoryChainTest : public HeadlessTest {
   core::MainScene* mainScene() {
     return dynamic_cast<core::MainScene*>(engine::Director::instance().getRunningScene());
   }
-  scenes::RPlotRunner* storyScene() {
+  storyscene::RPlotRunner* storyScene() {
     auto* main = mainScene();
-    return main ? dynamic_cast<scenes::RPlotRunner*>(main->plotRunner().get()) : nullptr;
+    return main ? dynamic_cast<storyscene::RPlotRunner*>(main->plotRunner().get()) : nullptr;
   }
-  story::SPlotRunner* storyBattle() {
+  storybattle::SPlotRunner* storyBattle() {
     auto* main = mainScene();
-    return main ? dynamic_cast<story::SPlotRunner*>(main->plotRunner().get()) : nullptr;
+    return main ? dynamic_cast<storybattle::SPlotRunner*>(main->plotRunner().get()) : nullptr;
   }
   engine::NodePtr onScene(const std::string& name) {
     auto* scene = engine::Director::instance().getRunningScene();
@@ -167,9 +167,9 @@ class StoryChainTest : public HeadlessTest {
     t->onStory();
     t->onLoadStory();
     auto* scene = engine::Director::instance().getRunningScene();
-    std::shared_ptr<scenes::LoadUI> screen;
+    std::shared_ptr<storyscene::LoadUI> screen;
     for (const auto& child : title()->getChildren())
-      if (auto s = std::dynamic_pointer_cast<scenes::LoadUI>(child)) screen = s;
+      if (auto s = std::dynamic_pointer_cast<storyscene::LoadUI>(child)) screen = s;
     ASSERT_TRUE(screen) << "no story load screen on " << (scene ? scene->getName() : "");
     screen->onSlot(slot);
     advanceFrames(3);
@@ -253,9 +253,9 @@ class StoryChainTest : public HeadlessTest {
   // At a camp, a tap on the next actor with a touch block the pilot has not
   // touched yet in this scene; false when none is left. A tap that starts no
   // block is noted in touchMisses_.
-  bool touchNextActor(scenes::RPlotRunner& r) {
+  bool touchNextActor(storyscene::RPlotRunner& r) {
     if (touchedIn_.lock().get() != &r) {
-      touchedIn_ = std::static_pointer_cast<scenes::RPlotRunner>(r.shared_from_this());
+      touchedIn_ = std::static_pointer_cast<storyscene::RPlotRunner>(r.shared_from_this());
       touched_.clear();
     }
     for (const auto& [id, actor] : r.getRoles()) {
@@ -311,7 +311,7 @@ class StoryChainTest : public HeadlessTest {
   std::weak_ptr<battlemap::MapView> openedView_;
   // The actors touched at the camp of the scene touchedIn_, and the touches
   // that started nothing.
-  std::weak_ptr<scenes::RPlotRunner> touchedIn_;
+  std::weak_ptr<storyscene::RPlotRunner> touchedIn_;
   std::set<std::string> touched_;
   std::vector<std::string> touchMisses_;
   // What the pilot did since the test last read it ("chose 1 of 2", "touched X").

@@ -91,7 +91,7 @@ void PrintTo(const Road& road, std::ostream* os) { *os << road.name; }
 std::vector<std::string> expectedPath(const Road& road) {
   std::vector<std::string> path = {"r01", "s00"};
   std::string at = "r01";
-  const std::string last = std::string("r") + scenes::LAST_STORY_SCENE;
+  const std::string last = std::string("r") + storyscene::LAST_STORY_SCENE;
   for (;;) {
     path.push_back(at);
     if (at == last) return path;
@@ -142,13 +142,13 @@ TEST_P(ShippedStoryTest, PlaysFromANewStoryThroughEveryScriptToItsEnding) {
       [&](const core::EventArgs& a) {
         const std::string type = core::eventArgOr<std::string>(a, 0, "");
         const std::string index = core::eventArgOr<std::string>(a, 1, "");
-        if (type == "s" && index == scenes::LAST_STORY_SCENE) return;  // the ending
+        if (type == "s" && index == storyscene::LAST_STORY_SCENE) return;  // the ending
         const std::vector<std::string> present =
-            type == "r" ? scenes::presentRPlotIndexes() : story::presentScriptIndexes();
+            type == "r" ? storyscene::presentRPlotIndexes() : storybattle::presentScriptIndexes();
         if (std::find(present.begin(), present.end(), index) == present.end())
           faults.push_back(playing + " hands over to " + plotName(type, index) + ", which has no script");
         if (const core::Value* list = core::eventArg<core::Value>(a, 2)) {
-          for (const auto& uid : uidsOf(story::sortieToEntries(*list)))
+          for (const auto& uid : uidsOf(storybattle::sortieToEntries(*list)))
             if (!rules::InfoUtil::getGeneralConfigForUid(uid))
               faults.push_back("the sortie of " + plotName(type, index) + " names " + uid + ", who has no general row");
         }
@@ -158,8 +158,8 @@ TEST_P(ShippedStoryTest, PlaysFromANewStoryThroughEveryScriptToItsEnding) {
     // Every battle starts with the sortie that was chosen, or with its
     // script's own list when no camp chose one.
     const std::string index = gd().getPlotInfo().index;
-    core::Value expected = story::sortieToEntries(gd().storySortie);
-    if (expected.length() == 0) expected = story::loadBattleScript(index).battlePrepare.playerGeneralList;
+    core::Value expected = storybattle::sortieToEntries(gd().storySortie);
+    if (expected.length() == 0) expected = storybattle::loadBattleScript(index).battlePrepare.playerGeneralList;
     std::vector<std::string> actual;
     for (const auto& e : world::GeneralDataMgr::getGeneralBattleDatas("player")) actual.push_back(e.uid);
     if (actual != uidsOf(expected))
@@ -169,7 +169,7 @@ TEST_P(ShippedStoryTest, PlaysFromANewStoryThroughEveryScriptToItsEnding) {
     // A general the battle also lists on another side is one unit, the
     // player's; that is meant only where the script's own player list names
     // him (a hidden stand-in), never for a general a sortie brought along.
-    const story::BattleScript script = story::loadBattleScript(index);
+    const storybattle::BattleScript script = storybattle::loadBattleScript(index);
     const world::BattleDefinition& prepare = script.battlePrepare;
     const std::vector<std::string> own = uidsOf(prepare.playerGeneralList);
     for (const core::Value* list : {&prepare.enemyGeneralList, &prepare.friendGeneralList})
@@ -211,7 +211,7 @@ TEST_P(ShippedStoryTest, PlaysFromANewStoryThroughEveryScriptToItsEnding) {
       std::string name, note;
       if (auto* r = storyScene()) {
         name = plotName("r", r->getPlotIndex());
-        if (r->getPlotIndex() == scenes::LAST_STORY_SCENE) highAtLastScene = gd().checkVars({"Var645"});
+        if (r->getPlotIndex() == storyscene::LAST_STORY_SCENE) highAtLastScene = gd().checkVars({"Var645"});
       } else if (auto* b = storyBattle()) {
         name = plotName("s", b->getSplotIndex());
         note = " units " + battleUnits[b->getSplotIndex()] + ";";
@@ -248,7 +248,7 @@ TEST_P(ShippedStoryTest, PlaysFromANewStoryThroughEveryScriptToItsEnding) {
     const bool waits = playerPhase && StoryChainTest::playerWaits(view) && !*help.checking;
     // The player's phase stands, yet the field never becomes his.
     blockedSteps = playerPhase && !waits && !*help.checking ? blockedSteps + 1 : 0;
-    if (auto panel = onScene(scenes::LOSS_PANEL)) {
+    if (auto panel = onScene(storyscene::LOSS_PANEL)) {
       notes.back() += " lost in round " + std::to_string(gd().getCurRound()) + " (" + tip() + "), fought again;";
       retried = true;
       tapNamed(panel, "RetryButton");
@@ -266,8 +266,7 @@ TEST_P(ShippedStoryTest, PlaysFromANewStoryThroughEveryScriptToItsEnding) {
       aiActing_ = false;
       help.forcedOver = true;
       winBattleNow();
-    } else if (waits && help.beatRound != gd().getCurRound() &&
-               (help.beatAtOnce || gd().getCurRound() > kAiRounds)) {
+    } else if (waits && help.beatRound != gd().getCurRound() && (help.beatAtOnce || gd().getCurRound() > kAiRounds)) {
       if (help.beats >= kMaxBeats) {
         faults.push_back(playing + ": the field was beaten in " + std::to_string(help.beats) +
                          " rounds and the battle went on");
@@ -307,7 +306,7 @@ TEST_P(ShippedStoryTest, PlaysFromANewStoryThroughEveryScriptToItsEnding) {
   EXPECT_TRUE(errorLines.empty()) << errorLines.size() << " error lines";
   EXPECT_TRUE(reportedErrors().empty());
   ASSERT_TRUE(ended) << "the story did not reach its ending";
-  EXPECT_EQ(lastNarration, scenes::ENDING_TEXT);
+  EXPECT_EQ(lastNarration, storyscene::ENDING_TEXT);
   EXPECT_EQ(joined(path), joined(expectedPath(road)));
   ASSERT_TRUE(highAtLastScene.has_value());
   EXPECT_EQ(*highAtLastScene, road.highRoad) << "Var645 at the last scene";
@@ -320,10 +319,10 @@ TEST_P(ShippedStoryTest, PlaysFromANewStoryThroughEveryScriptToItsEnding) {
     const int n = std::stoi(from.substr(1));
     if (from[0] == 'r') {
       allowed.insert("s" + from.substr(1));
-      jumpTargets(scenes::loadRPlotScript(from.substr(1)), allowed);
+      jumpTargets(storyscene::loadRPlotScript(from.substr(1)), allowed);
     } else {
       allowed.insert("r" + twoDigits(n + 1));
-      const story::BattleScript battle = story::loadBattleScript(from.substr(1));
+      const storybattle::BattleScript battle = storybattle::loadBattleScript(from.substr(1));
       for (const core::Value* list : {&battle.battleStartPlot, &battle.battleMiddlePlot, &battle.battleEndPlot})
         battleJumps(*list, allowed);
     }
@@ -355,7 +354,7 @@ class FixtureChainTest : public StoryChainTest {
  protected:
   void SetUp() override {
     StoryChainTest::SetUp();
-    scenes::setRPlotScriptDir(std::string(QUELT_TEST_DATA_DIR) + "/chain/rplots");
+    storyscene::setRPlotScriptDir(std::string(QUELT_TEST_DATA_DIR) + "/chain/rplots");
   }
 
   bool atCamp() {
@@ -411,7 +410,7 @@ TEST_F(FixtureChainTest, TheCampsSortieFightsTheBattleAndItsWinLeadsToTheNextSce
   auto handOver = core::readSaveFile(world::GameData::slotPath(world::SLOT_STORY_AUTO));
   ASSERT_TRUE(handOver);
   EXPECT_EQ(handOver->stringOr("plotTitle", ""), "第一章 试炼");
-  EXPECT_EQ(handOver->stringOr("savingName", ""), story::loadBattleScript("01").battlePrepare.battleName);
+  EXPECT_EQ(handOver->stringOr("savingName", ""), storybattle::loadBattleScript("01").battlePrepare.battleName);
   // The sortie screen offered the lead once, though his record stands in the roster too.
   EXPECT_EQ(gd().storySortie.length(), 2u);
 
@@ -437,7 +436,7 @@ TEST_F(FixtureChainTest, TheCampsSortieFightsTheBattleAndItsWinLeadsToTheNextSce
   // Scene 02 has no camp: its battle keeps the script's own player list.
   ASSERT_TRUE(playUntil([&] { return battleWaits() && storyBattle()->getSplotIndex() == "02"; }, 60));
   EXPECT_TRUE(gd().checkVars({"Var901"}));
-  EXPECT_EQ(playerUnits(), uidsOf(story::loadBattleScript("02").battlePrepare.playerGeneralList));
+  EXPECT_EQ(playerUnits(), uidsOf(storybattle::loadBattleScript("02").battlePrepare.playerGeneralList));
 
   // Scene 03 is not written: the hand-over is saved, a narration says so and
   // the title follows.
@@ -449,16 +448,16 @@ TEST_F(FixtureChainTest, TheCampsSortieFightsTheBattleAndItsWinLeadsToTheNextSce
         return title() != nullptr;
       },
       60));
-  EXPECT_EQ(shown, scenes::UNWRITTEN_TEXT);
+  EXPECT_EQ(shown, storyscene::UNWRITTEN_TEXT);
   EXPECT_TRUE(slotHolds(world::SLOT_STORY_AUTO, "r", "03"));
 }
 
 TEST_F(FixtureChainTest, TheLastScenesEndIsTheEndingThenTheTitle) {
   gd().newStory();
-  gd().setPlotInfo("r", scenes::LAST_STORY_SCENE);
+  gd().setPlotInfo("r", storyscene::LAST_STORY_SCENE);
   engine::Director::instance().replaceScene(core::MainScene::create());
   advanceFrames(2);
-  ASSERT_TRUE(inScene(scenes::LAST_STORY_SCENE));
+  ASSERT_TRUE(inScene(storyscene::LAST_STORY_SCENE));
   std::string shown;
   ASSERT_TRUE(playUntil(
       [&] {
@@ -466,7 +465,7 @@ TEST_F(FixtureChainTest, TheLastScenesEndIsTheEndingThenTheTitle) {
         return dynamic_cast<core::GameStartScene*>(engine::Director::instance().getRunningScene()) != nullptr;
       },
       60));
-  EXPECT_EQ(shown, scenes::ENDING_TEXT);
+  EXPECT_EQ(shown, storyscene::ENDING_TEXT);
   EXPECT_TRUE(title());
 }
 
@@ -475,7 +474,7 @@ TEST_F(FixtureChainTest, TheMusicFollowsThePlayMusicOfEachScript) {
   ASSERT_TRUE(core::AudioMgr::getCurMusic());
   EXPECT_EQ(core::AudioMgr::getCurMusic()->filename, "Track15");
   ASSERT_TRUE(playUntil([&] { return battleWaits(); }, 60));
-  const auto opening = story::loadBattleScript("01").battleStartPlot;
+  const auto opening = storybattle::loadBattleScript("01").battleStartPlot;
   std::string track;
   for (std::size_t i = 1; i <= opening.length(); ++i)
     if (opening.get(static_cast<std::int64_t>(i)).stringOr("cmd", "") == "PlayMusic")
@@ -494,10 +493,10 @@ TEST_F(FixtureChainTest, ALostBattleIsFoughtAgainFromItsStartAsItWasEntered) {
   ASSERT_TRUE(lead);
   lead->battleModel->setHp(0);
   core::EventMgr::triggerEvent(EC::PLOT_CHECK_CONDTION2, std::function<void()>([] {}));
-  ASSERT_TRUE(playUntil([&] { return onScene(scenes::LOSS_PANEL) != nullptr; }, 10));
+  ASSERT_TRUE(playUntil([&] { return onScene(storyscene::LOSS_PANEL) != nullptr; }, 10));
   EXPECT_FALSE(battlemap::MapView::current());
 
-  ASSERT_TRUE(tapNamed(onScene(scenes::LOSS_PANEL), "RetryButton"));
+  ASSERT_TRUE(tapNamed(onScene(storyscene::LOSS_PANEL), "RetryButton"));
   ASSERT_TRUE(playUntil([&] { return battleWaits(); }, 30));
   EXPECT_EQ(gd().getCurRound(), 1);
   EXPECT_EQ(playerUnits(), kSortie);
@@ -506,7 +505,7 @@ TEST_F(FixtureChainTest, ALostBattleIsFoughtAgainFromItsStartAsItWasEntered) {
   EXPECT_GT(lead->battleModel->getCurrentHp(), 0);
   EXPECT_EQ(gd().getConsumeItemCountById("恢复用豆"), beans);
   EXPECT_TRUE(gd().checkVars({"Var900"}));
-  EXPECT_FALSE(onScene(scenes::LOSS_PANEL));
+  EXPECT_FALSE(onScene(storyscene::LOSS_PANEL));
 }
 
 // A retry is a hand-over like the one that entered the battle: announced
@@ -537,8 +536,8 @@ TEST_F(FixtureChainTest, ARetryTakesTheHandOverTheBattlesEntryTook) {
     ASSERT_TRUE(lead);
     lead->battleModel->setHp(0);
     core::EventMgr::triggerEvent(EC::PLOT_CHECK_CONDTION2, std::function<void()>([] {}));
-    ASSERT_TRUE(playUntil([&] { return onScene(scenes::LOSS_PANEL) != nullptr; }, 10));
-    ASSERT_TRUE(tapNamed(onScene(scenes::LOSS_PANEL), "RetryButton"));
+    ASSERT_TRUE(playUntil([&] { return onScene(storyscene::LOSS_PANEL) != nullptr; }, 10));
+    ASSERT_TRUE(tapNamed(onScene(storyscene::LOSS_PANEL), "RetryButton"));
     ASSERT_TRUE(playUntil([&] { return battleWaits(); }, 30));
     EXPECT_EQ(announced.size(), static_cast<std::size_t>(loss));
     EXPECT_EQ(announced.back(), "s01");
@@ -553,7 +552,7 @@ TEST_F(FixtureChainTest, ARetryTakesTheHandOverTheBattlesEntryTook) {
     auto saved = core::readSaveFile(world::GameData::slotPath(world::SLOT_STORY_AUTO));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->stringOr("plotTitle", ""), "第一章 试炼");
-    EXPECT_EQ(saved->stringOr("savingName", ""), story::loadBattleScript("01").battlePrepare.battleName);
+    EXPECT_EQ(saved->stringOr("savingName", ""), storybattle::loadBattleScript("01").battlePrepare.battleName);
   }
 }
 
@@ -604,8 +603,8 @@ TEST_F(FixtureChainTest, EachStorySaveLoadsInAFreshWorldExactlyWhereItWasMade) {
   // The battle goes on from there: a loss fights it again from its start.
   lead->battleModel->setHp(0);
   core::EventMgr::triggerEvent(EC::PLOT_CHECK_CONDTION2, std::function<void()>([] {}));
-  ASSERT_TRUE(playUntil([&] { return onScene(scenes::LOSS_PANEL) != nullptr; }, 10));
-  ASSERT_TRUE(tapNamed(onScene(scenes::LOSS_PANEL), "RetryButton"));
+  ASSERT_TRUE(playUntil([&] { return onScene(storyscene::LOSS_PANEL) != nullptr; }, 10));
+  ASSERT_TRUE(tapNamed(onScene(storyscene::LOSS_PANEL), "RetryButton"));
   ASSERT_TRUE(playUntil([&] { return battleWaits(); }, 30));
   EXPECT_EQ(gd().getCurRound(), 1);
   EXPECT_EQ(playerUnits(), kSortie);
@@ -613,9 +612,9 @@ TEST_F(FixtureChainTest, EachStorySaveLoadsInAFreshWorldExactlyWhereItWasMade) {
   // From the battle bar's Load, the camp's save: back at the camp, the battle gone.
   auto bar = storyBattle()->getChildByName("SPlotUI");
   ASSERT_TRUE(tapNamed(bar, "LoadButton"));
-  std::shared_ptr<scenes::LoadUI> screen;
+  std::shared_ptr<storyscene::LoadUI> screen;
   for (const auto& child : storyBattle()->getChildren())
-    if (auto s = std::dynamic_pointer_cast<scenes::LoadUI>(child)) screen = s;
+    if (auto s = std::dynamic_pointer_cast<storyscene::LoadUI>(child)) screen = s;
   ASSERT_TRUE(screen);
   screen->onSlot(2);
   ASSERT_TRUE(playUntil([&] { return atCamp(); }, 30));

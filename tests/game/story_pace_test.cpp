@@ -138,7 +138,7 @@ TEST_F(StoryPaceTest, ANewPlayerTapsThroughScenes01To04AndEveryLineWaitsForHisTa
     }
     // A battle won by the check never calls it back.
     if (checking && checkedView.lock() != battlemap::MapView::current()) checking = false;
-    if (onScene(scenes::LOSS_PANEL)) {
+    if (onScene(storyscene::LOSS_PANEL)) {
       faults.push_back(plot + " was lost");
       break;
     }

@@ -19,9 +19,9 @@
 #include "engine/widgets/LayoutLoader.h"
 #include "engine/widgets/LoadingBar.h"
 #include "engine/widgets/Text.h"
+#include "homebase/EquipUI.h"
 #include "rules/DataFile.h"
 #include "rules/RuleData.h"
-#include "scenes/EquipUI.h"
 #include "support/HeadlessTest.h"
 #include "ui/TipUtils.h"
 #include "ui/UIHelper.h"
@@ -72,8 +72,8 @@ class EquipUITest : public HeadlessTest {
 
   world::GameData& gd() { return world::gameData(); }
 
-  scenes::EquipUI& open(std::function<void()> cb = nullptr) {
-    screen_ = scenes::EquipUI::create(std::move(cb));
+  homebase::EquipUI& open(std::function<void()> cb = nullptr) {
+    screen_ = homebase::EquipUI::create(std::move(cb));
     scene().addChild(screen_);
     return *screen_;
   }
@@ -99,10 +99,10 @@ class EquipUITest : public HeadlessTest {
     tap(p.x, p.y);
     advanceFrames(1);
   }
-  void tapCell(const scenes::EquipNodePtr& cell) { tapOn(ui::UIHelper::seekNodeByName(cell->layout(), "Panel")); }
-  void tapCell(const scenes::GeneralNodePtr& cell) { tapOn(ui::UIHelper::seekNodeByName(cell->layout(), "Panel")); }
+  void tapCell(const homebase::EquipNodePtr& cell) { tapOn(ui::UIHelper::seekNodeByName(cell->layout(), "Panel")); }
+  void tapCell(const homebase::GeneralNodePtr& cell) { tapOn(ui::UIHelper::seekNodeByName(cell->layout(), "Panel")); }
 
-  scenes::GeneralNodePtr generalCell(const std::string& id) {
+  homebase::GeneralNodePtr generalCell(const std::string& id) {
     for (const auto& c : screen_->generalCells())
       if (c->getGeneralId() == id) return c;
     return nullptr;
@@ -117,7 +117,7 @@ class EquipUITest : public HeadlessTest {
     for (const auto& e : gd().equipItems) out.push_back(e.itemId);
     return out;
   }
-  scenes::EquipNodePtr storeCell(const std::string& id) {
+  homebase::EquipNodePtr storeCell(const std::string& id) {
     for (const auto& c : screen_->equipCells())
       if (c->getEquipInfo().itemId == id) return c;
     return nullptr;
@@ -134,7 +134,7 @@ class EquipUITest : public HeadlessTest {
   }
 
   std::shared_ptr<core::ScriptedRandom> random_;
-  scenes::EquipUIPtr screen_;
+  homebase::EquipUIPtr screen_;
 };
 
 TEST_F(EquipUITest, ListsTheGeneralsWithTheProtagonistByNameAndShowsEmptySlots) {
@@ -187,7 +187,7 @@ TEST_F(EquipUITest, ListsTheGeneralsWithTheProtagonistByNameAndShowsEmptySlots) 
 
   // A heroine's army type gives her cell portrait 316.
   gd().zhujiao.bingzhong = "女兵";
-  EXPECT_EQ(scenes::GeneralNode::create("苍衡", "主角")->headId(), "316");
+  EXPECT_EQ(homebase::GeneralNode::create("苍衡", "主角")->headId(), "316");
 }
 
 TEST_F(EquipUITest, TheStoreListsUsablePiecesTwoToARowWithTheirTexts) {
@@ -207,14 +207,14 @@ TEST_F(EquipUITest, TheStoreListsUsablePiecesTwoToARowWithTheirTexts) {
   // Five pieces: three rows, the last with its left cell only.
   const auto& rows = ui.getEquipList()->getItems();
   ASSERT_EQ(rows.size(), 3u);
-  const float W = scenes::EquipNode::getWidth();
-  const float H = scenes::EquipNode::getHeight();
+  const float W = homebase::EquipNode::getWidth();
+  const float H = homebase::EquipNode::getHeight();
   EXPECT_FLOAT_EQ(rows[0]->getContentSize().height, H + 10);
   std::vector<std::size_t> perRow;
   for (const auto& row : rows) {
-    std::vector<scenes::EquipNodePtr> cells;
+    std::vector<homebase::EquipNodePtr> cells;
     for (const auto& c : row->getChildren())
-      if (auto cell = std::dynamic_pointer_cast<scenes::EquipNode>(c)) cells.push_back(cell);
+      if (auto cell = std::dynamic_pointer_cast<homebase::EquipNode>(c)) cells.push_back(cell);
     perRow.push_back(cells.size());
     EXPECT_LT(cells[0]->getPosition().x, W);  // left column
     if (cells.size() == 2) {
@@ -352,8 +352,8 @@ TEST_F(EquipUITest, ThePopUpSitsBesideTheChosenCellAndASecondTapTakesItAway) {
   EXPECT_FALSE(shown(pop->layout(), "Button2"));
   EXPECT_FALSE(shown(pop->layout(), "Button3"));
 
-  const float W = scenes::EquipNode::getWidth();
-  const float H = scenes::EquipNode::getHeight();
+  const float W = homebase::EquipNode::getWidth();
+  const float H = homebase::EquipNode::getHeight();
   const struct {
     const char* id;
     bool left;
@@ -388,7 +388,7 @@ TEST_F(EquipUITest, ThePopUpSitsBesideTheChosenCellAndASecondTapTakesItAway) {
   EXPECT_FALSE(helm->isSelected());
   EXPECT_FALSE(ui.getSelectedEquip());
   EXPECT_FALSE(pop->isVisible());
-  for (const auto& stem : scenes::EquipUI::stems()) EXPECT_FALSE(shown(ui.layout(), stem + "ChangeLabel")) << stem;
+  for (const auto& stem : homebase::EquipUI::stems()) EXPECT_FALSE(shown(ui.layout(), stem + "ChangeLabel")) << stem;
 }
 
 TEST_F(EquipUITest, EquippingPutsThePieceOnAndTheWornOneBackAtItsOwnLevel) {
@@ -436,7 +436,7 @@ TEST_F(EquipUITest, EquippingPutsThePieceOnAndTheWornOneBackAtItsOwnLevel) {
   EXPECT_EQ(storeIds().size(), 2u);
 
   // The chosen piece of two alike is the one that goes on (the level-1 sword).
-  scenes::EquipNodePtr low;
+  homebase::EquipNodePtr low;
   for (const auto& c : ui.equipCells())
     if (c->getEquipInfo().level == 1) low = c;
   ASSERT_TRUE(low);
@@ -458,13 +458,13 @@ TEST_F(EquipUITest, APercentEffectPieceCanBeChosenAndTheHomeBasesUidEventIsIgnor
   tapCell(storeCell("绝影"));
   EXPECT_TRUE(reportedErrors().empty());
   EXPECT_EQ(ui.getSelectedEquip(), storeCell("绝影"));
-  for (const auto& stem : scenes::EquipUI::stems()) EXPECT_FALSE(shown(ui.layout(), stem + "ChangeLabel")) << stem;
-  EXPECT_TRUE(scenes::equipAddProps("绝影", 1).empty());
+  for (const auto& stem : homebase::EquipUI::stems()) EXPECT_FALSE(shown(ui.layout(), stem + "ChangeLabel")) << stem;
+  EXPECT_TRUE(homebase::equipAddProps("绝影", 1).empty());
   // The home base screen's event, a stray payload and a cell of no list of
   // this screen change nothing here.
   core::EventMgr::triggerEvent(EC::UI_GENERAL_SELECTED, std::string("弓兵4"));
   core::EventMgr::triggerEvent(EC::UI_CAMP_GENERAL_SELECTED, std::string("弓兵4"));
-  core::EventMgr::triggerEvent(EC::UI_CAMP_GENERAL_SELECTED, scenes::GeneralNode::create("弓兵4"));
+  core::EventMgr::triggerEvent(EC::UI_CAMP_GENERAL_SELECTED, homebase::GeneralNode::create("弓兵4"));
   EXPECT_EQ(ui.getSelectedGeneral(), generalCell("苍衡"));
   EXPECT_NE(ui.getSelectedGeneral(), first);
   EXPECT_EQ(ui.getSelectedEquip(), storeCell("绝影"));
@@ -479,14 +479,14 @@ TEST_F(EquipUITest, APopUpWithFewerButtonsIsShorterAndShowsTheArrowAsked) {
       {1, 0.5f, 0.15f, -1, 0.35f, 0.2f},
       {2, 0.7f, 0.4f, 0.15f, 0.6f, 0.35f},
   };
-  const auto laid = engine::layout::loadLayout(scenes::PopMenu::LAYOUT);
+  const auto laid = engine::layout::loadLayout(homebase::PopMenu::LAYOUT);
   const float H = laid.find("Panel")->size.height;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.buttons);
     int pressed = 0;
-    std::vector<scenes::PopMenu::ButtonInfo> info;
+    std::vector<homebase::PopMenu::ButtonInfo> info;
     for (int i = 0; i < c.buttons; ++i) info.push_back({"按钮" + std::to_string(i + 1), [&pressed, i] { pressed = i + 1; }});
-    auto pop = scenes::PopMenu::create("标题", info);
+    auto pop = homebase::PopMenu::create("标题", info);
     ASSERT_TRUE(pop);
     const auto& root = pop->layout();
     EXPECT_FLOAT_EQ(pop->panelLayoutSize().height, H);
@@ -513,7 +513,7 @@ TEST_F(EquipUITest, APopUpWithFewerButtonsIsShorterAndShowsTheArrowAsked) {
     pop->removeFromParent();
   }
   // Three buttons keep the file's layout.
-  auto full = scenes::PopMenu::create("标题", {{"一", nullptr}, {"二", nullptr}, {"三", nullptr}});
+  auto full = homebase::PopMenu::create("标题", {{"一", nullptr}, {"二", nullptr}, {"三", nullptr}});
   EXPECT_FLOAT_EQ(full->getContentSize().height, H);
   EXPECT_FLOAT_EQ(ui::UIHelper::seekNodeByName(full->layout(), "Button3")->getPosition().y,
                   laid.find("Button3")->position.y);

@@ -3,6 +3,8 @@
 // rules that show the minus and plus buttons and enable the action, buying
 // and selling in quantities with the money label kept up to date, refusals
 // that neither pay nor take, and a picture of the screen.
+#include "homebase/ShopUI.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,8 +25,7 @@
 #include "engine/widgets/Text.h"
 #include "rules/DataFile.h"
 #include "rules/RuleData.h"
-#include "scenes/BattleRewardItemNode.h"
-#include "scenes/ShopUI.h"
+#include "storybattle/BattleRewardItemNode.h"
 #include "support/HeadlessTest.h"
 #include "ui/TipUtils.h"
 #include "ui/UIHelper.h"
@@ -35,8 +36,8 @@ namespace {
 
 namespace EC = core::EventConst;
 namespace W = engine::widgets;
-using scenes::ShopItemNode;
-using scenes::ShopUI;
+using homebase::ShopItemNode;
+using homebase::ShopUI;
 using Type = ShopUI::Type;
 
 class ShopUITest : public HeadlessTest {
@@ -195,7 +196,7 @@ TEST_F(ShopUITest, CellQueriesFollowTheItemTypeAndTheListRecord) {
   EXPECT_FALSE(cell->isSelected());
 
   // The reward cell shows the same picture and the name.
-  auto reward = scenes::BattleRewardItemNode::create("恢复用豆");
+  auto reward = storybattle::BattleRewardItemNode::create("恢复用豆");
   auto sprite = std::dynamic_pointer_cast<W::ImageView>(ui::UIHelper::seekNodeByName(reward->layout(), "ItemSprite"));
   EXPECT_EQ(sprite->getImageName(), "quelt/item/consume/2.png");
   EXPECT_EQ(std::dynamic_pointer_cast<W::Text>(ui::UIHelper::seekNodeByName(reward->layout(), "NameLabel"))->getString(),

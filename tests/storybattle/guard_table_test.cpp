@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/Assert.h"
-#include "story/GuardTable.h"
 #include "story_battle_support.h"
+#include "storybattle/GuardTable.h"
 
 namespace story_test {
 namespace {
@@ -25,20 +25,20 @@ class GuardTableTest : public StoryBattleTest {
     startBattle(Value::list({unit("澜川"), unit("沈星野"), unit("勇将")}),
                 Value::list({unit("步兵1"), unit("弓兵2"), unit("骑兵3", {{"isHide", true}})}),
                 Value::list({unit("猛将")}), /*story=*/true);
-    table = std::make_shared<story::PlotTable>();
+    table = std::make_shared<storybattle::PlotTable>();
     // Held weakly: the walker holds the table that holds this lookup.
-    auto ref = std::make_shared<std::weak_ptr<story::PlotWalker>>();
-    story::installStoryGuards(*table, [ref] { return ref->lock(); });
+    auto ref = std::make_shared<std::weak_ptr<storybattle::PlotWalker>>();
+    storybattle::installStoryGuards(*table, [ref] { return ref->lock(); });
     // Two actions for the Else lists: Mark records, Set sets a variable.
-    table->setAction("Mark", [this](const story::PlotItem& item, story::PlotFlow flow) {
+    table->setAction("Mark", [this](const storybattle::PlotItem& item, storybattle::PlotFlow flow) {
       marks.push_back(item.args.stringOr(1, ""));
       flow.next();
     });
-    table->setAction("Set", [](const story::PlotItem& item, story::PlotFlow flow) {
+    table->setAction("Set", [](const storybattle::PlotItem& item, storybattle::PlotFlow flow) {
       gd().setVar(item.args.stringOr(1, ""), true);
       flow.next();
     });
-    walker = story::PlotWalker::create(table);
+    walker = storybattle::PlotWalker::create(table);
     *ref = walker;
   }
 
@@ -53,8 +53,8 @@ class GuardTableTest : public StoryBattleTest {
     return "(no assertion)";
   }
 
-  std::shared_ptr<story::PlotTable> table;
-  story::PlotWalkerPtr walker;
+  std::shared_ptr<storybattle::PlotTable> table;
+  storybattle::PlotWalkerPtr walker;
   std::vector<std::string> marks;
 };
 

@@ -11,8 +11,8 @@
 #include "rules/BattleTables.h"
 #include "rules/InfoTables.h"
 #include "rules/RuleData.h"
-#include "story/BattleConditionLayer.h"
 #include "story_battle_support.h"
+#include "storybattle/BattleConditionLayer.h"
 #include "world/GeneralDataMgr.h"
 
 namespace story_test {
@@ -94,7 +94,7 @@ TEST_F(AuthoredBattleTest, TheGoalUnitsFallWinsAndTheLeadersFallLoses) {
       const auto u = battle::MapUtils::getGeneralByRowAndCol(row, 28);
       EXPECT_TRUE(!u || !u->isVisible()) << "row " << row;
     }
-    fell(story::loadBattleScript("03").battlePrepare.enemyGeneralList.get(1).stringOr("uid", ""));
+    fell(storybattle::loadBattleScript("03").battlePrepare.enemyGeneralList.get(1).stringOr("uid", ""));
     EXPECT_EQ(checkPlayed(), 0);
     EXPECT_TRUE(over());
     EXPECT_TRUE(gd().checkVars({"Var0", "Var303", "Var503"}, {}));
@@ -172,17 +172,18 @@ class ConditionsBannerTest : public AuthoredBattleTest, public ::testing::WithPa
 TEST_P(ConditionsBannerTest, TheOpeningShowsTheConditionsOfTheScript) {
   const std::string index = GetParam();
   start(index);
-  std::shared_ptr<story::BattleConditionLayer> banner;
+  std::shared_ptr<storybattle::BattleConditionLayer> banner;
   for (int i = 0; i < 400 && trace.count(EC::BATTLE_START_PLOT_DONE) == 0; ++i) {
     for (const auto& child : scene().getChildren())
-      if (auto b = std::dynamic_pointer_cast<story::BattleConditionLayer>(child)) banner = b;
+      if (auto b = std::dynamic_pointer_cast<storybattle::BattleConditionLayer>(child)) banner = b;
     advance(0.25);
   }
   ASSERT_EQ(trace.count(EC::BATTLE_START_PLOT_DONE), 1u) << "the opening never ends";
   ASSERT_TRUE(banner) << "no conditions were shown";
   std::string stated;
   for (const std::string& line : runner->winConditions) stated += line + "\n";
-  ASSERT_FALSE(story::BattleConditions::parse(runner->winConditions).defeat.empty()) << "the script states no defeat";
+  ASSERT_FALSE(storybattle::BattleConditions::parse(runner->winConditions).defeat.empty())
+      << "the script states no defeat";
   ASSERT_TRUE(banner->defeatLabel());
   EXPECT_NE(stated.find(banner->defeatLabel()->getString()), std::string::npos) << banner->defeatLabel()->getString();
   EXPECT_FALSE(banner->conditionLabel()->getString().empty());

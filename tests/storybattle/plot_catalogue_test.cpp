@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "story/BattleScript.h"
-#include "story/PlotWalker.h"
+#include "storybattle/BattleScript.h"
+#include "storybattle/PlotWalker.h"
 #include "support/HeadlessTest.h"
 
 namespace {
@@ -39,8 +39,9 @@ std::string show(const core::Value& v) {
 
 // An item as "Name args", a nested list as "[n]" with its length.
 std::string describe(const core::Value& item) {
-  if (story::itemKind(item) == story::ItemKind::NestedList) return "[" + std::to_string(item.length()) + "]";
-  const std::string name = story::itemName(item);
+  if (storybattle::itemKind(item) == storybattle::ItemKind::NestedList)
+    return "[" + std::to_string(item.length()) + "]";
+  const std::string name = storybattle::itemName(item);
   return item.has("args") ? name + " " + show(item.get("args")) : name;
 }
 
@@ -49,7 +50,7 @@ const core::Value& at(const core::Value& list, std::size_t i) { return list.get(
 void eachItem(const core::Value& list, const std::function<void(const core::Value&)>& fn) {
   for (std::size_t i = 1; i <= list.length(); ++i) {
     const core::Value& item = at(list, i);
-    if (story::itemKind(item) == story::ItemKind::NestedList) {
+    if (storybattle::itemKind(item) == storybattle::ItemKind::NestedList) {
       eachItem(item, fn);
     } else {
       fn(item);
@@ -153,10 +154,10 @@ int countIf(const core::Value& list, const std::function<bool(const core::Value&
 }
 
 TEST_F(PlotCatalogue, EveryBattleDefinitionMatchesItsCatalogueRow) {
-  EXPECT_EQ(story::presentScriptIndexes().size(), std::size(kCatalogue));
+  EXPECT_EQ(storybattle::presentScriptIndexes().size(), std::size(kCatalogue));
   for (const Row& row : kCatalogue) {
     SCOPED_TRACE(std::string("s_plot") + row.index);
-    const story::BattleScript s = story::loadBattleScript(row.index);
+    const storybattle::BattleScript s = storybattle::loadBattleScript(row.index);
     const world::BattleDefinition& d = s.battlePrepare;
     const int n = std::stoi(row.index);
     EXPECT_EQ(d.mapId, std::to_string(n == 2 ? 1 : n) + ".tmx");
@@ -222,7 +223,7 @@ TEST_F(PlotCatalogue, EveryBattleDefinitionMatchesItsCatalogueRow) {
 
 // The two player entries of "00" come with their fixed levels and weapon.
 TEST_F(PlotCatalogue, TheFirstBattleFixesItsPlayerLevels) {
-  const story::BattleScript s = story::loadBattleScript("00");
+  const storybattle::BattleScript s = storybattle::loadBattleScript("00");
   for (std::size_t i = 1; i <= 2; ++i) {
     const core::Value& e = at(s.battlePrepare.playerGeneralList, i);
     EXPECT_EQ(e.intOr("level", 0), i == 1 ? 1 : 3);
@@ -259,7 +260,8 @@ std::vector<std::string> names(const core::Value& list) {
   std::vector<std::string> out;
   for (std::size_t i = 1; i <= list.length(); ++i) {
     const core::Value& item = at(list, i);
-    out.push_back(story::itemKind(item) == story::ItemKind::NestedList ? "[]" : story::itemName(item));
+    out.push_back(storybattle::itemKind(item) == storybattle::ItemKind::NestedList ? "[]"
+                                                                                   : storybattle::itemName(item));
   }
   return out;
 }
@@ -267,7 +269,7 @@ std::vector<std::string> names(const core::Value& list) {
 TEST_F(PlotCatalogue, TheGivenOpeningsStandAsWritten) {
   for (const Opening& o : kOpenings) {
     SCOPED_TRACE(std::string("s_plot") + o.index);
-    const story::BattleScript s = story::loadBattleScript(o.index);
+    const storybattle::BattleScript s = storybattle::loadBattleScript(o.index);
     const core::Value& list = s.battleStartPlot;
     ASSERT_EQ(list.length(), o.items.size()) << testing::PrintToString(names(list));
     for (std::size_t i = 0; i < o.items.size(); ++i) {
@@ -297,11 +299,11 @@ TEST_F(PlotCatalogue, TheGivenStagingBlocksHoldTheirCommands) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("s_plot") + c.index);
-    const story::BattleScript s = story::loadBattleScript(c.index);
+    const storybattle::BattleScript s = storybattle::loadBattleScript(c.index);
     const core::Value& block = at(s.battleStartPlot, c.position);
-    ASSERT_EQ(story::itemKind(block), story::ItemKind::NestedList);
+    ASSERT_EQ(storybattle::itemKind(block), storybattle::ItemKind::NestedList);
     std::map<std::string, int> counts;
-    eachItem(block, [&](const core::Value& item) { ++counts[story::itemName(item)]; });
+    eachItem(block, [&](const core::Value& item) { ++counts[storybattle::itemName(item)]; });
     EXPECT_EQ(counts, c.counts);
   }
 }
@@ -333,18 +335,18 @@ TEST_F(PlotCatalogue, TheGivenArgumentsStandAsWritten) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("s_plot") + c.index + " " + c.item);
-    const story::BattleScript s = story::loadBattleScript(c.index);
+    const storybattle::BattleScript s = storybattle::loadBattleScript(c.index);
     const core::Value* v = c.start ? &s.battleStartPlot : &s.battleMiddlePlot;
     for (std::size_t p : c.path) v = &at(*v, p);
     EXPECT_EQ(describe(*v), c.item);
   }
 
   // The three friends of "00" come out, speak, and walk to their cells facing down.
-  const story::BattleScript first = story::loadBattleScript("00");
+  const storybattle::BattleScript first = storybattle::loadBattleScript("00");
   const core::Value& list = at(at(first.battleMiddlePlot, 1), 4);
   const core::Value& friends = first.battlePrepare.friendGeneralList;
   std::vector<std::string> got, want;
-  for (std::size_t i = 1; i <= list.length(); ++i) got.push_back(story::itemName(at(list, i)));
+  for (std::size_t i = 1; i <= list.length(); ++i) got.push_back(storybattle::itemName(at(list, i)));
   for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(describe(at(list, i)), "GeneralShow [" + show(at(friends, i).get("uid")) + "]");
   for (int i = 0; i < 5; ++i) EXPECT_EQ(got[3 + i], "Dialog");
   const int cols[] = {12, 11, 10};
@@ -352,7 +354,7 @@ TEST_F(PlotCatalogue, TheGivenArgumentsStandAsWritten) {
     EXPECT_EQ(describe(at(list, 9 + i)),
               "RoleMove [" + show(at(friends, i + 1).get("uid")) + ", \"down\", " + std::to_string(cols[i]) + ", 3]");
   // The equipment set at the head of "52" is one and the same for the four copies.
-  const story::BattleScript copies = story::loadBattleScript("52");
+  const storybattle::BattleScript copies = storybattle::loadBattleScript("52");
   const core::Value& equips = at(copies.battleStartPlot, 1);
   for (std::size_t i = 1; i <= 4; ++i) {
     const core::Value& args = at(equips, i).get("args");
@@ -373,11 +375,11 @@ TEST_F(PlotCatalogue, EveryBattleOpensAndEnds) {
     const std::string index = row.index;
     if (index == "01" || index == "02") continue;
     SCOPED_TRACE("s_plot" + index);
-    const story::BattleScript s = story::loadBattleScript(index);
+    const storybattle::BattleScript s = storybattle::loadBattleScript(index);
 
     std::string condition;
     eachItem(s.battleStartPlot, [&](const core::Value& item) {
-      if (story::itemName(item) == "BattleWinCondition") condition = item.get("args").stringOr(1, "");
+      if (storybattle::itemName(item) == "BattleWinCondition") condition = item.get("args").stringOr(1, "");
     });
     const int limit = row.rounds;
     EXPECT_EQ(condition.rfind("胜利条件\n", 0), 0u) << condition;
@@ -389,7 +391,7 @@ TEST_F(PlotCatalogue, EveryBattleOpensAndEnds) {
     std::set<std::string> shown;
     auto collect = [&](const core::Value& list) {
       eachItem(list, [&](const core::Value& item) {
-        if (story::itemName(item) == "GeneralShow") shown.insert(item.get("args").stringOr(1, ""));
+        if (storybattle::itemName(item) == "GeneralShow") shown.insert(item.get("args").stringOr(1, ""));
       });
     };
     collect(s.battleStartPlot);
@@ -415,8 +417,8 @@ TEST_F(PlotCatalogue, EveryBattleOpensAndEnds) {
     for (std::size_t b = 1; b <= s.battleMiddlePlot.length(); ++b) {
       const core::Value& block = at(s.battleMiddlePlot, b);
       bool over = false;
-      eachItem(block, [&](const core::Value& item) { over = over || story::itemName(item) == "BattleOver"; });
-      if (over) endings.insert(story::itemName(at(block, 1)));
+      eachItem(block, [&](const core::Value& item) { over = over || storybattle::itemName(item) == "BattleOver"; });
+      if (over) endings.insert(storybattle::itemName(at(block, 1)));
     }
     EXPECT_TRUE(endings.count("BattleWinTest") || endings.count("GeneralPropTest")) << "no way to win";
     EXPECT_TRUE(endings.count("BattleLoseTest")) << "no way to lose";

@@ -9,11 +9,11 @@
 
 #include "engine/tmx/TmxMap.h"
 #include "rules/DataFile.h"
-#include "rules/InfoTables.h"
 #include "rules/GeneralInfo.h"
+#include "rules/InfoTables.h"
 #include "rules/RuleData.h"
-#include "story/BattleScript.h"
-#include "story/PlotWalker.h"
+#include "storybattle/BattleScript.h"
+#include "storybattle/PlotWalker.h"
 #include "support/HeadlessTest.h"
 
 namespace {
@@ -30,7 +30,7 @@ std::string script(const std::string& prepareExtra, const std::string& start = "
 }
 
 TEST(BattleScriptReader, AGoodScriptGivesItsDefinitionAndLists) {
-  const story::BattleScript s = story::parseBattleScript(
+  const storybattle::BattleScript s = storybattle::parseBattleScript(
       script(R"(, "friendGeneralList": [{"uid": "步兵2", "aiType": "攻击武将", "aiArgs": {"fixTarget": "主角"}}])",
              R"([{"cmd":"PlayMusic","args":["Track6"]},[{"cmd":"Delay","args":[5]}]])",
              R"([[{"cmd":"VarTest","args":[{"trueConditions":["Var3"]}]},[{"cmd":"BattleOver"}]],
@@ -45,12 +45,12 @@ TEST(BattleScriptReader, AGoodScriptGivesItsDefinitionAndLists) {
   EXPECT_EQ(s.battlePrepare.friendGeneralList.get(1).get("aiArgs").stringOr("fixTarget", ""), "主角");
   EXPECT_EQ(s.battlePrepare.enemyGeneralList.get(1).stringOr("aiType", ""), "主动出击");
   ASSERT_EQ(s.battleStartPlot.length(), 2u);
-  EXPECT_EQ(story::itemKind(s.battleStartPlot.get(2)), story::ItemKind::NestedList);
+  EXPECT_EQ(storybattle::itemKind(s.battleStartPlot.get(2)), storybattle::ItemKind::NestedList);
   EXPECT_EQ(s.battleMiddlePlot.get(1).get(1).get("args").get(1).get("trueConditions").stringOr(1, ""), "Var3");
   EXPECT_EQ(s.battleEndPlot.length(), 1u);
 
   // Left-out parts: no allies, no closing list.
-  const story::BattleScript bare = story::parseBattleScript(script(""), "s_plot04.json");
+  const storybattle::BattleScript bare = storybattle::parseBattleScript(script(""), "s_plot04.json");
   EXPECT_FALSE(bare.hasFriendList);
   EXPECT_EQ(bare.battlePrepare.friendGeneralList.length(), 0u);
   EXPECT_EQ(bare.battleEndPlot.length(), 0u);
@@ -117,7 +117,7 @@ TEST(BattleScriptReader, MalformedScriptsAreRefusedNamingTheirPlace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     try {
-      story::parseBattleScript(c.text, "s_plot07.json");
+      storybattle::parseBattleScript(c.text, "s_plot07.json");
       ADD_FAILURE() << "accepted";
     } catch (const rules::DataError& e) {
       const std::string what = e.what();
@@ -128,15 +128,15 @@ TEST(BattleScriptReader, MalformedScriptsAreRefusedNamingTheirPlace) {
 }
 
 TEST(BattleScriptReader, OnlyTwoDigitIndexesNameAScriptFile) {
-  EXPECT_EQ(story::scriptFileName("07"), "s_plot07.json");
-  for (const char* bad : {"7", "007", "a1", "../", "1/", ""}) EXPECT_FALSE(story::scriptFileName(bad)) << bad;
-  EXPECT_THROW(story::loadBattleScript("../01"), rules::DataError);
+  EXPECT_EQ(storybattle::scriptFileName("07"), "s_plot07.json");
+  for (const char* bad : {"7", "007", "a1", "../", "1/", ""}) EXPECT_FALSE(storybattle::scriptFileName(bad)) << bad;
+  EXPECT_THROW(storybattle::loadBattleScript("../01"), rules::DataError);
 }
 
 TEST(BattleScriptReader, VariableNames) {
-  EXPECT_EQ(story::varNumber("Var53"), 53);
-  EXPECT_EQ(story::varNumber("Var0"), 0);
-  for (const char* bad : {"Var", "var5", "Var5a", "Var-1", "Foo5"}) EXPECT_FALSE(story::isVarName(bad)) << bad;
+  EXPECT_EQ(storybattle::varNumber("Var53"), 53);
+  EXPECT_EQ(storybattle::varNumber("Var0"), 0);
+  for (const char* bad : {"Var", "var5", "Var5a", "Var-1", "Foo5"}) EXPECT_FALSE(storybattle::isVarName(bad)) << bad;
 }
 
 // ---- The shipped scripts ----------------------------------------------------
@@ -158,11 +158,11 @@ class ShippedScripts : public HeadlessTest {
 // Every shipped script reads, names maps that hold a start point for every
 // unit entry, and names generals that have rule rows.
 TEST_F(ShippedScripts, EveryScriptReadsAndFitsItsMapAndTheGeneralRows) {
-  const std::vector<std::string> indexes = story::presentScriptIndexes();
+  const std::vector<std::string> indexes = storybattle::presentScriptIndexes();
   ASSERT_FALSE(indexes.empty());
   for (const std::string& index : indexes) {
     SCOPED_TRACE("s_plot" + index);
-    const story::BattleScript s = story::loadBattleScript(index);
+    const storybattle::BattleScript s = storybattle::loadBattleScript(index);
     const engine::tmx::TmxMap map = engine::tmx::TmxMap::load("quelt/tmx/" + s.battlePrepare.mapId);
     const struct {
       const core::Value& list;
@@ -189,7 +189,7 @@ TEST_F(ShippedScripts, EveryScriptReadsAndFitsItsMapAndTheGeneralRows) {
 void eachItem(const core::Value& list, const std::function<void(const core::Value&)>& fn) {
   for (std::size_t i = 1; i <= list.length(); ++i) {
     const core::Value& item = list.get(static_cast<std::int64_t>(i));
-    if (story::itemKind(item) == story::ItemKind::NestedList) {
+    if (storybattle::itemKind(item) == storybattle::ItemKind::NestedList) {
       eachItem(item, fn);
     } else {
       fn(item);
@@ -200,16 +200,16 @@ void eachItem(const core::Value& list, const std::function<void(const core::Valu
 // A guard on a unit that is not in the battle could never hold: a slip there
 // would silently keep its block from ever running.
 TEST_F(ShippedScripts, GuardsNameUnitsOfTheirBattle) {
-  for (const std::string& index : story::presentScriptIndexes()) {
+  for (const std::string& index : storybattle::presentScriptIndexes()) {
     SCOPED_TRACE("s_plot" + index);
-    const story::BattleScript s = story::loadBattleScript(index);
+    const storybattle::BattleScript s = storybattle::loadBattleScript(index);
     std::set<std::string> uids;
     for (const core::Value* list : {&s.battlePrepare.playerGeneralList, &s.battlePrepare.friendGeneralList,
                                     &s.battlePrepare.enemyGeneralList})
       for (std::size_t i = 1; i <= list->length(); ++i) uids.insert(list->get(static_cast<std::int64_t>(i)).stringOr("uid", ""));
     for (std::size_t b = 1; b <= s.battleMiddlePlot.length(); ++b) {
       eachItem(s.battleMiddlePlot.get(static_cast<std::int64_t>(b)), [&](const core::Value& item) {
-        const std::string name = story::itemName(item);
+        const std::string name = storybattle::itemName(item);
         if (name == "GeneralPropTest" || name == "GeneralMeetTest") {
           const std::string uid = item.get("args").stringOr(1, "");
           EXPECT_TRUE(uids.count(uid)) << name << " names " << uid << ", who is not in the battle";
@@ -223,7 +223,7 @@ TEST_F(ShippedScripts, GuardsNameUnitsOfTheirBattle) {
 TEST_F(ShippedScripts, TheTigerBattles) {
   for (const char* index : {"01", "02"}) {
     SCOPED_TRACE(index);
-    const story::BattleScript s = story::loadBattleScript(index);
+    const storybattle::BattleScript s = storybattle::loadBattleScript(index);
     EXPECT_EQ(s.battlePrepare.battleName, "伏虎之战");
     EXPECT_EQ(s.battlePrepare.mapId, "1.tmx");
     const core::Value& enemies = s.battlePrepare.enemyGeneralList;
@@ -240,9 +240,9 @@ TEST_F(ShippedScripts, TheTigerBattles) {
     EXPECT_EQ(s.battleStartPlot.get(1).get("args").stringOr(1, ""), "Track3");
     EXPECT_EQ(s.battleEndPlot.length(), 0u);
   }
-  EXPECT_EQ(story::loadBattleScript("01").battleMiddlePlot.length(), 3u);
-  EXPECT_EQ(story::loadBattleScript("02").battleMiddlePlot.length(), 5u);
-  EXPECT_EQ(story::loadBattleScript("02").battlePrepare.enemyGeneralList.length(), 3u);
+  EXPECT_EQ(storybattle::loadBattleScript("01").battleMiddlePlot.length(), 3u);
+  EXPECT_EQ(storybattle::loadBattleScript("02").battleMiddlePlot.length(), 5u);
+  EXPECT_EQ(storybattle::loadBattleScript("02").battlePrepare.enemyGeneralList.length(), 3u);
 }
 
 }  // namespace

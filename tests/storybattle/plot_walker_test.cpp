@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "story/PlotWalker.h"
 #include "story_support.h"
+#include "storybattle/PlotWalker.h"
 
 namespace {
 
@@ -20,29 +20,29 @@ class PlotWalkerTest : public ::testing::Test {
   void SetUp() override {
     core::EventMgr::reset();
     trace.watch({core::EventConst::ADD_NONTOUCH_LAYER, core::EventConst::REMOVE_NONTOUCH_LAYER});
-    auto t = std::make_shared<story::PlotTable>();
+    auto t = std::make_shared<storybattle::PlotTable>();
     // Say(x): records x and goes on.
-    t->setAction("Say", [this](const story::PlotItem& item, story::PlotFlow flow) {
+    t->setAction("Say", [this](const storybattle::PlotItem& item, storybattle::PlotFlow flow) {
       said.push_back(item.args.stringOr(1, "?"));
       flow.next();
     });
     // Wait: holds the walk until the test calls the kept flow.
-    t->setAction("Wait", [this](const story::PlotItem&, story::PlotFlow flow) { waiting.push_back(flow); });
-    t->setAction("Halt", [](const story::PlotItem&, story::PlotFlow flow) { flow.stop(); });
-    t->setAction("Over", [this](const story::PlotItem&, story::PlotFlow flow) {
+    t->setAction("Wait", [this](const storybattle::PlotItem&, storybattle::PlotFlow flow) { waiting.push_back(flow); });
+    t->setAction("Halt", [](const storybattle::PlotItem&, storybattle::PlotFlow flow) { flow.stop(); });
+    t->setAction("Over", [this](const storybattle::PlotItem&, storybattle::PlotFlow flow) {
       walker->setBattleOver();
       flow.next();
     });
     // Append(x): adds Say(x) at the end of its own list.
-    t->setAction("Append", [](const story::PlotItem& item, story::PlotFlow flow) {
+    t->setAction("Append", [](const storybattle::PlotItem& item, storybattle::PlotFlow flow) {
       core::Value list = item.list;
       list.push(js(R"({"cmd":"Say","args":["appended"]})"));
       flow.next();
     });
-    t->setGuard("Yes", [](const story::PlotItem&) { return true; });
-    t->setGuard("No", [](const story::PlotItem&) { return false; });
-    t->setGuard("Flag", [this](const story::PlotItem& item) { return flags[item.args.stringOr(1, "")]; });
-    walker = story::PlotWalker::create(t);
+    t->setGuard("Yes", [](const storybattle::PlotItem&) { return true; });
+    t->setGuard("No", [](const storybattle::PlotItem&) { return false; });
+    t->setGuard("Flag", [this](const storybattle::PlotItem& item) { return flags[item.args.stringOr(1, "")]; });
+    walker = storybattle::PlotWalker::create(t);
   }
   void TearDown() override {
     trace.stop();
@@ -63,9 +63,9 @@ class PlotWalkerTest : public ::testing::Test {
   }
 
   story_test::EventTrace trace;
-  story::PlotWalkerPtr walker;
+  storybattle::PlotWalkerPtr walker;
   std::vector<std::string> said;
-  std::vector<story::PlotFlow> waiting;
+  std::vector<storybattle::PlotFlow> waiting;
   std::map<std::string, bool> flags;
   std::shared_ptr<int> lastCalls;
 };
@@ -197,7 +197,7 @@ TEST(PlotBlocks, VarTestHeadedBlocksAreSplitOffInScriptOrder) {
     [[{"cmd":"VarTest","args":[{}]}]],
     [{"cmd":"VarTest","args":[{}]}, [{"cmd":"Say","args":["v2"]}]]])");
   core::Value plain, varTest;
-  story::splitBlocks(blocks, plain, varTest);
+  storybattle::splitBlocks(blocks, plain, varTest);
   ASSERT_EQ(plain.length(), 2u);
   ASSERT_EQ(varTest.length(), 2u);
   EXPECT_EQ(plain.get(1), blocks.get(2));

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "rules/DataFile.h"
-#include "story/BattleScript.h"
+#include "storybattle/BattleScript.h"
 #include "support/HeadlessTest.h"
 #include "support/InputFixtures.h"
 
@@ -32,7 +32,7 @@ std::string nestedTip(std::size_t lists) {
 
 std::string refusal(const std::string& text) {
   try {
-    story::parseBattleScript(text, "s_plot07.json", "07");
+    storybattle::parseBattleScript(text, "s_plot07.json", "07");
   } catch (const rules::DataError& e) {
     return e.what();
   }
@@ -74,7 +74,7 @@ TEST(BattleScriptInputLimits, HostileScriptsAreRefusedWithFileAndPlace) {
 class BattleScriptFiles : public HeadlessTest {
  protected:
   void TearDown() override {
-    story::setScriptDir("");
+    storybattle::setScriptDir("");
     HeadlessTest::TearDown();
   }
 };
@@ -82,10 +82,10 @@ class BattleScriptFiles : public HeadlessTest {
 TEST_F(BattleScriptFiles, AFileOverTheSizeBoundIsRefusedUnread) {
   const std::filesystem::path dir = std::filesystem::path(writablePath()) / "plots";
   inputfix::writeOversizedFile(dir / "s_plot07.json");
-  story::setScriptDir(dir.string());
-  EXPECT_EQ(story::presentScriptIndexes(), std::vector<std::string>{"07"}) << "present, though it cannot be read";
+  storybattle::setScriptDir(dir.string());
+  EXPECT_EQ(storybattle::presentScriptIndexes(), std::vector<std::string>{"07"}) << "present, though it cannot be read";
   try {
-    story::loadBattleScript("07");
+    storybattle::loadBattleScript("07");
     FAIL() << "an oversized script was read";
   } catch (const rules::DataError& e) {
     EXPECT_STREQ(e.what(), "data file s_plot07.json: larger than 16 MB (16777217 bytes), not read");

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "story_battle_support.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/LayoutLoader.h"
 #include "engine/widgets/Text.h"
-#include "story/BattleWinUI.h"
+#include "story_battle_support.h"
+#include "storybattle/BattleWinUI.h"
 #include "ui/TipUtils.h"
 
 namespace story_test {
@@ -91,9 +91,9 @@ TEST_F(SPlotActionsTest, BattleExtraItemsBooksTheRewardAndShowsItWhileTheScriptG
   EXPECT_EQ(gd().getRewardMoney(), level * 100 + 700 + 300);
   EXPECT_EQ(gd().getMoney(), before + level * 100 + 1000);
   EXPECT_TRUE(gd().getRewardItems().empty());
-  std::shared_ptr<story::BattleWinUI> panel;
+  std::shared_ptr<storybattle::BattleWinUI> panel;
   for (const auto& c : runner->getChildren())
-    if (auto p = std::dynamic_pointer_cast<story::BattleWinUI>(c)) panel = p;
+    if (auto p = std::dynamic_pointer_cast<storybattle::BattleWinUI>(c)) panel = p;
   ASSERT_TRUE(panel);
   auto money = engine::widgets::seekWidgetByName<engine::widgets::Text>(panel->root(), "MoneyLabel");
   ASSERT_TRUE(money);
@@ -118,7 +118,7 @@ TEST_F(SPlotActionsTest, TheRewardPanelPlacesItsItemsAndContinueClosesIt) {
     for (const auto& id : c.items) pairs.emplace_back(id, 0);
     gd().addBattleRewardItems(0, pairs);
     auto closed = std::make_shared<int>(0);
-    auto panel = story::BattleWinUI::create([closed] { ++*closed; });
+    auto panel = storybattle::BattleWinUI::create([closed] { ++*closed; });
     runner->addChild(panel);
     EXPECT_GT(panel->getWidth(), 0);
     for (int i = 0; i < 3; ++i) {
@@ -147,7 +147,7 @@ TEST_F(SPlotActionsTest, EveryActionOfTheScriptsIsCarriedOut) {
   std::vector<std::string> logs;
   auto old = engine::setLogSink([&](engine::LogLevel, std::string_view line) { logs.emplace_back(line); });
   // Every action name of the scripts is known to the runner.
-  for (const story::PlotWord& w : story::plotVocabulary()) {
+  for (const storybattle::PlotWord& w : storybattle::plotVocabulary()) {
     EXPECT_EQ(runner->plotTable().hasAction(w.name), !w.isGuard) << w.name;
     EXPECT_EQ(runner->plotTable().hasGuard(w.name), w.isGuard) << w.name;
   }

@@ -6,15 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Platform.h"
 #include "engine/UserDefault.h"
-#include "story/BattleConditionLayer.h"
 #include "story_battle_support.h"
+#include "storybattle/BattleConditionLayer.h"
 #include "ui/ChatDialog.h"
 
 namespace story_test {
@@ -218,16 +218,16 @@ TEST_F(MapActionsTest, DelaysAmbitionMoneyRoundsAndJumps) {
 TEST_F(MapActionsTest, TheVictoryConditionBannerHoldsTheScriptForItsTime) {
   runList(R"([{"cmd":"RoundsSet","args":[99]}])");
   auto calls = runList(R"([{"cmd":"ShowBattleWinCondition","args":["击败所有敌军\n守住本阵"]}])");
-  std::shared_ptr<story::BattleConditionLayer> banner;
+  std::shared_ptr<storybattle::BattleConditionLayer> banner;
   for (const auto& child : scene().getChildren())
-    if (auto b = std::dynamic_pointer_cast<story::BattleConditionLayer>(child)) banner = b;
+    if (auto b = std::dynamic_pointer_cast<storybattle::BattleConditionLayer>(child)) banner = b;
   ASSERT_TRUE(banner);
   EXPECT_EQ(banner->getLocalZOrder(), 1000);
   EXPECT_EQ(banner->titleLabel()->getString(), "胜利条件");
   EXPECT_EQ(banner->conditionLabel()->getString(), "击败所有敌军\n守住本阵");
   EXPECT_EQ(banner->roundLabel()->getString(), "回合数限制 99");
   EXPECT_FALSE(banner->defeatLabel()) << "no defeat condition was stated";
-  advance(story::BattleConditionLayer::SHOW_TIME - 0.1);
+  advance(storybattle::BattleConditionLayer::SHOW_TIME - 0.1);
   EXPECT_EQ(*calls, 0);
   advance(0.2);
   EXPECT_EQ(*calls, 1);
@@ -238,9 +238,9 @@ TEST_F(MapActionsTest, TheBannerStatesTheVictoryAndDefeatConditionsOfTheScriptAn
   runList(R"([{"cmd":"RoundsSet","args":[20]},
               {"cmd":"BattleWinCondition","args":["胜利条件\n一、击败Morvane。\n\n失败条件\n一、Kestrin阵亡。\n二、回合数超过20。"]}])");
   auto calls = runList(R"([{"cmd":"ShowBattleWinCondition","args":["击败瓦岗寨主Morvane！"]}])");
-  std::shared_ptr<story::BattleConditionLayer> banner;
+  std::shared_ptr<storybattle::BattleConditionLayer> banner;
   for (const auto& child : scene().getChildren())
-    if (auto b = std::dynamic_pointer_cast<story::BattleConditionLayer>(child)) banner = b;
+    if (auto b = std::dynamic_pointer_cast<storybattle::BattleConditionLayer>(child)) banner = b;
   ASSERT_TRUE(banner);
   EXPECT_EQ(banner->conditionLabel()->getString(), "击败瓦岗寨主Morvane！");
   ASSERT_TRUE(banner->defeatLabel());
@@ -258,7 +258,7 @@ TEST_F(MapActionsTest, TheBannerStatesTheVictoryAndDefeatConditionsOfTheScriptAn
   tap(400, 266);
   EXPECT_EQ(*calls, 1);
   EXPECT_EQ(banner->getParent(), nullptr);
-  advance(story::BattleConditionLayer::SHOW_TIME);
+  advance(storybattle::BattleConditionLayer::SHOW_TIME);
   EXPECT_EQ(*calls, 1);
 }
 
@@ -271,7 +271,7 @@ TEST_F(MapActionsTest, TheBannerTitleIsRedTextOnDesktopsAndOutlinedElsewhere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.platform);
     engine::setPlatformName(c.platform);
-    auto banner = engine::make<story::BattleConditionLayer>("击败所有敌军", 30, nullptr);
+    auto banner = engine::make<storybattle::BattleConditionLayer>("击败所有敌军", 30, nullptr);
     const engine::LabelPtr& title = banner->titleLabel();
     if (c.desktop) {
       EXPECT_EQ(title->getTextColor(), engine::Color4B(255, 0, 0, 255));

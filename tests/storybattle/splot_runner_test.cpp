@@ -211,7 +211,7 @@ TEST_F(SPlotRunnerTest, WithNoVisiblePlayerUnitThePlayerPhaseIsSkipped) {
 
 TEST_F(SPlotRunnerTest, ARestoredBattleSkipsItsOpeningButNotItsCheck) {
   watchAll();
-  runner = story::SPlotRunner::create("91");
+  runner = storybattle::SPlotRunner::create("91");
   scene().addChild(runner);
   gd().skipBattleStartPlot = true;  // as a load of a battle save leaves it
   runner->run();
@@ -252,7 +252,7 @@ TEST_F(SPlotRunnerTest, LeavingTheSceneUnregistersAndEndsThePlot) {
 TEST_F(SPlotRunnerTest, AScriptThatCannotBeReadGivesNoRunnerAndChangesNothing) {
   for (const char* index : {"89", "92", "9", "../90"}) {
     SCOPED_TRACE(index);
-    core::PlotRunner made = story::makeSPlotRunner(index, std::any{});
+    core::PlotRunner made = storybattle::makeSPlotRunner(index, std::any{});
     EXPECT_FALSE(made);
     EXPECT_FALSE(gd().battleInfo);
     EXPECT_TRUE(gd().mapView.expired());
@@ -264,7 +264,7 @@ TEST_F(SPlotRunnerTest, AScriptThatCannotBeReadGivesNoRunnerAndChangesNothing) {
             std::string::npos)
       << reportedErrors()[1];
   // A good one through the same maker reaches the battle map.
-  core::PlotRunner made = story::makeSPlotRunner("90", std::any{});
+  core::PlotRunner made = storybattle::makeSPlotRunner("90", std::any{});
   ASSERT_TRUE(made);
   scene().addChild(made.node);
   made.run();

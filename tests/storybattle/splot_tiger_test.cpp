@@ -10,8 +10,8 @@
 #include "rules/BattleTables.h"
 #include "rules/InfoTables.h"
 #include "rules/RuleData.h"
-#include "story/BattleConditionLayer.h"
 #include "story_battle_support.h"
+#include "storybattle/BattleConditionLayer.h"
 #include "world/GeneralDataMgr.h"
 
 namespace story_test {
@@ -44,7 +44,7 @@ TEST_F(TigerBattleTest, WinningTheFirstBringsTheTigerToTheFirstCity) {
   EXPECT_EQ(core::AudioMgr::getCurMusic()->filename, "Track3");
   // The opening states the battle's conditions for a while before it ends.
   EXPECT_EQ(trace.count(EC::BATTLE_START_PLOT_DONE), 0u);
-  advance(story::BattleConditionLayer::SHOW_TIME + 0.1);
+  advance(storybattle::BattleConditionLayer::SHOW_TIME + 0.1);
   EXPECT_EQ(trace.count(EC::BATTLE_START_PLOT_DONE), 1u);
   EXPECT_EQ(checkSettled(), 1);
 
@@ -118,11 +118,11 @@ TEST_F(ShippedStoryBattleTest, ASortieBecomesUnitEntriesLeadFirstWithinItsLimitE
   const core::Value sortie = list({"Pastrel", "!Helvane", "Kestrin", "主角", "Pastrel", "无名氏", "Helvane"}, 6);
   // In a campaign the lead's name and the protagonist record are two generals;
   // "!" leaves a general out wherever the list names him; no row, no unit.
-  EXPECT_EQ(uids(story::sortieToEntries(sortie)), (std::vector<std::string>{"主角", "Pastrel", "Kestrin"}));
+  EXPECT_EQ(uids(storybattle::sortieToEntries(sortie)), (std::vector<std::string>{"主角", "Pastrel", "Kestrin"}));
   // In the story they are one, the lead, and he goes first.
   gd().newStory();
-  EXPECT_EQ(uids(story::sortieToEntries(sortie)), (std::vector<std::string>{"Kestrin", "Pastrel"}));
-  EXPECT_EQ(uids(story::sortieToEntries(list({"Pastrel", "Helvane", "Kestrin"}, 2))),
+  EXPECT_EQ(uids(storybattle::sortieToEntries(sortie)), (std::vector<std::string>{"Kestrin", "Pastrel"}));
+  EXPECT_EQ(uids(storybattle::sortieToEntries(list({"Pastrel", "Helvane", "Kestrin"}, 2))),
             (std::vector<std::string>{"Kestrin", "Pastrel"}));
 }
 

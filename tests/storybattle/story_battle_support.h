@@ -13,10 +13,10 @@
 #include "rules/BattleTables.h"
 #include "rules/InfoTables.h"
 #include "rules/RuleData.h"
-#include "world/GeneralDataMgr.h"
-#include "story/BattleScript.h"
-#include "story/SPlotRunner.h"
 #include "story_support.h"
+#include "storybattle/BattleScript.h"
+#include "storybattle/SPlotRunner.h"
+#include "world/GeneralDataMgr.h"
 
 namespace story_test {
 
@@ -28,7 +28,7 @@ class StoryBattleTest : public map_test::MapViewTest {
     map_test::MapViewTest::SetUp();
     core::EventMgr::clearEvent(core::EventConst::PLOT_CHECK_CONDTION2);
     engine::FileUtils::instance().addSearchPath(storyData(), true);
-    story::setScriptDir(storyData() + "plots");
+    storybattle::setScriptDir(storyData() + "plots");
     gd().money = 1000;
   }
   void TearDown() override {
@@ -37,13 +37,13 @@ class StoryBattleTest : public map_test::MapViewTest {
     trace.clear();
     if (runner) runner->removeFromParent();
     runner.reset();
-    story::setScriptDir("");
+    storybattle::setScriptDir("");
     map_test::MapViewTest::TearDown();
   }
 
   // Makes the runner of a fixture script, puts it on the scene and runs it.
   void start(const std::string& index, const core::Value& players = {}) {
-    runner = story::SPlotRunner::create(index, players);
+    runner = storybattle::SPlotRunner::create(index, players);
     scene().addChild(runner);
     runner->run();
   }
@@ -73,7 +73,7 @@ class StoryBattleTest : public map_test::MapViewTest {
     g->battleModel->setHp(0);
   }
 
-  story::SPlotRunnerPtr runner;
+  storybattle::SPlotRunnerPtr runner;
   EventTrace trace;
 };
 
@@ -83,7 +83,7 @@ class ShippedStoryBattleTest : public StoryBattleTest {
  protected:
   void SetUp() override {
     StoryBattleTest::SetUp();
-    story::setScriptDir("");
+    storybattle::setScriptDir("");
     rules::resetRuleData();
     rules::setDataDir("");
     rules::loadInfoTables();

@@ -14,14 +14,14 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/CheckBox.h"
 #include "engine/widgets/LayoutLoader.h"
-#include "engine/widgets/Button.h"
 #include "engine/widgets/Text.h"
 #include "rules/DataFile.h"
 #include "rules/RuleData.h"
-#include "scenes/LoadUI.h"
-#include "scenes/SPlotUI.h"
+#include "storyscene/LoadUI.h"
+#include "storyscene/SPlotUI.h"
 #include "support/HeadlessTest.h"
 #include "ui/SceneDialog.h"
 #include "ui/TipUtils.h"
@@ -69,11 +69,11 @@ TEST_F(BarsTest, TheBattleBarLoopsTheRoundsWeatherAndFollowsTheMapsBlocking) {
     const char* weather;
     const char* stem;
   } stems[] = {{"晴", "qing"}, {"豪雨", "haoyu"}, {"阴", "yin"}, {"雨", "yu"}, {"雪", "xue"}, {"风", "feng"}, {"小雪", ""}};
-  for (const auto& s : stems) EXPECT_EQ(scenes::SPlotUI::weatherStem(s.weather), s.stem) << s.weather;
+  for (const auto& s : stems) EXPECT_EQ(storyscene::SPlotUI::weatherStem(s.weather), s.stem) << s.weather;
 
   world::gameData().weatherMgr = std::make_shared<world::WeatherMgr>();
   world::gameData().setWeather("晴");
-  auto bar = engine::make<scenes::SPlotUI>();
+  auto bar = engine::make<storyscene::SPlotUI>();
   scene().addChild(bar);
   EXPECT_FALSE(bar->isVisible());
   bar->show();
@@ -92,13 +92,13 @@ TEST_F(BarsTest, TheBattleBarLoopsTheRoundsWeatherAndFollowsTheMapsBlocking) {
   // Off the scene the bar hears nothing and lets its weather sheet go.
   bar->removeFromParent();
   core::EventMgr::triggerEvent(EC::SHOW_WEATHER);
-  EXPECT_EQ(core::ResMgr::spriteFramesCount(scenes::SPlotUI::WEATHER_SHEET), 0);
+  EXPECT_EQ(core::ResMgr::spriteFramesCount(storyscene::SPlotUI::WEATHER_SHEET), 0);
 }
 
 TEST_F(BarsTest, TheBattleBarsQuickDialogBoxShowsThePaceInForceAndAnswersUnderANarration) {
   auto& store = engine::UserDefault::instance();
   store.setBoolForKey("QuickDialog", false);
-  auto bar = engine::make<scenes::SPlotUI>();
+  auto bar = engine::make<storyscene::SPlotUI>();
   scene().addChild(bar);
   bar->show();
   auto box = engine::widgets::seekWidgetByName<engine::widgets::CheckBox>(bar, "QuickDialogCheckBox");
@@ -125,7 +125,7 @@ TEST_F(BarsTest, TheLoadScreenShowsTheStorySlotsAndLoadsOnlyAFilledSlot) {
   gd.newStory();
   gd.setPlotTitle("第一章");
   gd.setSceneName("江边");
-  ASSERT_TRUE(gd.save(false, scenes::LoadUI::slotFile(2)));
+  ASSERT_TRUE(gd.save(false, storyscene::LoadUI::slotFile(2)));
 
   int closed = 0;
   std::vector<int> loads;
@@ -133,7 +133,7 @@ TEST_F(BarsTest, TheLoadScreenShowsTheStorySlotsAndLoadsOnlyAFilledSlot) {
   events.add(EC::LOAD_DATA, [&](const core::EventArgs& a) { loads.push_back(std::any_cast<int>(a.at(0))); },
              core::EventConst::PRIO_HIGH);
   events.registerAll();
-  auto screen = engine::make<scenes::LoadUI>([&] { ++closed; });
+  auto screen = engine::make<storyscene::LoadUI>([&] { ++closed; });
   scene().addChild(screen);
   EXPECT_FALSE(screen->record(1));
   ASSERT_TRUE(screen->record(2));
@@ -153,10 +153,10 @@ TEST_F(BarsTest, TheLoadScreenShowsTheStorySlotsAndLoadsOnlyAFilledSlot) {
 }
 
 TEST_F(BarsTest, CloseRunsTheCallbackOnceAndADamagedSaveStaysOnTheScreen) {
-  ASSERT_TRUE(engine::FileUtils::instance().writeStringToFile("local data = {\n",
-                                                              world::GameData::slotPath(scenes::LoadUI::slotFile(1))));
+  ASSERT_TRUE(engine::FileUtils::instance().writeStringToFile(
+      "local data = {\n", world::GameData::slotPath(storyscene::LoadUI::slotFile(1))));
   int closed = 0;
-  auto screen = engine::make<scenes::LoadUI>([&] { ++closed; });
+  auto screen = engine::make<storyscene::LoadUI>([&] { ++closed; });
   scene().addChild(screen);
   EXPECT_FALSE(screen->record(1));  // unreadable counts as empty
   screen->onClose();

@@ -10,7 +10,7 @@
 #include "engine/FileUtils.h"
 #include "engine/widgets/Text.h"
 #include "rplot_fixture.h"
-#include "scenes/LoadUI.h"
+#include "storyscene/LoadUI.h"
 #include "support/InputFixtures.h"
 #include "ui/TipUtils.h"
 #include "ui/UIHelper.h"
@@ -24,10 +24,10 @@ class LoadUIDamage : public RPlotTest {
     auto t = ui::TipUtils::lastTipBox();
     return t && t->getLabel() ? t->getLabel()->getString() : std::string();
   }
-  static engine::NodePtr node(const scenes::LoadUI& s, const std::string& name) {
+  static engine::NodePtr node(const storyscene::LoadUI& s, const std::string& name) {
     return ui::UIHelper::seekNodeByName(s.layout(), name);
   }
-  static std::string textOf(const scenes::LoadUI& s, const std::string& name) {
+  static std::string textOf(const storyscene::LoadUI& s, const std::string& name) {
     auto t = std::dynamic_pointer_cast<engine::widgets::Text>(node(s, name));
     return t ? t->getString() : "?";
   }
@@ -62,7 +62,7 @@ TEST_F(LoadUIDamage, DamagedStorySlotsShowAsDamagedAndLoadNothing) {
       ASSERT_TRUE(engine::FileUtils::instance().writeStringToFile(d.text, path));
     }
     coretest::LogCapture log;
-    auto screen = engine::make<scenes::LoadUI>();
+    auto screen = engine::make<storyscene::LoadUI>();
     scene().addChild(screen);
     EXPECT_TRUE(screen->isDamaged(1));
     EXPECT_FALSE(screen->isDamaged(2));

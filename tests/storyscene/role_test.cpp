@@ -16,17 +16,17 @@
 #include "engine/FileUtils.h"
 #include "engine/Texture2D.h"
 #include "rules/DataFile.h"
-#include "scenes/RPlotConst.h"
-#include "scenes/RPlotRole.h"
-#include "scenes/RPlotRoleInfo.h"
-#include "scenes/RPlotScript.h"
+#include "storyscene/RPlotConst.h"
+#include "storyscene/RPlotRole.h"
+#include "storyscene/RPlotRoleInfo.h"
+#include "storyscene/RPlotScript.h"
 #include "support/HeadlessTest.h"
 #include "ui/ChatDialog.h"
 
 namespace {
 
-using scenes::RPlotRole;
-namespace RoleInfo = scenes::RPlotRoleInfo;
+using storyscene::RPlotRole;
+namespace RoleInfo = storyscene::RPlotRoleInfo;
 
 class RoleTest : public HeadlessTest {
  protected:
@@ -49,7 +49,7 @@ class RoleTest : public HeadlessTest {
     HeadlessTest::TearDown();
   }
 
-  scenes::RPlotRolePtr actor(const std::string& name, const std::string& dir = "down", int col = 5, int row = 5) {
+  storyscene::RPlotRolePtr actor(const std::string& name, const std::string& dir = "down", int col = 5, int row = 5) {
     return RPlotRole::create(name, col, row, dir, stage_);
   }
 
@@ -66,22 +66,22 @@ class RoleTest : public HeadlessTest {
 };
 
 TEST_F(RoleTest, TheShippedTableResolvesNumberedExtrasAndEveryPortraitChangeNamesARole) {
-  const scenes::RoleRow* soldier = RoleInfo::find("士兵");
+  const storyscene::RoleRow* soldier = RoleInfo::find("士兵");
   ASSERT_NE(soldier, nullptr);
   EXPECT_EQ(RoleInfo::find("士兵02"), soldier);
   EXPECT_EQ(RoleInfo::findExact("士兵02"), nullptr);
   EXPECT_EQ(RoleInfo::find("无名之辈"), nullptr);
-  for (const auto& [row, change] : scenes::RPlotConst::HEAD_MAPPING())
+  for (const auto& [row, change] : storyscene::RPlotConst::HEAD_MAPPING())
     EXPECT_NE(RoleInfo::findExact(change.role), nullptr) << row;
   // Every picture the table and the portrait changes name is in the resource tree.
   auto& files = engine::FileUtils::instance();
   for (const auto& name : RoleInfo::names()) {
-    const scenes::RoleRow* r = RoleInfo::findExact(name);
+    const storyscene::RoleRow* r = RoleInfo::findExact(name);
     EXPECT_TRUE(files.isFileExist(r->head)) << name;
     EXPECT_TRUE(files.isFileExist("quelt/plotchar/" + std::to_string(2 * r->res) + ".png")) << name;
     EXPECT_TRUE(files.isFileExist("quelt/plotchar/" + std::to_string(2 * r->res + 1) + ".png")) << name;
   }
-  for (const auto& [row, change] : scenes::RPlotConst::HEAD_MAPPING())
+  for (const auto& [row, change] : storyscene::RPlotConst::HEAD_MAPPING())
     EXPECT_TRUE(files.isFileExist(change.head)) << row;
   // And both sheets of every sprite set a RoleChange of a shipped script selects.
   std::set<int> changedSets;
@@ -90,14 +90,14 @@ TEST_F(RoleTest, TheShippedTableResolvesNumberedExtrasAndEveryPortraitChangeName
     if (v.stringOr("cmd", "") == "RoleChange") changedSets.insert(static_cast<int>(v.get("args").intOr(2, 0)) / 2);
     for (std::size_t i = 1; i <= v.length(); ++i) walk(v.get(static_cast<std::int64_t>(i)));
   };
-  for (const auto& index : scenes::presentRPlotIndexes()) walk(scenes::loadRPlotScript(index));
+  for (const auto& index : storyscene::presentRPlotIndexes()) walk(storyscene::loadRPlotScript(index));
   EXPECT_FALSE(changedSets.empty());
   for (int set : changedSets) {
     EXPECT_TRUE(files.isFileExist("quelt/plotchar/" + std::to_string(2 * set) + ".png")) << "set " << set;
     EXPECT_TRUE(files.isFileExist("quelt/plotchar/" + std::to_string(2 * set + 1) + ".png")) << "set " << set;
   }
-  EXPECT_EQ(scenes::RPlotConst::ACTION_MAPPING().size(), 21u);
-  EXPECT_EQ(scenes::RPlotConst::DIR_MAPPING().at("默认方向"), "up");
+  EXPECT_EQ(storyscene::RPlotConst::ACTION_MAPPING().size(), 21u);
+  EXPECT_EQ(storyscene::RPlotConst::DIR_MAPPING().at("默认方向"), "up");
 }
 
 TEST_F(RoleTest, FacingsPickTheirSheetAndMirrorAndPosesCutTheirFrame) {

@@ -7,9 +7,9 @@
 #include "core/AppHooks.h"
 #include "engine/Director.h"
 #include "engine/audio/AudioEngine.h"
+#include "homebase/EquipUI.h"
 #include "rplot_fixture.h"
 #include "rules/ResPathInfo.h"
-#include "scenes/EquipUI.h"
 #include "sortie_screen_drive.h"
 #include "ui/ChatDialog.h"
 #include "ui/SceneDialog.h"
@@ -53,8 +53,12 @@ TEST_F(RPlotTest, StageCommandsPlaceReplaceWalkAndRemoveActors) {
   EXPECT_EQ(p.getIsShowMenu(), true);
 
   // A new background clears the stage; actors of the old one are gone.
-  p.runPlot(scenes::parseRPlotScript(oneList(R"({"cmd": "LoadBackground", "args": ["china"]},
-      {"cmd": "RoleAction", "args": ["Kestrin", 3]})"), "f.json").get(1).get(1), nullptr);
+  p.runPlot(storyscene::parseRPlotScript(oneList(R"({"cmd": "LoadBackground", "args": ["china"]},
+      {"cmd": "RoleAction", "args": ["Kestrin", 3]})"),
+                                         "f.json")
+                .get(1)
+                .get(1),
+            nullptr);
   EXPECT_TRUE(p.getRoles().empty());
   EXPECT_EQ(lead->getActionId(), 0);
   EXPECT_FLOAT_EQ(p.getBg()->getScaleX() * p.getMapSize().width, engine::Director::instance().getWinSize().width);
@@ -91,7 +95,7 @@ TEST_F(RPlotTest, APortraitChangeIsThePersonsFaceOnEveryScreenAndTheSavesKeepIt)
   world::GeneralDataMgr::regGeneralData("Pastrel", "player", core::Value::newTable());
   // The lead's face at the start is the story's, in the equipment list too.
   EXPECT_EQ(world::GeneralDataMgr::getProp("主角", "head").string(), "7");
-  EXPECT_EQ(scenes::GeneralNode::create("Kestrin", "主角")->headId(), "7");
+  EXPECT_EQ(homebase::GeneralNode::create("Kestrin", "主角")->headId(), "7");
 
   auto& p = play(staged(R"({"cmd": "HeadChange", "args": [1]}, {"cmd": "HeadChange", "args": [10]},
       {"cmd": "RolePlay", "args": ["Pastrel", 50, 62, "left", "Pastrel2", 0]}, {"cmd": "ShowMenu", "args": [true]})"));
@@ -103,7 +107,7 @@ TEST_F(RPlotTest, APortraitChangeIsThePersonsFaceOnEveryScreenAndTheSavesKeepIt)
   // In the battles and the camp's screens: the unit's face, the equipment list.
   EXPECT_EQ(world::GeneralDataMgr::getProp("主角", "head").string(), "1");
   EXPECT_EQ(rules::InfoUtil::getHeadPath("1"), "quelt/head/1.jpg");
-  EXPECT_EQ(scenes::GeneralNode::create("Pastrel", "Pastrel")->headId(), "224");
+  EXPECT_EQ(homebase::GeneralNode::create("Pastrel", "Pastrel")->headId(), "224");
   EXPECT_EQ(rules::InfoUtil::getHeadPath("7"), "quelt/head/7.png") << "a face of the battles' own";
 
   // A save keeps the faces; a world loaded from an earlier one has its own.
@@ -117,7 +121,7 @@ TEST_F(RPlotTest, APortraitChangeIsThePersonsFaceOnEveryScreenAndTheSavesKeepIt)
   // A new story starts from the lead's own face.
   gd.newStory();
   EXPECT_EQ(gd.portraits, (world::NameMap<std::string>{{"主角", "7"}}));
-  EXPECT_EQ(scenes::RPlotRoleInfo::portrait("Pastrel"), "quelt/head/8.jpg");
+  EXPECT_EQ(storyscene::RPlotRoleInfo::portrait("Pastrel"), "quelt/head/8.jpg");
 }
 
 TEST_F(RPlotTest, WordsWaitForTheirBoxesAndAbsentSpeakersAreSkipped) {
@@ -291,7 +295,7 @@ TEST_F(RPlotTest, GrantsTipAndAreNotGrantedAgainInTheSceneReplayedOnResuming) {
 class RPlotCampTest : public RPlotTest {
  protected:
   // A camp: the Fight block and a touch block on Pastrel.
-  scenes::RPlotRunner& camp() {
+  storyscene::RPlotRunner& camp() {
     return play(std::string("[[[[") + kStage + R"(, {"cmd": "ShowMenu", "args": [true]},
         {"cmd": "FightGeneralsInfo", "args": [true, 6, 1, "Pastrel"]}]]],
       [[{"cmd": "FightButtonPressedTest"}, [{"cmd": "ShowMenu", "args": [false]}, {"cmd": "RSetTitle", "args": ["出战"]}]],
@@ -301,7 +305,7 @@ class RPlotCampTest : public RPlotTest {
       [[{"cmd": "RSetTitle", "args": ["后一场"]}]]
     ])");
   }
-  void touchActor(scenes::RPlotRunner& p, const std::string& id) {
+  void touchActor(storyscene::RPlotRunner& p, const std::string& id) {
     auto actor = p.getRoles().at(id);
     const engine::Vec2 at = actor->convertToWorldSpace(engine::Vec2(0, 20));
     tap(at.x, at.y);
@@ -401,7 +405,7 @@ class StoryCampSortieTest : public RPlotCampTest {
         if (c.op == "playEffect") out.push_back(c.path.substr(c.path.rfind('/') + 1));
     return out;
   }
-  std::shared_ptr<scenes::RPlotUI> ui_;
+  std::shared_ptr<storyscene::RPlotUI> ui_;
 };
 
 using Status = campaign::OpitionalGeneralButton::Status;
@@ -499,7 +503,7 @@ TEST_F(StoryCampSortieTest, AMinimumAboveTheCastIsMetWithEveryoneChosen) {
 namespace {
 
 TEST_F(RPlotCampTest, TheShippedFirstChapterPlaysThroughItsChoiceAndCampIntoTheBattleOfItsIndex) {
-  scenes::setRPlotScriptDir("");
+  storyscene::setRPlotScriptDir("");
   ui::ChatDialogUtils::clearLastDialog();
   world::gameData().setVar("Var500", core::Value(true));  // the prologue battle has been fought
   const int ambition = world::gameData().getCareerism();

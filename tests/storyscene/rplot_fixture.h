@@ -12,9 +12,9 @@
 #include "engine/UserDefault.h"
 #include "rules/DataFile.h"
 #include "rules/RuleData.h"
-#include "scenes/RPlotRoleInfo.h"
-#include "scenes/RPlotRunner.h"
-#include "scenes/RPlotScript.h"
+#include "storyscene/RPlotRoleInfo.h"
+#include "storyscene/RPlotRunner.h"
+#include "storyscene/RPlotScript.h"
 #include "support/HeadlessTest.h"
 #include "world/GameData.h"
 #include "world/GeneralDataMgr.h"
@@ -30,15 +30,15 @@ class RPlotTest : public HeadlessTest {
     rules::loadRuleData();
     world::GeneralDataMgr::reset();
     world::GameData::init();
-    scenes::RPlotRoleInfo::load();
+    storyscene::RPlotRoleInfo::load();
     engine::UserDefault::instance().setBoolForKey("QuickDialog", true);
-    scenes::setRPlotScriptDir(std::string(QUELT_TEST_DATA_DIR) + "/rplot");
+    storyscene::setRPlotScriptDir(std::string(QUELT_TEST_DATA_DIR) + "/rplot");
   }
   void TearDown() override {
     if (runner_) runner_->removeFromParent();
     runner_.reset();
-    scenes::setRPlotScriptDir("");
-    scenes::RPlotRoleInfo::reset();
+    storyscene::setRPlotScriptDir("");
+    storyscene::RPlotRoleInfo::reset();
     world::GameData::shutdown();
     world::GeneralDataMgr::reset();
     core::ResMgr::reset();
@@ -66,19 +66,19 @@ class RPlotTest : public HeadlessTest {
     return {};
   }
 
-  scenes::RPlotRunner& player(const std::string& index = "90") {
-    runner_ = scenes::RPlotRunner::create(index);
+  storyscene::RPlotRunner& player(const std::string& index = "90") {
+    runner_ = storyscene::RPlotRunner::create(index);
     scene().addChild(runner_);
     return *runner_;
   }
   // Runs a script given as JSON text, from its first scene.
-  scenes::RPlotRunner& play(const std::string& json, int skip = 0) {
+  storyscene::RPlotRunner& play(const std::string& json, int skip = 0) {
     auto& p = player();
-    p.runScenes(scenes::parseRPlotScript(json, "fixture.json"), skip);
+    p.runScenes(storyscene::parseRPlotScript(json, "fixture.json"), skip);
     return p;
   }
   // A one-section, one-scene script from a list of items.
   static std::string oneList(const std::string& items) { return "[[[" + items + "]]]"; }
 
-  scenes::RPlotRunnerPtr runner_;
+  storyscene::RPlotRunnerPtr runner_;
 };

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "rules/DataFile.h"
-#include "scenes/RPlotScript.h"
+#include "storyscene/RPlotScript.h"
 #include "support/HeadlessTest.h"
 #include "support/InputFixtures.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 std::string refusal(const std::string& text) {
   try {
-    scenes::parseRPlotScript(text, "r_plot09.json");
+    storyscene::parseRPlotScript(text, "r_plot09.json");
   } catch (const rules::DataError& e) {
     return e.what();
   }
@@ -56,7 +56,7 @@ TEST(StoryScriptInputLimits, HostileScriptsAreRefusedWithFileAndPlace) {
 class StoryScriptFiles : public HeadlessTest {
  protected:
   void TearDown() override {
-    scenes::setRPlotScriptDir("");
+    storyscene::setRPlotScriptDir("");
     HeadlessTest::TearDown();
   }
 };
@@ -64,10 +64,10 @@ class StoryScriptFiles : public HeadlessTest {
 TEST_F(StoryScriptFiles, AFileOverTheSizeBoundIsRefusedUnread) {
   const std::filesystem::path dir = std::filesystem::path(writablePath()) / "rplots";
   inputfix::writeOversizedFile(dir / "r_plot09.json");
-  scenes::setRPlotScriptDir(dir.string());
-  EXPECT_EQ(scenes::presentRPlotIndexes(), std::vector<std::string>{"09"});
+  storyscene::setRPlotScriptDir(dir.string());
+  EXPECT_EQ(storyscene::presentRPlotIndexes(), std::vector<std::string>{"09"});
   try {
-    scenes::loadRPlotScript("09");
+    storyscene::loadRPlotScript("09");
     FAIL() << "an oversized script was read";
   } catch (const rules::DataError& e) {
     EXPECT_STREQ(e.what(), "data file r_plot09.json: larger than 16 MB (16777217 bytes), not read");

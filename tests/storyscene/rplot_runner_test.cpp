@@ -39,22 +39,22 @@ TEST_F(RPlotTest, TheReaderRefusesMalformedScriptsNamingPlaceAndKey) {
   };
   for (const auto& c : cases) {
     try {
-      scenes::parseRPlotScript(c.json, "bad.json");
+      storyscene::parseRPlotScript(c.json, "bad.json");
       ADD_FAILURE() << "accepted: " << c.json;
     } catch (const rules::DataError& e) {
       EXPECT_NE(std::string(e.what()).find("bad.json"), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << c.json << " -> " << e.what();
     }
   }
-  EXPECT_THROW(scenes::loadRPlotScript("ab"), rules::DataError);
-  EXPECT_THROW(scenes::loadRPlotScript("77"), rules::DataError);  // no such file
+  EXPECT_THROW(storyscene::loadRPlotScript("ab"), rules::DataError);
+  EXPECT_THROW(storyscene::loadRPlotScript("77"), rules::DataError);  // no such file
 }
 
 TEST_F(RPlotTest, EveryShippedScriptReadsAndTheFirstChapterIsShipped) {
-  scenes::setRPlotScriptDir("");
-  const auto present = scenes::presentRPlotIndexes();
+  storyscene::setRPlotScriptDir("");
+  const auto present = storyscene::presentRPlotIndexes();
   ASSERT_NE(std::find(present.begin(), present.end(), "01"), present.end());
-  for (const auto& index : present) EXPECT_NO_THROW(scenes::loadRPlotScript(index)) << index;
+  for (const auto& index : present) EXPECT_NO_THROW(storyscene::loadRPlotScript(index)) << index;
 }
 
 TEST_F(RPlotTest, AScriptThatCannotBeReadIsReportedAndNothingRuns) {
@@ -101,17 +101,17 @@ TEST_F(RPlotTest, ScenesRunFromTheResumePointAndTheEndAnnouncesTheBattleOfTheSam
 }
 
 TEST_F(RPlotTest, WorkingCopiesMergeRunsOfWalksAndNarrationsAndLeaveTheScriptWhole) {
-  const core::Value list = scenes::parseRPlotScript(oneList(R"(
+  const core::Value list = storyscene::parseRPlotScript(oneList(R"(
       {"cmd": "RoleMove", "args": ["a", "up", 1, 1]},
       {"cmd": "Tip", "args": ["x"]},
       {"cmd": "SceneDialog", "args": ["1"]}, {"cmd": "SceneDialog", "args": ["2"]},
       {"cmd": "Dialog", "args": ["a", "x"]},
       {"cmd": "SceneDialog", "args": ["3"]},
       {"cmd": "RoleMove", "args": ["a", "up", 2, 2]}, {"cmd": "RoleMove", "args": ["b", "up", 3, 3]})"),
-                                                     "f.json")
+                                                        "f.json")
                                .get(1)
                                .get(1);
-  const core::Value copy = scenes::RPlotRunner::unionCmds(list);
+  const core::Value copy = storyscene::RPlotRunner::unionCmds(list);
   ASSERT_EQ(copy.length(), 6u);
   const struct {
     int pos;
@@ -203,7 +203,7 @@ TEST_F(RPlotTest, ACampBarShownAtTheEndAnnouncesNothingAndAJumpStopsTheScript) {
 
 TEST_F(RPlotTest, TheMainScenesMakerPlaysTheScriptAndAnnouncesTheNextPlotOnce) {
   auto next = record(EC::NEXT_PLOT);
-  auto made = scenes::makeRPlotRunner("90");
+  auto made = storyscene::makeRPlotRunner("90");
   ASSERT_TRUE(made);
   scene().addChild(made.node);
   made.run();

@@ -7,10 +7,10 @@
 #include "engine/Director.h"
 #include "engine/widgets/CheckBox.h"
 #include "engine/widgets/LayoutLoader.h"
+#include "homebase/EquipUI.h"
+#include "homebase/ShopUI.h"
 #include "rplot_fixture.h"
-#include "scenes/EquipUI.h"
-#include "scenes/LoadUI.h"
-#include "scenes/ShopUI.h"
+#include "storyscene/LoadUI.h"
 #include "ui/ChatDialog.h"
 #include "ui/UIHelper.h"
 
@@ -20,7 +20,7 @@ namespace EC = core::EventConst;
 
 class RPlotScreenTest : public RPlotTest {
  protected:
-  scenes::RPlotUIPtr screen() {
+  storyscene::RPlotUIPtr screen() {
     auto& p = player();
     return p.getUI();
   }
@@ -30,7 +30,7 @@ class RPlotScreenTest : public RPlotTest {
     const engine::Vec2 at = n->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
     tap(at.x, at.y);
   }
-  engine::NodePtr button(const scenes::RPlotUIPtr& ui, const std::string& name) {
+  engine::NodePtr button(const storyscene::RPlotUIPtr& ui, const std::string& name) {
     return ui::UIHelper::seekNodeByName(ui->campBar(), name);
   }
 };
@@ -85,9 +85,9 @@ TEST_F(RPlotScreenTest, EachCampButtonOpensItsScreenAndSwitchesTheBarOffUntilItC
   // Load: the three-slot load screen, closed by its Close.
   tapNode(button(ui, "LoadButton"));
   EXPECT_FALSE(ui->buttonsEnabled());
-  std::shared_ptr<scenes::LoadUI> load;
+  std::shared_ptr<storyscene::LoadUI> load;
   for (const auto& c : scene().getChildren())
-    if (auto l = std::dynamic_pointer_cast<scenes::LoadUI>(c)) load = l;
+    if (auto l = std::dynamic_pointer_cast<storyscene::LoadUI>(c)) load = l;
   ASSERT_TRUE(load);
   tapNode(button(ui, "SaveButton"));  // switched off: nothing
   EXPECT_TRUE(saves->calls.empty());
@@ -103,8 +103,10 @@ TEST_F(RPlotScreenTest, EachCampButtonOpensItsScreenAndSwitchesTheBarOffUntilItC
     ASSERT_EQ(scene().getChildren().size(), before + 1) << name;
     auto shown = scene().getChildren().back();
     EXPECT_TRUE(shown->isVisible()) << name;
-    if (auto equip = std::dynamic_pointer_cast<scenes::EquipUI>(shown)) equip->onClose();
-    else if (auto shop = std::dynamic_pointer_cast<scenes::ShopUI>(shown)) shop->onClose();
+    if (auto equip = std::dynamic_pointer_cast<homebase::EquipUI>(shown))
+      equip->onClose();
+    else if (auto shop = std::dynamic_pointer_cast<homebase::ShopUI>(shown))
+      shop->onClose();
     else ADD_FAILURE() << name << ": not the camp's screen";
     advanceFrames(1);
     EXPECT_TRUE(ui->buttonsEnabled()) << name;
@@ -114,7 +116,7 @@ TEST_F(RPlotScreenTest, EachCampButtonOpensItsScreenAndSwitchesTheBarOffUntilItC
   // Save writes the first manual slot and leaves the bar on.
   tapNode(button(ui, "SaveButton"));
   ASSERT_EQ(saves->calls.size(), 1u);
-  EXPECT_EQ(std::any_cast<int>(saves->calls[0][1]), scenes::RPlotUI::SAVE_SLOT);
+  EXPECT_EQ(std::any_cast<int>(saves->calls[0][1]), storyscene::RPlotUI::SAVE_SLOT);
   EXPECT_TRUE(ui->buttonsEnabled());
 
   // Fight with no sortie parked does nothing.

@@ -627,14 +627,14 @@ class StoryChapters01To16Test : public RPlotTest {
  protected:
   void SetUp() override {
     RPlotTest::SetUp();
-    scenes::setRPlotScriptDir("");  // the shipped scripts
+    storyscene::setRPlotScriptDir("");  // the shipped scripts
   }
 };
 
 TEST_F(StoryChapters01To16Test, EachOpeningPassesItsGivenStepsInOrder) {
   for (const auto& o : kOpenings) {
     SCOPED_TRACE(std::string("r_plot") + o.index);
-    const Value plot = scenes::loadRPlotScript(o.index);
+    const Value plot = storyscene::loadRPlotScript(o.index);
     ASSERT_GE(plot.length(), 2u);  // later scenes follow the first
     const Value& scene1 = plot.get(1);
     ASSERT_EQ(scene1.length(), 1u);           // one section
@@ -660,7 +660,7 @@ TEST_F(StoryChapters01To16Test, EveryScriptKeepsItsActorsOnTheStageAndSpeaksOnly
     char index[3];
     std::snprintf(index, sizeof index, "%02d", n);
     SCOPED_TRACE(std::string("r_plot") + index);
-    const Value plot = scenes::loadRPlotScript(index);
+    const Value plot = storyscene::loadRPlotScript(index);
     std::vector<std::string> placed;
     std::function<void(const Value&, bool)> walk = [&](const Value& item, bool camp) {
       if (!item.has("cmd")) {

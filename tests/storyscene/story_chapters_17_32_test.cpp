@@ -232,14 +232,14 @@ class StoryChapters17To32Test : public RPlotTest {
  protected:
   void SetUp() override {
     RPlotTest::SetUp();
-    scenes::setRPlotScriptDir("");
+    storyscene::setRPlotScriptDir("");
   }
 };
 
 TEST_F(StoryChapters17To32Test, EachScriptOpensWithItsGivenSteps) {
   for (const Opening& o : kOpenings) {
     SCOPED_TRACE(std::string("r_plot") + o.index);
-    const core::Value plot = scenes::loadRPlotScript(o.index);
+    const core::Value plot = storyscene::loadRPlotScript(o.index);
     const core::Value& first = at(plot, 1);
     ASSERT_EQ(first.length(), static_cast<std::size_t>(o.sections));
     Render r(o.cells);

@@ -7,10 +7,10 @@
 #include <set>
 #include <sstream>
 
-#include "engine/Log.h"
 #include "battle/UnitRegistry.h"
+#include "engine/Log.h"
 #include "rplot_fixture.h"
-#include "story/story_battle_support.h"
+#include "storybattle/story_battle_support.h"
 #include "ui/ChatDialog.h"
 #include "ui/RichLabel.h"
 
@@ -714,10 +714,10 @@ section
 };
 
 TEST_F(RPlotTest, EachScriptHoldsItsFixedStepsInOrder) {
-  scenes::setRPlotScriptDir("");
+  storyscene::setRPlotScriptDir("");
   for (const Fixed& f : kFixed) {
     SCOPED_TRACE(std::string("r_plot") + f.index);
-    const std::vector<std::string> got = render(scenes::loadRPlotScript(f.index));
+    const std::vector<std::string> got = render(storyscene::loadRPlotScript(f.index));
     const std::vector<std::string> want = splitLines(f.steps);
     ASSERT_GE(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) ASSERT_EQ(got[i], want[i]) << "step line " << i + 1;
@@ -744,7 +744,7 @@ class HighRoadPlayTest : public RPlotTest {
 
   Run playToHandOver(const std::string& index, const std::vector<std::string>& vars) {
     Run run;
-    scenes::setRPlotScriptDir("");
+    storyscene::setRPlotScriptDir("");
     // The story under way, as the chain leaves it: a campaign to autosave
     // at the camps, and the plot being played.
     world::gameData().money = 1000;

@@ -555,11 +555,11 @@ const Fixed kFixed[] = {
 };
 
 TEST_F(RPlotTest, TheScriptsOfTheLastChaptersHoldTheirFixedSteps) {
-  scenes::setRPlotScriptDir("");
+  storyscene::setRPlotScriptDir("");
   for (const auto& f : kFixed) {
     SCOPED_TRACE(std::string("r_plot") + f.index + " scene " + std::to_string(f.scene) + " section " +
                  std::to_string(f.section) + " item " + std::to_string(f.item));
-    const core::Value script = scenes::loadRPlotScript(f.index);
+    const core::Value script = storyscene::loadRPlotScript(f.index);
     if (f.scene == 1) {
       EXPECT_EQ(script.get(1).length(), 1u) << "the first scene has one section";
     }
@@ -589,9 +589,9 @@ TEST_F(RPlotTest, TheScriptsOfTheLastChaptersHoldTheirFixedSteps) {
 // 24 steps (stage, actors, cells, walks, poses, pauses and speakers); only
 // the chapter title and the wording of one line may differ.
 TEST_F(RPlotTest, TheHighRoadOfScript32OpensWithTheFirstStepsOf46) {
-  scenes::setRPlotScriptDir("");
-  const core::Value script32 = scenes::loadRPlotScript("32");
-  const core::Value script46 = scenes::loadRPlotScript("46");
+  storyscene::setRPlotScriptDir("");
+  const core::Value script32 = storyscene::loadRPlotScript("32");
+  const core::Value script46 = storyscene::loadRPlotScript("46");
   const core::Value& high = script32.get(1).get(2);
   ASSERT_EQ(high.get(1).stringOr("cmd", ""), "CareerismTest");
   const core::Value& branch = high.get(2);
@@ -621,7 +621,7 @@ class StoryChapterPlayTest : public RPlotTest {
  protected:
   void SetUp() override {
     RPlotTest::SetUp();
-    scenes::setRPlotScriptDir("");
+    storyscene::setRPlotScriptDir("");
     world::gameData().newGame();  // the camps save automatically
     world::gameData().zhujiao.level = 1;
     world::gameData().zhujiao.bingzhong = "步兵";
@@ -655,7 +655,7 @@ class StoryChapterPlayTest : public RPlotTest {
   std::vector<std::vector<std::any>> playThrough(const std::string& index) {
     ui::ChatDialogUtils::clearLastDialog();
     auto next = record(EC::NEXT_PLOT);
-    const core::Value script = scenes::loadRPlotScript(index);
+    const core::Value script = storyscene::loadRPlotScript(index);
     world::gameData().setPlotInfo("r", index);
     auto& p = player(index);
     p.run();
@@ -715,8 +715,8 @@ TEST_F(StoryChapterPlayTest, EveryScriptPlaysToTheBattleOfItsIndexOnEitherRoad) 
 
 TEST_F(StoryChapterPlayTest, TheDisguisesEndInTheSetsLaterScenesDraw) {
   playThrough("47");
-  EXPECT_EQ(scenes::RPlotRoleInfo::findExact("商人01")->res, 169);
-  EXPECT_EQ(scenes::RPlotRoleInfo::findExact("Rennoth")->res, 6);
+  EXPECT_EQ(storyscene::RPlotRoleInfo::findExact("商人01")->res, 169);
+  EXPECT_EQ(storyscene::RPlotRoleInfo::findExact("Rennoth")->res, 6);
 }
 
 TEST_F(StoryChapterPlayTest, TheClosingScriptPlaysTheEndingOfTheRoadTaken) {

@@ -14,9 +14,9 @@
 #include "../core/log_capture.h"
 #include "rplot_fixture.h"
 #include "rules/InfoTablesDetail.h"
-#include "scenes/RPlotUI.h"
-#include "scenes/StoryDataCheck.h"
-#include "story/BattleScript.h"
+#include "storybattle/BattleScript.h"
+#include "storyscene/RPlotUI.h"
+#include "storyscene/StoryDataCheck.h"
 #include "ui/ChatDialog.h"
 #include "ui/UIHelper.h"
 
@@ -25,12 +25,12 @@ namespace {
 using StoryDataCheckTest = RPlotTest;
 
 TEST_F(StoryDataCheckTest, TheShippedScriptsPass) {
-  scenes::setRPlotScriptDir("");
-  EXPECT_NO_THROW(scenes::checkShippedStoryData());
+  storyscene::setRPlotScriptDir("");
+  EXPECT_NO_THROW(storyscene::checkShippedStoryData());
 }
 
 // Lookups over small fixed sets, so each case shows one missing name.
-scenes::StoryDataLookups fixtureLookups() {
+storyscene::StoryDataLookups fixtureLookups() {
   static const std::set<std::string> generals{"Kestrin", "Pastrel", "步兵"};
   static const std::set<std::string> roles{"Kestrin", "Pastrel", "Junessa", "士兵"};
   static const std::set<std::string> items{"恢复用米"};
@@ -38,7 +38,7 @@ scenes::StoryDataLookups fixtureLookups() {
                                            "quelt/head/7.png",           "quelt/head/8.png",
                                            "quelt/head/0.png",           "quelt/music/Track15.ogg",
                                            "quelt/tmx/5.tmx"};
-  scenes::StoryDataLookups l;
+  storyscene::StoryDataLookups l;
   auto strip = [](std::string s) { return rules::removeDigits(s); };
   l.hasGeneral = [=](const std::string& u) { return generals.count(u) > 0 || generals.count(strip(u)) > 0; };
   l.hasRole = [=](const std::string& r) { return roles.count(r) > 0 || roles.count(strip(r)) > 0; };
@@ -56,9 +56,9 @@ scenes::StoryDataLookups fixtureLookups() {
 std::vector<std::string> checkScene(const std::string& text) {
   const std::string setsVars = R"([[[{"cmd": "VarSet", "args": ["Var1", true]},
       {"cmd": "VarSet", "args": ["Var2", true]}]]])";
-  return scenes::checkStoryData({{"r_plot05.json", scenes::parseRPlotScript(text, "r_plot05.json")},
-                                 {"r_plot04.json", scenes::parseRPlotScript(setsVars, "r_plot04.json")}},
-                                {}, fixtureLookups());
+  return storyscene::checkStoryData({{"r_plot05.json", storyscene::parseRPlotScript(text, "r_plot05.json")},
+                                     {"r_plot04.json", storyscene::parseRPlotScript(setsVars, "r_plot04.json")}},
+                                    {}, fixtureLookups());
 }
 std::string joined(const std::vector<std::string>& lines) {
   std::string out;
@@ -111,12 +111,12 @@ TEST_F(StoryDataCheckTest, BattleScriptsAreCheckedTooAndTheirVariablesCountForSc
     "battleStartPlot": [{"cmd": "Dialog", "args": ["Pastrel", "来了"]}, {"cmd": "VarSet", "args": ["Var705", true]}],
     "battleMiddlePlot": [[{"cmd": "BattleWinTest"}, [{"cmd": "FaceToFace", "args": ["Kestrin", "Nobody"]},
                           {"cmd": "BattleOver"}]]]})";
-  const story::BattleScript b = story::parseBattleScript(battle, "s_plot05.json", "05");
+  const storybattle::BattleScript b = storybattle::parseBattleScript(battle, "s_plot05.json", "05");
   const std::string scene = R"([[[[{"cmd": "VarTest", "args": [{"trueConditions": ["Var705"]}]},
       {"cmd": "LoadBackground", "args": ["MMap-62"]}, {"cmd": "RolePlay", "args": ["Kestrin", 50, 60, "up", "Kestrin", 0]},
       {"cmd": "Dialog", "args": ["Kestrin", "好"]}]]]])";
-  const auto problems = scenes::checkStoryData({{"r_plot06.json", scenes::parseRPlotScript(scene, "r_plot06.json")}},
-                                               {&b}, fixtureLookups());
+  const auto problems = storyscene::checkStoryData(
+      {{"r_plot06.json", storyscene::parseRPlotScript(scene, "r_plot06.json")}}, {&b}, fixtureLookups());
   ASSERT_EQ(problems.size(), 3u);
   EXPECT_NE(problems[0].find("s_plot05.json: enemyGeneralList entry 2: no general row for 'Ghost'"), std::string::npos)
       << problems[0];
@@ -126,9 +126,9 @@ TEST_F(StoryDataCheckTest, BattleScriptsAreCheckedTooAndTheirVariablesCountForSc
       << problems[2];
 
   // A battle on a map that is not there.
-  const story::BattleScript elsewhere = story::parseBattleScript(
+  const storybattle::BattleScript elsewhere = storybattle::parseBattleScript(
       std::string(battle).replace(battle.find("5.tmx"), 5, "77.tmx"), "s_plot05.json", "05");
-  const auto onMissingMap = scenes::checkStoryData({}, {&elsewhere}, fixtureLookups());
+  const auto onMissingMap = storyscene::checkStoryData({}, {&elsewhere}, fixtureLookups());
   ASSERT_FALSE(onMissingMap.empty());
   EXPECT_EQ(onMissingMap[0], "s_plot05.json: battlePrepare mapId: no map quelt/tmx/77.tmx");
 }
@@ -314,7 +314,7 @@ TEST_F(StoryDataCheckTest, TheSceneBeforeASavedCampIsPlayedAgainOnAnEmptyStage) 
 // stage covers the rectangle the check works with, the real dialog box and
 // the story screen's bars stand where it expects them.
 TEST_F(StoryDataCheckTest, TheCheckSeesTheStageThePlayerSees) {
-  const scenes::StageView view = scenes::shippedStageView();
+  const storyscene::StageView view = storyscene::shippedStageView();
   auto& p = play(oneList(R"({"cmd": "LoadBackground", "args": ["MMap-62"]}, )" + place("Kestrin", 50, 70, "down") +
                          ", " + say("Kestrin")));
   advance(0.1);
@@ -322,7 +322,7 @@ TEST_F(StoryDataCheckTest, TheCheckSeesTheStageThePlayerSees) {
   const engine::Vec2 low = actor->convertToWorldSpace(engine::Vec2(0, 0));
   const engine::Size size = actor->getContentSize();
   const engine::Vec2 high = actor->convertToWorldSpace(engine::Vec2(size.width, size.height));
-  const scenes::ScreenRect r = scenes::actorScreenRect(50, 70, p.getMapSize(), view);
+  const storyscene::ScreenRect r = storyscene::actorScreenRect(50, 70, p.getMapSize(), view);
   EXPECT_NEAR(r.left, low.x, 0.01);
   EXPECT_NEAR(r.bottom, low.y, 0.01);
   EXPECT_NEAR(r.right, high.x, 0.01);
@@ -345,7 +345,7 @@ TEST_F(StoryDataCheckTest, TheCheckSeesTheStageThePlayerSees) {
   const auto dialog = ui::ChatDialogUtils::lastDialog();
   ASSERT_TRUE(dialog);
   const engine::Rect box = dialog->getBgNode()->getBoundingBox();
-  const scenes::ScreenRect b = scenes::dialogBoxRect("down", view);
+  const storyscene::ScreenRect b = storyscene::dialogBoxRect("down", view);
   EXPECT_NEAR(b.left, box.getMinX(), 0.01);
   EXPECT_NEAR(b.bottom, box.getMinY(), 0.01);
   EXPECT_NEAR(b.right, box.getMaxX(), 0.01);
@@ -372,12 +372,12 @@ bool holdsCamp(const core::Value& item) {
 // on his figure (its middle and its four corners), the camp bar and its
 // buttons over the stage notwithstanding.
 TEST_F(StoryDataCheckTest, EveryActorOfEveryShippedCampAnswersATapAllOverHisFigure) {
-  scenes::setRPlotScriptDir("");
-  scenes::keepRPlotScripts();
+  storyscene::setRPlotScriptDir("");
+  storyscene::keepRPlotScripts();
   // The plot variables that lead a script to its camp.
   const std::map<std::string, std::vector<std::string>> vars{{"01", {"Var500"}}};
   int camps = 0, touchable = 0;
-  for (const auto& [index, plot] : scenes::keptRPlotScripts()) {
+  for (const auto& [index, plot] : storyscene::keptRPlotScripts()) {
     if (!holdsCamp(plot)) continue;
     SCOPED_TRACE("r_plot" + index);
     ++camps;
@@ -408,7 +408,7 @@ TEST_F(StoryDataCheckTest, EveryActorOfEveryShippedCampAnswersATapAllOverHisFigu
     for (const auto& [id, actor] : p.getRoles()) {
       if (!actor->getPressedPlot()) continue;
       ++touchable;
-      const float w = scenes::RPlotRole::FRAME_WIDTH / 2.0f - 1, h = scenes::RPlotRole::FRAME_HEIGHT / 2.0f - 1;
+      const float w = storyscene::RPlotRole::FRAME_WIDTH / 2.0f - 1, h = storyscene::RPlotRole::FRAME_HEIGHT / 2.0f - 1;
       for (const engine::Vec2 at : {engine::Vec2(0, 0), engine::Vec2(-w, -h), engine::Vec2(w, -h),
                                     engine::Vec2(-w, h), engine::Vec2(w, h)}) {
         auto pressed = record(core::EventConst::ROLE_PRESSED_PLOT);
@@ -441,43 +441,43 @@ TEST_F(StoryDataCheckTest, TheStoryChainFindsEveryScriptItGoesOnTo) {
       "maxRounds": 20, "weatherStart": ["晴", "晴", "阴", "晴", "阴"], "weatherType": ["普通"],
       "playerGeneralList": [{"uid": "Kestrin"}],
       "enemyGeneralList": [{"uid": "步兵1", "aiType": "主动出击"}]}, "battleStartPlot": [], "battleMiddlePlot": []})";
-  const story::BattleScript b01 = story::parseBattleScript(battle, "s_plot01.json", "01");
-  const story::BattleScript b02 = story::parseBattleScript(battle, "s_plot02.json", "02");
+  const storybattle::BattleScript b01 = storybattle::parseBattleScript(battle, "s_plot01.json", "01");
+  const storybattle::BattleScript b02 = storybattle::parseBattleScript(battle, "s_plot02.json", "02");
   const std::string ends = "[[[" + cmd("Delay", "1") + "]]]";
   const std::string jumps = "[[[" + cmd("PlotJump", R"("r_plot09")") + "]]]";
-  scenes::StoryDataCheckOptions chain;
+  storyscene::StoryDataCheckOptions chain;
   chain.firstScene = "01";
   chain.lastScene = "03";
   auto scene = [](const std::string& file, const std::string& text) {
-    return scenes::NamedStoryScript{file, scenes::parseRPlotScript(text, file)};
+    return storyscene::NamedStoryScript{file, storyscene::parseRPlotScript(text, file)};
   };
 
   // 01 -> battle 01 -> 02 -> battle 02 -> 03, the last: all there.
-  auto problems = scenes::checkStoryData(
+  auto problems = storyscene::checkStoryData(
       {scene("r_plot01.json", ends), scene("r_plot02.json", ends), scene("r_plot03.json", ends)}, {&b01, &b02},
       fixtureLookups(), chain);
   EXPECT_EQ(problems, std::vector<std::string>{});
 
   // Scene 02 missing; then a jump to a scene that is not there.
-  problems = scenes::checkStoryData({scene("r_plot01.json", ends), scene("r_plot03.json", ends)}, {&b01, &b02},
-                                    fixtureLookups(), chain);
+  problems = storyscene::checkStoryData({scene("r_plot01.json", ends), scene("r_plot03.json", ends)}, {&b01, &b02},
+                                        fixtureLookups(), chain);
   EXPECT_EQ(problems,
             std::vector<std::string>{"r_plot02.json: missing, though the story chain goes on to it from s_plot01.json"});
-  problems = scenes::checkStoryData({scene("r_plot01.json", jumps)}, {}, fixtureLookups(), chain);
+  problems = storyscene::checkStoryData({scene("r_plot01.json", jumps)}, {}, fixtureLookups(), chain);
   EXPECT_EQ(problems,
             std::vector<std::string>{"r_plot09.json: missing, though the story chain goes on to it from r_plot01.json"});
 }
 
 TEST_F(StoryDataCheckTest, AnAddItemWithoutItsNumberIsRefusedByTheReader) {
   try {
-    scenes::parseRPlotScript(oneList(cmd("AddItem", R"("恢复用米")")), "r_plot23.json");
+    storyscene::parseRPlotScript(oneList(cmd("AddItem", R"("恢复用米")")), "r_plot23.json");
     FAIL() << "accepted";
   } catch (const rules::DataError& e) {
     EXPECT_EQ(e.file(), "r_plot23.json");
     EXPECT_EQ(e.key(), "args");
     EXPECT_NE(std::string(e.what()).find("\"AddItem\" takes 2 arguments, not 1"), std::string::npos) << e.what();
   }
-  EXPECT_NO_THROW(scenes::parseRPlotScript(oneList(cmd("AddItem", R"("恢复用米", 0)")), "r_plot23.json"));
+  EXPECT_NO_THROW(storyscene::parseRPlotScript(oneList(cmd("AddItem", R"("恢复用米", 0)")), "r_plot23.json"));
 }
 
 TEST_F(StoryDataCheckTest, AGeneralsSpritesAreTextsOfDigits) {
@@ -511,7 +511,7 @@ TEST_F(StoryDataCheckTest, AGeneralsSpritesAreTextsOfDigits) {
 
 TEST_F(StoryDataCheckTest, EveryPersonOfTheCastJoinsAndLevels) {
   int persons = 0;
-  for (const std::string& role : scenes::RPlotRoleInfo::names()) {
+  for (const std::string& role : storyscene::RPlotRoleInfo::names()) {
     if (!rules::InfoUtil::getGeneralConfig(role)) continue;  // a generic extra
     ++persons;
     core::EventMgr::triggerEvent(core::EventConst::ADD_PLAYER, role, std::string("add"), 1);

@@ -16,7 +16,7 @@
 #include "rplot_fixture.h"
 #include "rules/GeneralInfo.h"
 #include "rules/ResPathInfo.h"
-#include "story/BattleScript.h"
+#include "storybattle/BattleScript.h"
 #include "ui/ChatDialog.h"
 #include "ui/SceneDialog.h"
 #include "ui/TipUtils.h"
@@ -60,7 +60,7 @@ class StoryTextWrapTest : public RPlotTest {
  protected:
   void SetUp() override {
     RPlotTest::SetUp();
-    scenes::setRPlotScriptDir("");
+    storyscene::setRPlotScriptDir("");
     world::gameData().newStory();
     // Every line waits for its tap, so each stays on the screen to be looked at.
     engine::UserDefault::instance().setBoolForKey("QuickDialog", false);
@@ -100,12 +100,19 @@ class StoryTextWrapTest : public RPlotTest {
       flush();
       const std::string who = args.get(1).isString() ? args.get(1).asString() : "";
       if (cmd == "Dialog") {
-        out.push_back({Line::Chat, where + " " + who, args.stringOr(2, ""),
-                       scene ? scenes::RPlotRoleInfo::portrait(who) : generalHead(who), {}});
+        out.push_back({Line::Chat,
+                       where + " " + who,
+                       args.stringOr(2, ""),
+                       scene ? storyscene::RPlotRoleInfo::portrait(who) : generalHead(who),
+                       {}});
       } else if (cmd == "Tip") {
         out.push_back({Line::Tip, where, args.stringOr(1, ""), "", {}});
       } else if (cmd == "ChoiceDialog") {
-        Line l{Line::Choices, where + " " + who, "", scene ? scenes::RPlotRoleInfo::portrait(who) : generalHead(who), {}};
+        Line l{Line::Choices,
+               where + " " + who,
+               "",
+               scene ? storyscene::RPlotRoleInfo::portrait(who) : generalHead(who),
+               {}};
         const core::Value& entries = args.get(2);
         for (std::size_t k = 1; k <= entries.length(); ++k) {
           l.entries.push_back(std::to_string(k) + "、" + entries.stringOr(static_cast<std::int64_t>(k), ""));
@@ -119,10 +126,10 @@ class StoryTextWrapTest : public RPlotTest {
 
   std::vector<Line> shippedLines() {
     std::vector<Line> out;
-    for (const std::string& index : scenes::presentRPlotIndexes())
-      walk(scenes::loadRPlotScript(index), "r_plot" + index, true, out);
-    for (const std::string& index : story::presentScriptIndexes()) {
-      const story::BattleScript s = story::loadBattleScript(index);
+    for (const std::string& index : storyscene::presentRPlotIndexes())
+      walk(storyscene::loadRPlotScript(index), "r_plot" + index, true, out);
+    for (const std::string& index : storybattle::presentScriptIndexes()) {
+      const storybattle::BattleScript s = storybattle::loadBattleScript(index);
       for (const core::Value* list : {&s.battleStartPlot, &s.battleMiddlePlot, &s.battleEndPlot})
         walk(*list, "s_plot" + index, false, out);
     }
@@ -230,7 +237,7 @@ TEST_F(StoryTextWrapTest, EveryShippedLineKeepsEveryGlyphInsideItsBox) {
 
 // The line that showed "estrin，你立了大功。": the name starts the second row whole.
 TEST_F(StoryTextWrapTest, TheNameOfTheLeadIsNeverCutAtTheEndOfARow) {
-  auto d = ui::ChatDialogUtils::showDialog(scenes::RPlotRoleInfo::portrait("Osgarn"), "Osgarn",
+  auto d = ui::ChatDialogUtils::showDialog(storyscene::RPlotRoleInfo::portrait("Osgarn"), "Osgarn",
                                            std::string("虎皮挂在府门外，满城的百姓都去看了。Kestrin，你立了大功。"),
                                            false, true);
   const auto& records = d->getContentLabel()->getRecords();

@@ -17,6 +17,7 @@
 #include "battle/BattleServices.h"
 #include "battle/General.h"
 #include "battle/MapUtils.h"
+#include "battlemap/DetailDialog.h"
 #include "battlemap/GeneralInfoView.h"
 #include "battlemap/GeneralMenu.h"
 #include "battlemap/GeneralView.h"
@@ -30,21 +31,18 @@
 #include "campaign/HomeMenus.h"
 #include "campaign/LoadSaveMenus.h"
 #include "campaign/NeiZhengUI.h"
-#include "story/BattleWinUI.h"
 #include "campaign/SortieMenus.h"
 #include "campaign/TitleMenus.h"
 #include "campaign/Versus.h"
-#include "battlemap/DetailDialog.h"
-#include "scenes/EquipUI.h"
-#include "scenes/SPlotUI.h"
-#include "scenes/ShopUI.h"
 #include "core/AudioMgr.h"
 #include "core/EventMgr.h"
 #include "core/Random.h"
 #include "core/ResMgr.h"
 #include "engine/text/TextLayout.h"
 #include "engine/tmx/TmxMap.h"
+#include "homebase/EquipUI.h"
 #include "homebase/EquipView.h"
+#include "homebase/ShopUI.h"
 #include "homebase/ShopView.h"
 #include "rules/CampaignTables.h"
 #include "rules/DataFile.h"
@@ -53,6 +51,8 @@
 #include "rules/MagicInfo.h"
 #include "rules/Protagonist.h"
 #include "rules/RuleData.h"
+#include "storybattle/BattleWinUI.h"
+#include "storyscene/SPlotUI.h"
 #include "support/HeadlessTest.h"
 #include "text_fit_support.h"
 #include "ui/TipUtils.h"
@@ -238,31 +238,36 @@ std::vector<std::string> allSlotRows() {
 const std::vector<Screen>& screens() {
   using namespace campaign;
   static const std::vector<Screen> list = {
-      {"save", [](TextFitTest& t) {
+      {"save",
+       [](TextFitTest& t) {
          return shownMenu<SaveMenuSelect>(t, engine::make<SaveMenuSelect>(), [](SaveMenuSelect& m) {
            m.initFromList(allSlotRows());
            m.chooseRow(1);
          });
        }},
-      {"load", [](TextFitTest& t) {
+      {"load",
+       [](TextFitTest& t) {
          return shownMenu<LoadMenuSelect>(t, engine::make<LoadMenuSelect>(), [](LoadMenuSelect& m) {
            m.initFromList(allSlotRows());
            m.chooseRow(1);
          });
        }},
-      {"sortieCity", [](TextFitTest& t) {
+      {"sortieCity",
+       [](TextFitTest& t) {
          return shownMenu<ItemMenu>(t, ItemMenu::create(), [](ItemMenu& m) {
            m.initRows();
            m.chooseRow(0);
          });
        }},
-      {"targetCity", [](TextFitTest& t) {
+      {"targetCity",
+       [](TextFitTest& t) {
          return shownMenu<ItemMenuAttackCity>(t, ItemMenuAttackCity::create(), [&t](ItemMenuAttackCity& m) {
            m.initFromCity(t.home);
            m.chooseRow(0);
          });
        }},
-      {"recruitCity", [](TextFitTest& t) {
+      {"recruitCity",
+       [](TextFitTest& t) {
          return shownMenu<ItemMenuZhaoBingCity>(t, ItemMenuZhaoBingCity::create(), [](ItemMenuZhaoBingCity& m) {
            m.initRows();
            m.setText1("招兵城池");
@@ -270,7 +275,8 @@ const std::vector<Screen>& screens() {
            m.setText3("上限");
          });
        }},
-      {"recruit", [](TextFitTest& t) {
+      {"recruit",
+       [](TextFitTest& t) {
          return shownMenu<ItemMenuZhaoBing>(t, ItemMenuZhaoBing::create(), [](ItemMenuZhaoBing& m) {
            // The city whose recruits have the widest names.
            std::string best;
@@ -288,7 +294,8 @@ const std::vector<Screen>& screens() {
            m.initRows();
          });
        }},
-      {"transferFrom", [](TextFitTest& t) {
+      {"transferFrom",
+       [](TextFitTest& t) {
          return shownMenu<ItemMenuDiaoBingFrom>(t, ItemMenuDiaoBingFrom::create(), [](ItemMenuDiaoBingFrom& m) {
            m.initRows();
            m.setText1("调兵城池");
@@ -296,14 +303,16 @@ const std::vector<Screen>& screens() {
            m.chooseRow(0);
          });
        }},
-      {"transferTo", [](TextFitTest& t) {
+      {"transferTo",
+       [](TextFitTest& t) {
          return shownMenu<ItemMenuDiaoBingTo>(t, ItemMenuDiaoBingTo::create(), [&t](ItemMenuDiaoBingTo& m) {
            m.setFromChengchi(t.home);
            m.initRows();
            m.chooseRow(0);
          });
        }},
-      {"transfer", [](TextFitTest& t) {
+      {"transfer",
+       [](TextFitTest& t) {
          return shownMenu<ItemMenuDiaoBing>(t, ItemMenuDiaoBing::create(), [&t](ItemMenuDiaoBing& m) {
            m.setFromChengchi(t.home);
            m.setToChengchi("下邳");
@@ -314,31 +323,36 @@ const std::vector<Screen>& screens() {
            m.markAll();
          });
        }},
-      {"specialAttack", [](TextFitTest& t) {
+      {"specialAttack",
+       [](TextFitTest& t) {
          return shownMenu<ItemMenuBisha>(t, ItemMenuBisha::create(), [](ItemMenuBisha& m) {
            m.initRows();
            m.chooseRow(0);
          });
        }},
-      {"tavern", [](TextFitTest& t) {
+      {"tavern",
+       [](TextFitTest& t) {
          return shownMenu<ItemMenuJiuguan>(t, ItemMenuJiuguan::create(), [](ItemMenuJiuguan& m) {
            m.initRows();
            m.chooseRow(0);
          });
        }},
-      {"practice", [](TextFitTest& t) {
+      {"practice",
+       [](TextFitTest& t) {
          return shownMenu<ItemMenuPractice>(t, ItemMenuPractice::create(), [](ItemMenuPractice& m) {
            m.initRows();
            m.chooseRow(0);
          });
        }},
-      {"promotion", [](TextFitTest& t) {
+      {"promotion",
+       [](TextFitTest& t) {
          return shownMenu<ItemMenuZhuanzhi>(t, ItemMenuZhuanzhi::create(), [](ItemMenuZhuanzhi& m) {
            m.initRows();
            m.chooseRow(0);
          });
        }},
-      {"equipment", [](TextFitTest& t) {
+      {"equipment",
+       [](TextFitTest& t) {
          auto view = t.place(homebase::EquipView::create([] {}));
          view->show();
          // The general whose list holds the widest texts (each army type
@@ -360,18 +374,21 @@ const std::vector<Screen>& screens() {
          view->generalSelected(best);
          return view;
        }},
-      {"shop", [](TextFitTest& t) {
+      {"shop",
+       [](TextFitTest& t) {
          auto view = t.place(homebase::ShopView::create([] {}));
          view->show();
          return view;
        }},
-      {"sortie", [](TextFitTest& t) {
+      {"sortie",
+       [](TextFitTest& t) {
          auto view = FightPrepareUI::create(FightPrepareUI::openingList(), [] {}, t.home, "下邳");
          t.stage().addChild(view, 1);
          view->refreshGeneralInfoPanel(t.generals.front());
          return view;
        }},
-      {"strategies", [](TextFitTest& t) {
+      {"strategies",
+       [](TextFitTest& t) {
          auto g = t.unit();
          auto menu = battlemap::MagicMenu::create();
          t.stage().addChild(menu, 1);
@@ -387,14 +404,16 @@ const std::vector<Screen>& screens() {
          menu->choose(widestName);
          return menu;
        }},
-      {"items", [](TextFitTest& t) {
+      {"items",
+       [](TextFitTest& t) {
          auto g = t.unit();
          auto menu = battlemap::ItemMenu::create();
          t.stage().addChild(menu, 1);
          menu->initFromGeneral(g);
          return menu;
        }},
-      {"itemDetail", [](TextFitTest& t) {
+      {"itemDetail",
+       [](TextFitTest& t) {
          const rules::ItemRow* longest = nullptr;
          for (const auto& row : rules::EquipTypeInfo())
            if (!longest || widthOf(row.desc.value_or("")) > widthOf(longest->desc.value_or(""))) longest = &row;
@@ -402,7 +421,8 @@ const std::vector<Screen>& screens() {
          t.stage().addChild(view, 1);
          return view;
        }},
-      {"strategyDetail", [](TextFitTest& t) {
+      {"strategyDetail",
+       [](TextFitTest& t) {
          const rules::MagicInfoRow* longest = nullptr;
          for (const auto& row : rules::MagicInfo())
            if (!longest || widthOf(row.desc) > widthOf(longest->desc)) longest = &row;
@@ -410,7 +430,8 @@ const std::vector<Screen>& screens() {
          t.stage().addChild(view, 1);
          return view;
        }},
-      {"title", [](TextFitTest& t) {
+      {"title",
+       [](TextFitTest& t) {
          auto ui = engine::make<GameStartUI>();
          t.stage().addChild(ui);
          return ui;
@@ -420,7 +441,8 @@ const std::vector<Screen>& screens() {
       {"titleDifficulty", [](TextFitTest& t) { return titleMenu(t, &GameStartUI::nanduMenu); }},
       {"versusFirst", [](TextFitTest& t) { return titleMenu(t, &GameStartUI::itemMenuSelect0); }},
       {"versusSecond", [](TextFitTest& t) { return titleMenu(t, &GameStartUI::itemMenuSelect1); }},
-      {"versusClassic", [](TextFitTest& t) {
+      {"versusClassic",
+       [](TextFitTest& t) {
          auto menu = std::dynamic_pointer_cast<ListFormMenu>(titleMenu(t, &GameStartUI::itemMenuSelect1));
          std::vector<std::string> names, values;
          for (const auto& c : classicBattles()) {
@@ -431,69 +453,81 @@ const std::vector<Screen>& screens() {
          menu->chooseRow(0);
          return menu;
        }},
-      {"campShop", [](TextFitTest& t) {
-         auto view = scenes::ShopUI::create();
+      {"campShop",
+       [](TextFitTest& t) {
+         auto view = homebase::ShopUI::create();
          t.stage().addChild(view, 1);
          return view;
        }},
-      {"homeBar", [](TextFitTest& t) {
+      {"homeBar",
+       [](TextFitTest& t) {
          auto bar = NeiZhengUI::create();
          t.stage().addChild(bar, 1);
          return bar;
        }},
-      {"victoryReward", [](TextFitTest& t) {
+      {"victoryReward",
+       [](TextFitTest& t) {
          std::vector<std::string> names;
          for (const auto& row : rules::EquipTypeInfo()) names.push_back(row.name);
          world::BattleInfo info;
          info.rewardMoney = 999999;
          for (const auto& name : widest(names, 3)) info.rewardItems.push_back({name, 10});
          t.gd().battleInfo = info;
-         auto panel = story::BattleWinUI::create([] {});
+         auto panel = storybattle::BattleWinUI::create([] {});
          t.stage().addChild(panel, 1);
          return panel;
        }},
-      {"statusPanel", [](TextFitTest& t) {
+      {"statusPanel",
+       [](TextFitTest& t) {
          auto g = t.unit();
          auto panel = battlemap::GeneralTileView::create();
          t.stage().addChild(panel, 1);
          panel->initFromGeneral(g);
          return panel;
        }},
-      {"resultPanel", [](TextFitTest& t) {
+      {"resultPanel",
+       [](TextFitTest& t) {
          auto g = t.unit();
          auto panel = battlemap::PlayerHurtView::create();
          t.stage().addChild(panel, 1);
          panel->initFromGeneral(g, 999, 99, 99, 99, 99, {});
          return panel;
-       }, 0.3},
-      {"enemyResultPanel", [](TextFitTest& t) {
+       },
+       0.3},
+      {"enemyResultPanel",
+       [](TextFitTest& t) {
          auto g = t.unit();
          auto panel = battlemap::GeneralHurtView::create();
          t.stage().addChild(panel, 1);
          panel->initFromGeneral(g, 999, 99, {});
          return panel;
-       }, 0.3},
-      {"commandMenu", [](TextFitTest& t) {
+       },
+       0.3},
+      {"commandMenu",
+       [](TextFitTest& t) {
          t.unit();
          auto menu = battlemap::GeneralMenu::create();
          t.stage().addChild(menu, 1);
          menu->pos(200, 100);
          return menu;
        }},
-      {"battleButtons", [](TextFitTest& t) {
+      {"battleButtons",
+       [](TextFitTest& t) {
          auto view = battlemap::NewTurnView::create();
          t.stage().addChild(view, 1);
          return view;
        }},
-      {"storyBattleBar", [](TextFitTest& t) {
-         auto bar = engine::make<scenes::SPlotUI>();
+      {"storyBattleBar",
+       [](TextFitTest& t) {
+         auto bar = engine::make<storyscene::SPlotUI>();
          t.stage().addChild(bar, 1);
          bar->show();
          return bar;
        }},
-      {"campEquipment", [](TextFitTest& t) {
+      {"campEquipment",
+       [](TextFitTest& t) {
          for (const auto& uid : t.generals) world::GeneralDataMgr::getOrRegGeneralData(uid);
-         auto screen = scenes::EquipUI::create();
+         auto screen = homebase::EquipUI::create();
          t.stage().addChild(screen, 1);
          // The general with the most gear to choose from, one piece marked:
          // the slots, the stats and their changes, the store cells.
@@ -503,7 +537,7 @@ const std::vector<Screen>& screens() {
            if (type.empty() || type == rules::PROTAGONIST_ARMY) type = t.gd().zhujiao.bingzhong;
            return t.gd().getAllEquips(type).size();
          };
-         scenes::GeneralNodePtr best;
+         homebase::GeneralNodePtr best;
          for (const auto& cell : screen->generalCells())
            if (!best || gearFor(cell->uid()) > gearFor(best->uid())) best = cell;
          if (best) screen->generalChosen(best);
