@@ -5,7 +5,7 @@
 //   - SceneHooks: factories of the components the two scenes add (the title
 //     screen, the campaign map runner, the plot runners, the cover transition).
 //     A factory left empty means that component is not there: the scene
-//     carries on without it. The game's wiring (GameFlow.cpp) fills them.
+//     carries on without it. The game's wiring (src/game/GameFlow.cpp) fills them.
 //   - WorldHooks: the fields and operations of the world state that the
 //     scenes and the audio service read and write. Empty hooks read as the
 //     world state's start values (flag clear, music on) and write nothing.

@@ -4,8 +4,9 @@
 //
 // How a scene reaches its battle and back: the plots never switch
 // themselves. A plot that ends raises NEXT_PLOT; the world state notes the
-// place, and the game's wiring (GameFlow.cpp, above every folder) hands over
-// on the next frame through the story chain, which calls nextPlot here.
+// place, and the game's wiring (src/game/GameFlow.cpp, above every folder)
+// hands over on the next frame through the story chain
+// (src/storyscene/StoryChain.cpp), which calls nextPlot here.
 // nextPlot covers the screen, removes the old runner (its exit raises
 // PLOT_OVER) and the battle map view, calls the plotHandOver hook (the story
 // keeps its sortie and the battle's entry there and writes the autosave),

@@ -1,8 +1,8 @@
 #pragma once
 // The game's wiring: every hook through which a lower folder reaches the
 // pieces above it, installed in one place, in the order a player meets them.
-// GameFlow.cpp reads as the game's flow; StoryChain.cpp and
-// core/MainScene.cpp tell how a story scene reaches its battle and back.
+// GameFlow.cpp reads as the game's flow; src/storyscene/StoryChain.cpp and
+// src/core/MainScene.cpp tell how a story scene reaches its battle and back.
 //
 // Left with their packages, since they are part of a service rather than of
 // the flow and live and end with it: the world state's fields the app shell

@@ -7,8 +7,8 @@ namespace game {
 
 // Registers the steps of the rule data, the UI kit, the battle map, the AI,
 // the battle units, the world state, the story battles, the campaign, the
-// story scenes and, last, the game's flow (GameFlow.h). The app shell's own steps
-// are core::registerCoreStartupSteps().
+// story scenes and, last, the game's flow (GameFlow.h). The app shell's own
+// steps are core::registerCoreStartupSteps().
 void registerGameStartupSteps();
 
 }  // namespace game

@@ -7,9 +7,10 @@
 //      says about what follows. The world state's handler runs first (it is
 //      the one registration at high priority) and notes the place:
 //      GameData.curPlotInfo = {"s", NN}.
-//   2. The game's wiring (GameFlow.cpp) listens to NEXT_PLOT too and calls
-//      handOverOnNextFrame: on the next frame, once the command that
-//      announced the plot has returned, handOverPlot runs in the main scene.
+//   2. The game's wiring (src/game/GameFlow.cpp) listens to NEXT_PLOT too
+//      and calls handOverOnNextFrame: on the next frame, once the command
+//      that announced the plot has returned, handOverPlot runs in the main
+//      scene.
 //   3. handOverPlot keeps the chapter title of the plot being left, then
 //      either shows the ending (after the last scene), or, where the next
 //      script is not written, ends the plot, writes the hand-over's autosave

@@ -10,7 +10,7 @@
 // every hand-over writes the story's autosave. A lost battle offers to fight
 // it again from its start, as it was entered (the same road), or to load a
 // save. StoryChain.cpp tells the whole way; the game's wiring
-// (GameFlow.cpp) installs the functions below as the hooks they fill.
+// (src/game/GameFlow.cpp) installs the functions below as the hooks they fill.
 //
 // Story battles show the battle bar (save, load, quick dialogs, weather).
 // The story keeps its own three slots (world::SLOT_STORY_AUTO ...), which
