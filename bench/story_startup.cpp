@@ -6,10 +6,10 @@
 
 #include "engine/FileUtils.h"
 #include "rules/RuleData.h"
-#include "scenes/RPlotRoleInfo.h"
-#include "scenes/RPlotScript.h"
-#include "scenes/StoryDataCheck.h"
-#include "story/BattleScript.h"
+#include "storybattle/BattleScript.h"
+#include "storyscene/RPlotRoleInfo.h"
+#include "storyscene/RPlotScript.h"
+#include "storyscene/StoryDataCheck.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ void prepare() {
   engine::FileUtils::instance().addSearchPath("res/");
   rules::setDataDir("");
   rules::loadRuleData();
-  scenes::RPlotRoleInfo::load();
-  scenes::setRPlotScriptDir("");
-  story::setScriptDir("");
+  storyscene::RPlotRoleInfo::load();
+  storyscene::setRPlotScriptDir("");
+  storybattle::setScriptDir("");
 }
 
 }  // namespace
@@ -27,16 +27,16 @@ void prepare() {
 static void BM_ReadAndKeepEveryStoryScript(benchmark::State& state) {
   prepare();
   for (auto _ : state) {
-    scenes::keepRPlotScripts();
-    story::keepBattleScripts();
-    benchmark::DoNotOptimize(scenes::keptRPlotScripts().size() + story::keptBattleScripts().size());
+    storyscene::keepRPlotScripts();
+    storybattle::keepBattleScripts();
+    benchmark::DoNotOptimize(storyscene::keptRPlotScripts().size() + storybattle::keptBattleScripts().size());
   }
   // The heap the kept scripts hold.
-  scenes::setRPlotScriptDir("");
-  story::setScriptDir("");
+  storyscene::setRPlotScriptDir("");
+  storybattle::setScriptDir("");
   const auto before = mallinfo2().uordblks;
-  scenes::keepRPlotScripts();
-  story::keepBattleScripts();
+  storyscene::keepRPlotScripts();
+  storybattle::keepBattleScripts();
   state.counters["kept_MB"] = static_cast<double>(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
   rules::resetRuleData();
 }
@@ -44,9 +44,9 @@ BENCHMARK(BM_ReadAndKeepEveryStoryScript)->Unit(benchmark::kMillisecond);
 
 static void BM_StoryDataCheckOverTheKeptScripts(benchmark::State& state) {
   prepare();
-  scenes::keepRPlotScripts();
-  story::keepBattleScripts();
-  for (auto _ : state) scenes::checkShippedStoryData();
+  storyscene::keepRPlotScripts();
+  storybattle::keepBattleScripts();
+  for (auto _ : state) storyscene::checkShippedStoryData();
   rules::resetRuleData();
 }
 BENCHMARK(BM_StoryDataCheckOverTheKeptScripts)->Unit(benchmark::kMillisecond);

@@ -16,7 +16,7 @@
 #include "engine/Director.h"
 #include "engine/WindowSettings.h"
 #include "engine/audio/AudioEngine.h"
-#include "scenes/GameStartup.h"
+#include "game/GameStartup.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     core::installAudioBackEnd(config.headless);
 
     core::registerCoreStartupSteps();
-    scenes::registerGameStartupSteps();
+    game::registerGameStartupSteps();
     const core::StartupResult started = core::runStartup();
     if (!started) {
       // Already logged; a player at the window sees it too.

@@ -216,8 +216,9 @@ void BigMapRunner::checkConditions(std::function<void()> continuation) {
   if (continuation) continuation();
 }
 
+engine::NodePtr makeBigMapRunner() { return BigMapRunner::create(); }
+
 void installBigMapRunner() {
-  core::sceneHooks().makeBigMapRunner = [] { return std::static_pointer_cast<engine::Node>(BigMapRunner::create()); };
   installNeiZhengMenus();
   // QUELT_START_CAMPAIGN=1 skips the title screen: a new campaign starts on
   // the first frame (smoke runs and screenshots of the campaign map).

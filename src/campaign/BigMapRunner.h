@@ -116,8 +116,10 @@ class BigMapRunner : public engine::Node {
   core::EventTable handlers_;
 };
 
-// Installs the runner's maker for the main scene and the bar's menu makers;
-// with QUELT_START_CAMPAIGN set (and not "0") a new campaign starts on the
+// A new campaign map runner: the main scene's maker
+// (core::sceneHooks().makeBigMapRunner, installed by the game's wiring).
+engine::NodePtr makeBigMapRunner();
+// Installs the bar's menu makers; with QUELT_START_CAMPAIGN set (and not "0") a new campaign starts on the
 // first frame instead of the title screen.
 void installBigMapRunner();
 // Registers installBigMapRunner() as a start-up step of the game.

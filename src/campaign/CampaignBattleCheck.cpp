@@ -17,7 +17,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioEngine.h"
-#include "story/PlotWalker.h"
+#include "storybattle/PlotWalker.h"
 #include "world/GameData.h"
 
 namespace campaign {
@@ -37,7 +37,7 @@ core::EventTable& events() {
 
 // The end of the battle: the battle map goes and the campaign map comes back
 // with the owners the outcome has just set.
-void cmdBattleOver(story::PlotWalker& walker, story::PlotFlow flow) {
+void cmdBattleOver(storybattle::PlotWalker& walker, storybattle::PlotFlow flow) {
   auto& gd = world::gameData();
   BigMapRunner* runner = checkingRunner;
   walker.setBattleOver();
@@ -65,17 +65,17 @@ void cmdBattleOver(story::PlotWalker& walker, story::PlotFlow flow) {
   for (const std::string& sound : world::battleSounds()) engine::audio().unloadEffect(sound);
 }
 
-std::shared_ptr<story::PlotWalker> makeWalker() {
-  auto table = std::make_shared<story::PlotTable>();
-  auto walker = story::PlotWalker::create(table);
-  std::weak_ptr<story::PlotWalker> weak = walker;
-  table->setAction("BattleOver", [weak](const story::PlotItem&, story::PlotFlow flow) {
+std::shared_ptr<storybattle::PlotWalker> makeWalker() {
+  auto table = std::make_shared<storybattle::PlotTable>();
+  auto walker = storybattle::PlotWalker::create(table);
+  std::weak_ptr<storybattle::PlotWalker> weak = walker;
+  table->setAction("BattleOver", [weak](const storybattle::PlotItem&, storybattle::PlotFlow flow) {
     if (auto w = weak.lock()) cmdBattleOver(*w, std::move(flow));
   });
-  table->setGuard("BattleWinTest", [](const story::PlotItem&) { return conditionBattleWinTest(); });
-  table->setGuard("BattleLoseTest", [](const story::PlotItem&) { return conditionBattleLoseTest(); });
-  table->setGuard("BattleWinTest2", [](const story::PlotItem&) { return conditionBattleWinTest2(); });
-  table->setGuard("BattleLoseTest2", [](const story::PlotItem&) { return conditionBattleLoseTest2(); });
+  table->setGuard("BattleWinTest", [](const storybattle::PlotItem&) { return conditionBattleWinTest(); });
+  table->setGuard("BattleLoseTest", [](const storybattle::PlotItem&) { return conditionBattleLoseTest(); });
+  table->setGuard("BattleWinTest2", [](const storybattle::PlotItem&) { return conditionBattleWinTest2(); });
+  table->setGuard("BattleLoseTest2", [](const storybattle::PlotItem&) { return conditionBattleLoseTest2(); });
   return walker;
 }
 
@@ -101,7 +101,7 @@ void onBattleStart() {
   if (settingUpBattle() || !gd.isSkipBattleStartPlot() || gd.war.story) return;
   const core::Value& blocks = gd.conditionPlot;
   if (!blocks.isTable() || blocks.length() == 0) return;
-  const std::string firstGuard = story::itemName(blocks.get(1).get(1));
+  const std::string firstGuard = storybattle::itemName(blocks.get(1).get(1));
   if (firstGuard != "BattleWinTest" && firstGuard != "BattleWinTest2") return;
   gd.defenseAI = firstGuard == "BattleWinTest2";
   gd.gongzhanWJ.clear();

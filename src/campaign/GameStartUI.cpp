@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/AppHooks.h"
 #include "core/AudioMgr.h"
 #include "core/EventConst.h"
 #include "core/EventMgr.h"
 #include "core/MainScene.h"
-#include "core/Startup.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scale9Sprite.h"
@@ -397,12 +395,6 @@ void GameStartUI::onLoadStory() {
 
 // ---- Start-up -----------------------------------------------------------------------
 
-void installGameStartUI() {
-  core::sceneHooks().makeGameStartUI = []() -> engine::NodePtr { return engine::make<GameStartUI>(); };
-}
-
-void registerGameStartUIStartupStep() {
-  core::registerStartupStep(core::StartupOrder::CampaignTables, "title screen", [] { installGameStartUI(); });
-}
+engine::NodePtr makeGameStartUI() { return engine::make<GameStartUI>(); }
 
 }  // namespace campaign

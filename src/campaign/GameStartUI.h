@@ -8,12 +8,13 @@
 //          well enters the main scene, anything else comes back to the title
 //          ("读取失败" when the slot could not be read).
 //   Story  the story mode: 新的剧情 (a new story) and 读取剧情 (the story
-//          load screen), through the hook the story mode installs; 返回
+//          load screen), through the story entry the game's wiring sets; 返回
 //          goes back to the four buttons.
-//   Pk     the versus mode, started through the hook its owner installs.
+//   Pk     the versus mode, started through the versus starter the game's
+//          wiring sets.
 //
-// The title scene builds it (core::sceneHooks().makeGameStartUI, installed by
-// installGameStartUI()) once at start-up, after the cross-campaign record is
+// The title scene builds it (core::sceneHooks().makeGameStartUI, which the
+// game's wiring fills with makeGameStartUI()) once at start-up, after the cross-campaign record is
 // read, and again after a versus battle. Its menus and the name entry stand in
 // front of its layout (z 100 and 101); they are its own children, so they leave
 // the scene with it.
@@ -121,9 +122,8 @@ class GameStartUI : public engine::Node {
   bool nameConfirmed_ = false;
 };
 
-// Installs the title screen's maker in the app shell's scene hooks.
-void installGameStartUI();
-// Registers installGameStartUI as a start-up step.
-void registerGameStartUIStartupStep();
+// A new title screen: the title scene's maker (core::sceneHooks().makeGameStartUI,
+// installed by the game's wiring).
+engine::NodePtr makeGameStartUI();
 
 }  // namespace campaign

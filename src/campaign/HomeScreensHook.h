@@ -1,8 +1,8 @@
 #pragma once
 // The home base's two panels built in code, the equipment screen and the
 // shop screen, as the home-base bar sees them. The folder that builds them
-// (above this one) installs the makers at start-up; the bar calls them once
-// per home base:
+// sits above this one; the game's wiring installs its makers at start-up, and
+// the bar calls them once per home base:
 //
 //   auto& hook = campaign::homeScreensHook();
 //   if (hook.makeShopView) {

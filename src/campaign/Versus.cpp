@@ -8,7 +8,6 @@
 #include "core/EventConst.h"
 #include "core/EventMgr.h"
 #include "core/Random.h"
-#include "core/Startup.h"
 #include "engine/Log.h"
 #include "rules/CampaignTables.h"
 #include "rules/GeneralInfo.h"
@@ -189,12 +188,6 @@ void cmdBattleOver() {
   gd.remove = true;
   if (auto title = gd.gameStartUI.lock()) title->removeFromParent();
   core::EventMgr::triggerEvent(EC::START_UI);
-}
-
-void installVersus() { setVersusStarter([](GameStartUI& ui) { startVersus(ui); }); }
-
-void registerVersusStartupStep() {
-  core::registerStartupStep(core::StartupOrder::CampaignTables, "versus mode", [] { installVersus(); });
 }
 
 }  // namespace campaign

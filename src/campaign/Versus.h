@@ -62,8 +62,4 @@ void checkConditions(std::function<void()> continuation);
 // Ends the versus battle and asks the title scene for a new title screen.
 void cmdBattleOver();
 
-// Installs startVersus as the title screen's versus entry.
-void installVersus();
-void registerVersusStartupStep();
-
 }  // namespace campaign

@@ -1,14 +1,15 @@
 #pragma once
-// What the app shell needs of the subsystems built on top of it, installed by
-// those subsystems at start-up (the shell cannot include them):
+// What the app shell needs of the subsystems built on top of it (the shell
+// cannot include them):
 //
 //   - SceneHooks: factories of the components the two scenes add (the title
 //     screen, the campaign map runner, the plot runners, the cover transition).
 //     A factory left empty means that component is not there: the scene
-//     carries on without it.
+//     carries on without it. The game's wiring (src/game/GameFlow.cpp) fills them.
 //   - WorldHooks: the fields and operations of the world state that the
 //     scenes and the audio service read and write. Empty hooks read as the
 //     world state's start values (flag clear, music on) and write nothing.
+//     The world state fills them as it starts, since they live and end with it.
 //
 // resetAppHooks() empties both (tests).
 #include <any>

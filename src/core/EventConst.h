@@ -130,6 +130,8 @@ inline constexpr std::string_view LOAD_DATA = "load_data";
 inline constexpr std::string_view SAVE_DATA2 = "save_data2";
 inline constexpr std::string_view LOAD_DATA2 = "load_data2";
 inline constexpr std::string_view SHOW_WEATHER = "show_weather";
+// A generals row of the home base's equipment screen: the general's uid (the
+// story camp's screen has UI_CAMP_GENERAL_SELECTED).
 inline constexpr std::string_view UI_GENERAL_SELECTED = "ui_general_selected";
 inline constexpr std::string_view UI_EQUIP_SELECTED = "ui_equip_selected";
 inline constexpr std::string_view UI_SHOP_ITEM_SELECTED = "ui_shop_item_selected";
@@ -151,9 +153,12 @@ inline constexpr std::string_view OPEN_XUAN_REN_UI = "open_xuan_ren_ui";
 inline constexpr std::string_view OPEN_ZHAOBING_UI = "open_zhaobing_ui";
 inline constexpr std::string_view OPEN_DIAOBING_UI = "open_diaobing_ui";
 inline constexpr std::string_view OPEN_DIAOBING_UI2 = "open_diaobing_ui2";
+// A general cell of the story camp's equipment screen: the cell itself.
+inline constexpr std::string_view UI_CAMP_GENERAL_SELECTED = "ui_camp_general_selected";
 
 // Every event name, in the order of definition above.
-inline constexpr std::array<std::string_view, 139> ALL_EVENTS = {
+// clang-format off
+inline constexpr std::array<std::string_view, 140> ALL_EVENTS = {
     SCENE_EXIT, MOVE_MAP_VIEW, MOVE_TO_NODE,
     MOVE_TO_POS, HIDE_ALL_VIEW, GENERAL_SHOW_MOVE_RANGE,
     GENERAL_HIDE_MOVE_RANGE, GENERAL_MOVE, GENERAL_AI_MOVE,
@@ -200,7 +205,8 @@ inline constexpr std::array<std::string_view, 139> ALL_EVENTS = {
     RE_INIT_NEIZHENG, REFRESH_BIGMAP, DISABLE_BUTTON_NEIZHENG,
     OPEN_ATTACK_CITY_UI, START_WAR, START_WAR2,
     OPEN_XUAN_REN_UI, OPEN_ZHAOBING_UI, OPEN_DIAOBING_UI,
-    OPEN_DIAOBING_UI2,
+    OPEN_DIAOBING_UI2, UI_CAMP_GENERAL_SELECTED,
 };
+// clang-format on
 
 }  // namespace core::EventConst

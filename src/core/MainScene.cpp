@@ -1,3 +1,24 @@
+// The main scene holds whatever is being played: the campaign map runner of
+// a campaign, or the one plot runner of a story (a story-scene player or a
+// battle-script runner) and the battle map view a battle adds.
+//
+// How a scene reaches its battle and back: the plots never switch
+// themselves. A plot that ends raises NEXT_PLOT; the world state notes the
+// place, and the game's wiring (src/game/GameFlow.cpp, above every folder)
+// hands over on the next frame through the story chain
+// (src/storyscene/StoryChain.cpp), which calls nextPlot here.
+// nextPlot covers the screen, removes the old runner (its exit raises
+// PLOT_OVER) and the battle map view, calls the plotHandOver hook (the story
+// keeps its sortie and the battle's entry there and writes the autosave),
+// adds the runner the scene hooks make for the new plot, uncovers the screen
+// and runs the runner. A story battle's win announces the next scene the same
+// way; its loss panel's retry announces the same battle again. A story
+// resumed from a save enters here through the enterStory hook, which starts
+// its plot at once with startPlot (no cover, no hand-over).
+//
+// This folder cannot name the runners or the story: every piece above it
+// arrives through core::sceneHooks(), which the game's wiring fills.
+
 #include "core/MainScene.h"
 
 #include "core/Config.h"

@@ -30,20 +30,18 @@ campaign::HomeScreen wrap(const std::shared_ptr<View>& view) {
 
 }  // namespace
 
-void installHomeScreens() {
-  campaign::HomeScreensHook& hook = campaign::homeScreensHook();
-  hook.makeEquipView = [](std::function<void()> closed) { return wrap(EquipView::create(std::move(closed))); };
-  hook.makeShopView = [](std::function<void()> closed) {
-    auto view = ShopView::create(std::move(closed));
-    campaign::HomeScreen screen = wrap(view);
-    std::weak_ptr<ShopView> weak = view;
-    screen.refreshMoney = [weak] {
-      if (auto v = weak.lock()) v->refreshMoney();
-    };
-    return screen;
-  };
+campaign::HomeScreen makeEquipScreen(std::function<void()> closed) {
+  return wrap(EquipView::create(std::move(closed)));
 }
 
-void uninstallHomeScreens() { campaign::homeScreensHook() = campaign::HomeScreensHook{}; }
+campaign::HomeScreen makeShopScreen(std::function<void()> closed) {
+  auto view = ShopView::create(std::move(closed));
+  campaign::HomeScreen screen = wrap(view);
+  std::weak_ptr<ShopView> weak = view;
+  screen.refreshMoney = [weak] {
+    if (auto v = weak.lock()) v->refreshMoney();
+  };
+  return screen;
+}
 
 }  // namespace homebase

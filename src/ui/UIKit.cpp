@@ -1,9 +1,7 @@
 #include "ui/UIKit.h"
 
-#include "core/AppHooks.h"
 #include "core/Startup.h"
 #include "ui/ChatDialog.h"
-#include "ui/DividedEffect.h"
 #include "ui/ErrorPanel.h"
 #include "ui/SceneDialog.h"
 #include "ui/TipUtils.h"
@@ -21,7 +19,6 @@ void installUIKitHandlers() {
 void installUIKit() {
   installUIKitHandlers();
   installErrorPanel();
-  core::sceneHooks().makeCoverTransition = &makeDividedCoverTransition;
 }
 
 void registerUIKitStartupStep() {

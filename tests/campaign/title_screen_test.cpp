@@ -25,7 +25,7 @@ class TitleScreen : public WorldTest {
  protected:
   // The title scene as the game opens it, with its title screen.
   std::shared_ptr<GameStartUI> openTitleScene() {
-    campaign::installGameStartUI();
+    core::sceneHooks().makeGameStartUI = campaign::makeGameStartUI;
     auto title = core::GameStartScene::create();
     engine::Director::instance().replaceScene(title);
     advanceFrames(1);

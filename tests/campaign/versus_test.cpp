@@ -29,7 +29,7 @@ class VersusTest : public title_test::WorldTest {
     WorldTest::SetUp();
     battle::installBattleServices();
     battlemap::installMapViewMaker();
-    campaign::installVersus();
+    campaign::setVersusStarter([](campaign::GameStartUI& title) { campaign::startVersus(title); });
     title_ = engine::make<campaign::GameStartUI>();
     scene().addChild(title_);
   }

@@ -336,7 +336,7 @@ TEST_F(EventBusTest, OwnerDestroyedDuringDispatchIsSkipped) {
 
 TEST(EventConstTest, NamesAreTheLowerCaseConstantNames) {
   namespace EC = core::EventConst;
-  EXPECT_EQ(EC::ALL_EVENTS.size(), 139u);
+  EXPECT_EQ(EC::ALL_EVENTS.size(), 140u);
   std::set<std::string_view> unique(EC::ALL_EVENTS.begin(), EC::ALL_EVENTS.end());
   EXPECT_EQ(unique.size(), EC::ALL_EVENTS.size());
   for (std::string_view name : EC::ALL_EVENTS) {
@@ -344,7 +344,7 @@ TEST(EventConstTest, NamesAreTheLowerCaseConstantNames) {
         << name;
   }
   EXPECT_EQ(EC::ALL_EVENTS.front(), "scene_exit");
-  EXPECT_EQ(EC::ALL_EVENTS.back(), "open_diaobing_ui2");
+  EXPECT_EQ(EC::ALL_EVENTS.back(), "ui_camp_general_selected");
   EXPECT_EQ(EC::PLOT_CHECK_CONDTION, "plot_check_condtion");
   EXPECT_EQ(EC::GENERAL_MOVE, "general_move");
   EXPECT_EQ(EC::PRIO_HIGH, 10);

@@ -7,12 +7,12 @@
 
 #include "fuzz_support.h"
 #include "rules/DataFile.h"
-#include "story/BattleScript.h"
+#include "storybattle/BattleScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   try {
-    const story::BattleScript s = story::parseBattleScript(text, "s_plot00.json", "00");
+    const storybattle::BattleScript s = storybattle::parseBattleScript(text, "s_plot00.json", "00");
     for (const core::Value* list : {&s.battleStartPlot, &s.battleMiddlePlot, &s.battleEndPlot})
       for (std::size_t k = 1; k <= list->length(); ++k)
         if (list->get(static_cast<std::int64_t>(k)).isNil()) fuzzsupport::failure("battlescript", "a hole in a list");

@@ -51,13 +51,13 @@ tables=(army.json army_mapping.json aa.json general_action.json general.json pro
 # The sources of a target, its harness first.
 sources() {
   local engine=(src/engine/Log.cpp src/engine/InputLimits.cpp src/engine/FileUtils.cpp)
-  local script=(src/story/BattleScript.cpp src/battlemap/PkWords.cpp src/rules/DataFile.cpp src/core/Value.cpp
+  local script=(src/storybattle/BattleScript.cpp src/storybattle/ScriptCatalog.cpp src/battlemap/PkWords.cpp src/rules/DataFile.cpp src/core/Value.cpp
                 "${engine[@]}")
   echo "tests/fuzz/${1}_fuzz.cpp"
   case "$1" in
     savetext) echo src/core/SaveText.cpp src/core/Value.cpp src/engine/Log.cpp ;;
     battlescript) echo "${script[@]}" ;;
-    storyscript) echo src/scenes/RPlotScript.cpp src/scenes/RPlotConst.cpp "${script[@]}" ;;
+    storyscript) echo src/storyscene/RPlotScript.cpp src/storyscene/RPlotConst.cpp "${script[@]}" ;;
     layout) echo src/engine/layout/LayoutDesc.cpp "${engine[@]}" ;;
     datatable) (cd "$root" && echo src/rules/*.cpp) ; echo "${engine[@]}" ;;
   esac

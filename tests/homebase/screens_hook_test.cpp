@@ -19,10 +19,10 @@ class HomeScreensTest : public HomeBaseTest {
  protected:
   void SetUp() override {
     HomeBaseTest::SetUp();
-    homebase::installHomeScreens();
+    campaign::homeScreensHook() = {homebase::makeEquipScreen, homebase::makeShopScreen};
   }
   void TearDown() override {
-    homebase::uninstallHomeScreens();
+    campaign::homeScreensHook() = campaign::HomeScreensHook{};
     HomeBaseTest::TearDown();
   }
 

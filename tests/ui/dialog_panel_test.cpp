@@ -295,7 +295,6 @@ TEST_F(ErrorPanelTest, StartUpStepInstallsTheKit) {
   ui::resetUIKit();
   core::setErrorPanel(nullptr);
   ASSERT_TRUE(core::runStartup());
-  EXPECT_TRUE(core::sceneHooks().makeCoverTransition);
   EXPECT_EQ(core::EventMgr::handlerCount(core::EventConst::PLOT_OVER), 4u);
   EXPECT_EQ(core::EventMgr::handlerCount(core::EventConst::SCENE_EXIT), 2u);
   core::__G__TRACKBACK__("已安装", "");

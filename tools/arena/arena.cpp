@@ -24,6 +24,7 @@
 // ten battles and after its last; the last line is the summary:
 //   arena: N battles, E ended, L at round limit, S stalled, X errors, max rss M MB
 // and the exit status is 0 only when nothing stalled or erred.
+#include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -31,11 +32,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -48,8 +49,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "battle/General.h"
 #include "battle/UnitRegistry.h"
@@ -69,11 +68,11 @@
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
 #include "engine/audio/AudioEngine.h"
+#include "game/GameStartup.h"
 #include "rules/ArmyInfo.h"
 #include "rules/GeneralInfo.h"
 #include "rules/ItemInfo.h"
 #include "rules/Protagonist.h"
-#include "scenes/GameStartup.h"
 #include "world/GameData.h"
 
 namespace {
@@ -370,7 +369,7 @@ class Arena {
     if (!backend_->init()) return false;
     core::installAudioBackEnd(true);
     core::registerCoreStartupSteps();
-    scenes::registerGameStartupSteps();
+    game::registerGameStartupSteps();
     const core::StartupResult started = core::runStartup();
     if (!started) {
       std::cerr << "arena: start-up failed: " << started.failedStep << ": " << started.message << "\n";
