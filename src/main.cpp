@@ -47,10 +47,16 @@ int usage(const std::string& error) {
 int main(int argc, char** argv) {
   const core::CommandLine options = core::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (options.action) {
-    case core::CommandLine::Action::Help: std::cout << kHelp; return 0;
-    case core::CommandLine::Action::Version: std::cout << "quelt " << QUELT_VERSION << "\n"; return 0;
-    case core::CommandLine::Action::Usage: return usage(options.error);
-    case core::CommandLine::Action::Run: break;
+    case core::CommandLine::Action::Help:
+      std::cout << kHelp;
+      return 0;
+    case core::CommandLine::Action::Version:
+      std::cout << "quelt " << QUELT_VERSION << "\n";
+      return 0;
+    case core::CommandLine::Action::Usage:
+      return usage(options.error);
+    case core::CommandLine::Action::Run:
+      break;
   }
   engine::AppConfig config;
   config.headless = options.headless;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "battle/General.h"
-#include "world/IntOf.h"
 #include "battle/MapUtils.h"
 #include "core/Random.h"
+#include "world/IntOf.h"
 
 namespace battle::magic_detail {
 

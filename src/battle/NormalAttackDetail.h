@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "battle/General.h"
-#include "world/IntOf.h"
 #include "battle/GeneralUtils.h"
 #include "battle/NormalAttack.h"
 #include "core/Random.h"
 #include "world/GameData.h"
 #include "world/GeneralWorld.h"
+#include "world/IntOf.h"
 
 namespace battle {
 

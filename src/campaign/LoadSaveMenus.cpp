@@ -44,8 +44,7 @@ std::vector<std::string> slotRowMarks(const std::vector<std::string>& names) {
   std::vector<std::string> marks;
   for (const std::string& name : names) {
     const std::optional<int> slot = slotForRowText(name);
-    const bool damaged =
-        slot && world::GameData::checkSlot(*slot).state == world::GameData::SlotCheck::State::Damaged;
+    const bool damaged = slot && world::GameData::checkSlot(*slot).state == world::GameData::SlotCheck::State::Damaged;
     marks.emplace_back(damaged ? world::GameData::DAMAGED_SLOT_TEXT : "");
   }
   return marks;

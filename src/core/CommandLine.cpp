@@ -30,7 +30,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (arg == "--help" || arg == "-h" || arg == "--version") {
       // These stand alone: anything beside them is a mistake to point out,
       // not something to drop silently.
-      if (args.size() > 1) return usage("'" + arg + "' takes no other arguments, but '" + args[i == 0 ? 1 : 0] + "' was given");
+      if (args.size() > 1)
+        return usage("'" + arg + "' takes no other arguments, but '" + args[i == 0 ? 1 : 0] + "' was given");
       c.action = arg == "--version" ? CommandLine::Action::Version : CommandLine::Action::Help;
       return c;
     }

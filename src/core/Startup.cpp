@@ -76,9 +76,7 @@ void installAudioBackEnd(bool headless) {
 }
 
 void registerCoreStartupSteps() {
-  registerStartupStep(StartupOrder::Settings, "settings", [] {
-    useLaunchDialogPace();
-  });
+  registerStartupStep(StartupOrder::Settings, "settings", [] { useLaunchDialogPace(); });
   registerStartupStep(StartupOrder::CommonServices, "common services", [] {
     AudioMgr::install();
     ResMgr::install();

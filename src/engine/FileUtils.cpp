@@ -124,10 +124,14 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& name)
 
 std::string FileRead::problem() const {
   switch (status) {
-    case Status::Ok: return {};
-    case Status::Missing: return "file not found";
-    case Status::TooLarge: return tooLargeMessage(static_cast<std::size_t>(bytes));
-    case Status::Unreadable: return "cannot be read";
+    case Status::Ok:
+      return {};
+    case Status::Missing:
+      return "file not found";
+    case Status::TooLarge:
+      return tooLargeMessage(static_cast<std::size_t>(bytes));
+    case Status::Unreadable:
+      return "cannot be read";
   }
   return {};
 }

@@ -13,9 +13,7 @@ constexpr std::size_t kHeaderBytes = 64 * 1024;
 std::uint32_t be16(const std::vector<std::uint8_t>& b, std::size_t at) {
   return (static_cast<std::uint32_t>(b[at]) << 8) | b[at + 1];
 }
-std::uint32_t be32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return (be16(b, at) << 16) | be16(b, at + 2);
-}
+std::uint32_t be32(const std::vector<std::uint8_t>& b, std::size_t at) { return (be16(b, at) << 16) | be16(b, at + 2); }
 
 std::optional<Size> pngSize(const std::vector<std::uint8_t>& b) {
   static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};

@@ -34,7 +34,9 @@ std::optional<std::size_t> jsonNestingPast(std::string_view text, int maxDepth) 
       continue;
     }
     switch (c) {
-      case '"': inString = true; break;
+      case '"':
+        inString = true;
+        break;
       case '[':
       case '{':
         if (++depth > maxDepth) return i;
@@ -43,7 +45,8 @@ std::optional<std::size_t> jsonNestingPast(std::string_view text, int maxDepth) 
       case '}':
         if (depth > 0) --depth;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return std::nullopt;

@@ -47,7 +47,8 @@ void UserDefault::load() {
     auto eq = line.rfind('=');
     const std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
     if (eq == std::string::npos || eq == 0 || (value != "true" && value != "false")) {
-      logError(path, ": line ", lineNo, " \"", shownLine(line), "\" is not key=true or key=false; that line is ignored");
+      logError(path, ": line ", lineNo, " \"", shownLine(line),
+               "\" is not key=true or key=false; that line is ignored");
       continue;
     }
     values_[line.substr(0, eq)] = value == "true";

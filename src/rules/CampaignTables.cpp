@@ -1,11 +1,11 @@
 #include "rules/CampaignTables.h"
 
+#include <set>
+#include <utility>
+
 #include "rules/CrossRefs.h"
 #include "rules/Ranges.h"
 #include "rules/RuleParse.h"
-
-#include <set>
-#include <utility>
 
 namespace rules {
 

@@ -24,7 +24,8 @@ Table<TianfuRow>& tianfuTable() {
 
 // A unit sprite's id: the number its files are named by, as a text.
 bool isSpriteId(const std::string& id) {
-  return !id.empty() && id.size() <= 9 && std::all_of(id.begin(), id.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+  return !id.empty() && id.size() <= 9 &&
+         std::all_of(id.begin(), id.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
 GeneralRow parseGeneralRow(const std::string& file, const std::string& key, const Json& json) {

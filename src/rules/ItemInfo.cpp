@@ -147,8 +147,7 @@ EquipEffect readEffect(const Columns& e) {
     // A number means something else for each kind: a chance, a factor, a
     // count, an amount or a share of a property.
     if (out.getNumber())
-      if (const Range* range = equipEffectValueRange(id, out.valueType))
-        e.numberIn("value", e.json()["value"], *range);
+      if (const Range* range = equipEffectValueRange(id, out.valueType)) e.numberIn("value", e.json()["value"], *range);
     if ((id == 3 || id == 24) && !out.armyTypes) e.fail("armyTypes", "effect " + std::to_string(id) + " needs army types");
     if (id == 13 || id == 14) {
       if (!out.magicTypes || out.magicTypes->empty())

@@ -14,8 +14,10 @@ bool Range::contains(double v) const {
 std::string Range::describe() const {
   auto text = [this](double v) {
     char buf[32];
-    if (whole || std::floor(v) == v) std::snprintf(buf, sizeof buf, "%.0f", v);
-    else std::snprintf(buf, sizeof buf, "%g", v);
+    if (whole || std::floor(v) == v)
+      std::snprintf(buf, sizeof buf, "%.0f", v);
+    else
+      std::snprintf(buf, sizeof buf, "%g", v);
     return std::string(buf);
   };
   return std::string(whole ? "a whole number" : "a number") + " from " + text(lo) + " to " + text(hi);
@@ -136,10 +138,10 @@ struct EffectValueRange {
   const Range* range;
 };
 constexpr EffectValueRange kEffectValues[] = {
-    {1, "", &Share},       {3, "", &Factor},          {4, "fix", &PropChange}, {4, "percent", &Share},
-    {11, "", &Share},      {12, "", &ExtraStrikes},   {13, "", &Factor},       {14, "", &Factor},
-    {15, "", &Share},      {16, "", &Share},          {17, "", &Factor},       {24, "", &Factor},
-    {25, "", &Factor},     {26, "fix", &PropChange},  {26, "percent", &Share},
+    {1, "", &Share},   {3, "", &Factor},         {4, "fix", &PropChange}, {4, "percent", &Share},
+    {11, "", &Share},  {12, "", &ExtraStrikes},  {13, "", &Factor},       {14, "", &Factor},
+    {15, "", &Share},  {16, "", &Share},         {17, "", &Factor},       {24, "", &Factor},
+    {25, "", &Factor}, {26, "fix", &PropChange}, {26, "percent", &Share},
 };
 
 // A statement about the ranges, checked by the compiler: the largest values

@@ -68,8 +68,10 @@ bool BattleConditionLayer::init() {
   float top = screen.height * 0.9f;
 
   auto red = [](const engine::LabelPtr& label) {
-    if (engine::isDesktopPlatform()) label->setTextColor(engine::Color4B(255, 0, 0, 255));
-    else label->enableOutline(engine::Color4B(255, 0, 0, 255), 2);
+    if (engine::isDesktopPlatform())
+      label->setTextColor(engine::Color4B(255, 0, 0, 255));
+    else
+      label->enableOutline(engine::Color4B(255, 0, 0, 255), 2);
   };
   // A label hung from `top`, which moves down past it.
   auto line = [&](const std::string& text, float size) {

@@ -110,9 +110,8 @@ void SPlotRunner::run() {
   }
   // A battle with no player unit to command passes its player phase by
   // itself once the opening is done (the battle map sees to it).
-  runPlot(battleStartPlot, [self] {
-    self->showConditionsOnce([self] { self->checkConditions([] { endOpening(); }); });
-  });
+  runPlot(battleStartPlot,
+          [self] { self->showConditionsOnce([self] { self->checkConditions([] { endOpening(); }); }); });
 }
 
 void SPlotRunner::showConditionsOnce(Next next) {

@@ -61,11 +61,26 @@ const ArgTable& storySceneArgs() {
 const ArgTable& battleArgs() {
   static const ArgTable m = [] {
     ArgTable t;
-    for (const char* name : {"GeneralShow", "PlayerGeneralShow", "RoleMove", "PlayerGeneralMove", "GeneralAction",
-                             "GeneralChangeDirection", "GeneralRetreat", "RoleDisappear", "GeneralStatusChange",
-                             "PlayerGeneralStatusChange", "GeneralReborn", "PlayerGeneralReborn", "GeneralAddLevel",
-                             "ShowPlayerRetreatWords", "GeneralAiChange", "HighlightGeneral", "Dialog",
-                             "ChoiceDialog", "GeneralPropTest", "EnterTileTest"})
+    for (const char* name : {"GeneralShow",
+                             "PlayerGeneralShow",
+                             "RoleMove",
+                             "PlayerGeneralMove",
+                             "GeneralAction",
+                             "GeneralChangeDirection",
+                             "GeneralRetreat",
+                             "RoleDisappear",
+                             "GeneralStatusChange",
+                             "PlayerGeneralStatusChange",
+                             "GeneralReborn",
+                             "PlayerGeneralReborn",
+                             "GeneralAddLevel",
+                             "ShowPlayerRetreatWords",
+                             "GeneralAiChange",
+                             "HighlightGeneral",
+                             "Dialog",
+                             "ChoiceDialog",
+                             "GeneralPropTest",
+                             "EnterTileTest"})
       t[name] = {{0, Names::General}};
     for (const char* name : {"FaceToFace", "PkPrepare", "GeneralMeetTest"})
       t[name] = {{0, Names::General}, {1, Names::General}};
@@ -199,13 +214,27 @@ class Checker {
         if (!v) continue;
         switch (arg.kind) {
           case Names::General:
-          case Names::GeneralsFromHere: general(*v, where); break;
-          case Names::Role: role(*v, where, false); break;
-          case Names::ExactRole: role(*v, where, true); break;
-          case Names::Item: item(*v, where); break;
-          case Names::Sound: file_("quelt/sound/" + *v, where); break;
-          case Names::Background: file_(backgroundPath(*v), where); break;
-          case Names::Music: music(*v, where); break;
+          case Names::GeneralsFromHere:
+            general(*v, where);
+            break;
+          case Names::Role:
+            role(*v, where, false);
+            break;
+          case Names::ExactRole:
+            role(*v, where, true);
+            break;
+          case Names::Item:
+            item(*v, where);
+            break;
+          case Names::Sound:
+            file_("quelt/sound/" + *v, where);
+            break;
+          case Names::Background:
+            file_(backgroundPath(*v), where);
+            break;
+          case Names::Music:
+            music(*v, where);
+            break;
         }
       }
     }
@@ -281,10 +310,10 @@ struct Stage {
   std::optional<std::string> background;
   std::map<std::string, Actor> actors;
   bool campBar = false;
-  std::map<std::string, bool> vars;                 // plot variables this way has tested or set
-  std::map<const core::Table*, bool> varTests;      // how a VarTest block followed by Else went
-  std::vector<Touch> touches;                       // handed over in this scene
-  std::optional<Handed> sortie;                     // the sortie block handed over in this scene
+  std::map<std::string, bool> vars;             // plot variables this way has tested or set
+  std::map<const core::Table*, bool> varTests;  // how a VarTest block followed by Else went
+  std::vector<Touch> touches;                   // handed over in this scene
+  std::optional<Handed> sortie;                 // the sortie block handed over in this scene
   auto operator<=>(const Stage&) const = default;
 };
 // The ways at one step: different stages, kept in order.
@@ -552,8 +581,8 @@ class StageWalk {
         problem(at, cmd, roleId + " is placed before any background, so he never stands on the stage");
         return;
       }
-      s.actors[roleId] = Actor{wholeArg(args, 2), wholeArg(args, 3), textArg(args, 4), item.tablePtr().get(),
-                               "placed at " + at};
+      s.actors[roleId] =
+          Actor{wholeArg(args, 2), wholeArg(args, 3), textArg(args, 4), item.tablePtr().get(), "placed at " + at};
     } else if (cmd == "RoleMove") {
       if (auto a = s.actors.find(textArg(args, 1)); a != s.actors.end()) {
         a->second.col = wholeArg(args, 3);
@@ -795,10 +824,10 @@ void checkShippedStoryData() {
   const std::vector<std::string> problems = checkStoryData(scenes, battles, shippedStoryDataLookups(), options);
   if (problems.empty()) return;
   for (const auto& p : problems) engine::logError(p);
-  throw rules::DataError("story data", "", "",
-                         problems.front() + (problems.size() > 1
-                                                 ? " (and " + std::to_string(problems.size() - 1) + " more problems)"
-                                                 : std::string()));
+  throw rules::DataError(
+      "story data", "", "",
+      problems.front() +
+          (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more problems)" : std::string()));
 }
 
 void registerStoryDataCheckStartupStep() {

@@ -49,8 +49,8 @@ struct StoryDataLookups {
   std::function<bool(const std::string&)> hasGeneral;  // a uid, digits stripped when needed
   std::function<bool(const std::string&)> hasRole;     // a role name, digits stripped when needed
   std::function<bool(const std::string&)> hasRoleExact;
-  std::function<bool(const std::string&)> hasItem;     // a consumable or an equipment piece
-  std::function<bool(const std::string&)> fileExists;  // a resource path
+  std::function<bool(const std::string&)> hasItem;                 // a consumable or an equipment piece
+  std::function<bool(const std::string&)> fileExists;              // a resource path
   std::function<std::string(const std::string&)> generalPortrait;  // a uid's portrait path, "" if none
   // The pixel size of a picture (a stage background); none when it cannot
   // be read, and then the stage has the player's default size. Absent: every

@@ -111,8 +111,8 @@ void FadeLabel::rebuild() {
         auto label = engine::Label::create(ch, font, size);
         label->setTextColor(engine::Color4B(color));
         std::size_t at = 0;
-        sizes_.push_back({label->getContentSize().width, label->getContentSize().height,
-                          engine::text::nextCodepoint(ch, at)});
+        sizes_.push_back(
+            {label->getContentSize().width, label->getContentSize().height, engine::text::nextCodepoint(ch, at)});
         made.push_back(label);
       }
     }

@@ -35,8 +35,8 @@ void show(const std::string& tip, std::optional<engine::Color3B> color, std::fun
 
 }  // namespace
 
-TipBox::TipBox(std::string tip, std::optional<engine::Color3B> color, std::function<void()> callback,
-               float displayTime, bool plot)
+TipBox::TipBox(std::string tip, std::optional<engine::Color3B> color, std::function<void()> callback, float displayTime,
+               bool plot)
     : tip_(std::move(tip)),
       color_(color.value_or(FontLightBlueColor)),
       callback_(std::move(callback)),

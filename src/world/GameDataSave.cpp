@@ -106,7 +106,8 @@ std::optional<double> Reader::number(const Value& v, const std::string& where, c
     const bool fraction = range.whole && std::isfinite(*n) && std::floor(*n) != *n;
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.15g", *n);
-    fail(where, std::string(fraction ? "not a whole number" : "out of range") + " (" + range.describe() + "): " + shown);
+    fail(where,
+         std::string(fraction ? "not a whole number" : "out of range") + " (" + range.describe() + "): " + shown);
     return std::nullopt;
   }
   return n;
@@ -441,8 +442,7 @@ std::optional<CampaignRecord> readCampaign(Reader& r, const Value& rec) {
 
   c.nandu = "普通";
   bool ok = optWhole("shengwang", c.shengwang, R::Tally) && optWhole("careerism", c.careerism, R::Ambition) &&
-            optWhole("bisha", c.bisha, R::Flag) &&
-            optText("nandu", c.nandu) && optList("jiuguanWJ", c.jiuguanWJ) &&
+            optWhole("bisha", c.bisha, R::Flag) && optText("nandu", c.nandu) && optList("jiuguanWJ", c.jiuguanWJ) &&
             optList("freeWJ4player", c.freeWJ4player) && optList("freeWJ4enemy", c.freeWJ4enemy) &&
             optList("tempChuZhanWJ", c.tempChuZhanWJ) && optText("chubingCity", c.chubingCity) &&
             optText("fangyuCity", c.fangyuCity) && optIntMap("PLD", c.PLD, R::Fatigue) &&
@@ -586,7 +586,8 @@ bool checkBattleExtras(Reader& r, const Value& rec) {
   // The rounds whose weather is decided.
   if (const Value& decided = rec.get("weatherData").get("weathers"); decided.isTable())
     for (const auto& [k, w] : decided.table().intEntries())
-      if (!w.isNil() && !r.wholeInt(Value(static_cast<double>(k)), "weatherData.weathers[" + std::to_string(k) + "]", R::Round))
+      if (!w.isNil() &&
+          !r.wholeInt(Value(static_cast<double>(k)), "weatherData.weathers[" + std::to_string(k) + "]", R::Round))
         return false;
   if (!weatherSaveFromValue(rec.get("weatherData"))) {
     r.fail("weatherData", "not a weather record");
@@ -594,7 +595,6 @@ bool checkBattleExtras(Reader& r, const Value& rec) {
   }
   return saveform::checkBattlefield(r, rec.get("mapData"), *map);
 }
-
 
 bool isCampaignSlot(int index) {
   return index == SLOT_BATTLE || index == SLOT_CAMPAIGN || (index >= SLOT_MANUAL_FIRST && index <= SLOT_MANUAL_LAST) ||
@@ -748,8 +748,10 @@ bool GameData::save(bool isAutoSaving, std::optional<int> index) {
   lastSaveOk = true;
   if (*index == SLOT_STORY_AUTO) {
     const bool named = rec.get("plotTitle").isString() && rec.get("savingName").isString();
-    if (named) unnamedStoryAutoSave_.reset();
-    else unnamedStoryAutoSave_ = rec.deepCopy();
+    if (named)
+      unnamedStoryAutoSave_.reset();
+    else
+      unnamedStoryAutoSave_ = rec.deepCopy();
   }
   return true;
 }

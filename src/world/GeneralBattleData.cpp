@@ -1,16 +1,16 @@
 #include "world/GeneralBattleData.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "rules/Protagonist.h"
 #include "world/GeneralDataConst.h"
 #include "world/GeneralDataMgr.h"
-#include "world/IntOf.h"
 #include "world/GeneralWorld.h"
+#include "world/IntOf.h"
 
 namespace world {
 

@@ -13,8 +13,8 @@
 #include "rules/Protagonist.h"
 #include "rules/Ranges.h"
 #include "world/GeneralDataMgr.h"
-#include "world/IntOf.h"
 #include "world/GeneralWorld.h"
+#include "world/IntOf.h"
 
 namespace world {
 

@@ -1,10 +1,10 @@
 #include "world/WeatherMgr.h"
 
-#include "core/Random.h"
-#include "rules/Ranges.h"
-
 #include <algorithm>
 #include <utility>
+
+#include "core/Random.h"
+#include "rules/Ranges.h"
 
 namespace world {
 

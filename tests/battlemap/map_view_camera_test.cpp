@@ -105,8 +105,8 @@ TEST_F(MapViewCamera, MoveToNodeCentresAUnitInTheEdgeBandAsFarAsTheBoundsAllow) 
 }
 
 TEST_F(MapViewCamera, TheOpeningCameraShowsThePlayersUnitsClearOfTheBandThatCoversTheBottom) {
-  auto view = startBattle(Value::list({unit("主角"), unit("步兵1")}), Value::list({unit("骑兵4")}), Value::newTable(),
-                          true);
+  auto view =
+      startBattle(Value::list({unit("主角"), unit("步兵1")}), Value::list({unit("骑兵4")}), Value::newTable(), true);
   // A bar 48 high covers the bottom of the screen: the field scrolls past
   // its bottom edge by as much, so its last row can come out from under it.
   view->setBottomInset(48);

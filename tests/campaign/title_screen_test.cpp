@@ -206,8 +206,8 @@ TEST_F(TitleScreen, NamesOfTheGamesGeneralsAreRefused) {
 }
 
 TEST_F(TitleScreen, ArmyTypesOfferedByPlaythroughCount) {
-  const std::set<std::string> always = {"医士",   "运粮车", "百姓",     "黄巾军",   "土偶",    "木人",  "连环马",
-                                        "海盗",   "金枪手", "守护者",   "众神之王", "上古巨神", "Embrath", "猛虎"};
+  const std::set<std::string> always = {"医士", "运粮车", "百姓",   "黄巾军",   "土偶",     "木人",    "连环马",
+                                        "海盗", "金枪手", "守护者", "众神之王", "上古巨神", "Embrath", "猛虎"};
   const std::set<std::string> firstOnly = {"大天使", "泰坦", "黄金圣斗士"};
   for (int count : {0, 1, 4}) {
     auto ui = titleFor(count);

@@ -61,15 +61,32 @@ TEST(ValueLengthTest, RandomChangesAgreeWithTheWalkedLength) {
     for (int op = 0; op < 3000; ++op) {
       const std::int64_t k = static_cast<std::int64_t>(rng() % static_cast<unsigned>(span + 2)) - 1;
       switch (rng() % 9) {
-        case 0: t.set(k, static_cast<int>(k)); break;
-        case 1: t.set(k, Value()); break;
-        case 2: t.erase(k); break;
-        case 3: t[k] = "v"; break;
-        case 4: t[k] = Value(); break;
-        case 5: (void)t[k]; break;
-        case 6: t.push(op); break;
-        case 7: copy = Value(std::make_shared<Table>(t.table())); break;
-        default: break;
+        case 0:
+          t.set(k, static_cast<int>(k));
+          break;
+        case 1:
+          t.set(k, Value());
+          break;
+        case 2:
+          t.erase(k);
+          break;
+        case 3:
+          t[k] = "v";
+          break;
+        case 4:
+          t[k] = Value();
+          break;
+        case 5:
+          (void)t[k];
+          break;
+        case 6:
+          t.push(op);
+          break;
+        case 7:
+          copy = Value(std::make_shared<Table>(t.table()));
+          break;
+        default:
+          break;
       }
       if (rng() % 3 == 0) {
         ASSERT_EQ(t.length(), walkedLength(t.table())) << "round " << round << " op " << op;

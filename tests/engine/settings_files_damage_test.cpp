@@ -43,15 +43,23 @@ TEST_F(SettingsFilesDamage, TheWindowFileKeepsItsGoodLinesAndNamesTheBadOnes) {
     std::vector<std::string> named;  // in the error log
   };
   const Case cases[] = {
-      {"an unknown key", "width=1280\nheight=853\ncolor=blue\nfullscreen=1\n", {1280, 853, false, true},
+      {"an unknown key",
+       "width=1280\nheight=853\ncolor=blue\nfullscreen=1\n",
+       {1280, 853, false, true},
        {"window.cfg: line 3 \"color=blue\": unknown key; that line is ignored"}},
-      {"a bad flag", "width=1000\nheight=600\nfullscreen=yes\nmaximized=1\n", {1000, 600, true, false},
+      {"a bad flag",
+       "width=1000\nheight=600\nfullscreen=yes\nmaximized=1\n",
+       {1000, 600, true, false},
        {"line 3 \"fullscreen=yes\": must be 0 or 1"}},
-      {"a bad width takes its height with it", "maximized=1\nwidth=wide\nheight=600\n", {800, 533, true, false},
+      {"a bad width takes its height with it",
+       "maximized=1\nwidth=wide\nheight=600\n",
+       {800, 533, true, false},
        {"line 2 \"width=wide\": a width is a whole number from 400 to 16384",
         "line 3 \"height=600\": a size is only taken with both width and height"}},
-      {"a line of binary junk", std::string("fullscreen=1\n\x89PNG\x01\"\nwidth=900\nheight=700\n"),
-       {900, 700, false, true}, {"line 2 \"?PNG??\": not a key=value line"}},
+      {"a line of binary junk",
+       std::string("fullscreen=1\n\x89PNG\x01\"\nwidth=900\nheight=700\n"),
+       {900, 700, false, true},
+       {"line 2 \"?PNG??\": not a key=value line"}},
   };
   for (const Case& c : cases) {
     write("window.cfg", c.text);

@@ -62,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A Latin name is kept whole: the break falls before it, never inside.
         BreakCase{"nameAfterEllipsis", "……Kestrin，你立了大功。", 8, {"……", "Kestrin，", "你立了大功。"}},
-        BreakCase{"nameAfterFullStop", "虎皮挂在府门外。……Kestrin，你立了大功。", 10,
+        BreakCase{"nameAfterFullStop",
+                  "虎皮挂在府门外。……Kestrin，你立了大功。",
+                  10,
                   {"虎皮挂在府门外。……", "Kestrin，你立", "了大功。"}},
         BreakCase{"nameBetweenChinese", "Kestrin与Pastrel同行", 9, {"Kestrin与", "Pastrel同行"}},
         BreakCase{"digitsStayTogether", "兵3000人", 4, {"兵", "3000", "人"}},
@@ -81,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A word longer than a line breaks where it must.
         BreakCase{"longWord", "Kestrinson", 4, {"Kest", "rins", "on"}},
         // Line feeds end lines; a text ending with one has an empty last line.
-        BreakCase{"lineFeeds", "天\n\n地", 0, {"天", "", "地"}},
-        BreakCase{"trailingLineFeed", "天\n", 0, {"天", ""}},
+        BreakCase{"lineFeeds", "天\n\n地", 0, {"天", "", "地"}}, BreakCase{"trailingLineFeed", "天\n", 0, {"天", ""}},
         BreakCase{"lineFeedAndWrap", "天地玄\n黄", 2, {"天地", "玄", "黄"}},
         BreakCase{"noWidth", "天地玄黄宇宙洪荒", 0, {"天地玄黄宇宙洪荒"}}),
     [](const ::testing::TestParamInfo<BreakCase>& info) { return info.param.name; });

@@ -47,18 +47,17 @@ TEST_P(DamagedWindowSettings, FallBackToTheDefaults) {
   EXPECT_EQ(WindowSettings::load(path), WindowSettings{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DamagedWindowSettings,
-    ::testing::Values(DamagedCase{"garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10)},
-                      DamagedCase{"notANumber", "width=wide\nheight=600\n"},
-                      DamagedCase{"trailingJunk", "width=1000px\nheight=600\n"},
-                      DamagedCase{"tooSmall", "width=10\nheight=10\n"},
-                      DamagedCase{"tooLarge", "width=99999\nheight=600\n"},
-                      DamagedCase{"negative", "width=-1000\nheight=600\n"},
-                      DamagedCase{"halfASize", "width=1000\n"},
-                      DamagedCase{"cutOff", "width=1000\nhei"},
-                      DamagedCase{"noEquals", "width 1000\nheight 600\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedWindowSettings,
+                         ::testing::Values(DamagedCase{"garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10)},
+                                           DamagedCase{"notANumber", "width=wide\nheight=600\n"},
+                                           DamagedCase{"trailingJunk", "width=1000px\nheight=600\n"},
+                                           DamagedCase{"tooSmall", "width=10\nheight=10\n"},
+                                           DamagedCase{"tooLarge", "width=99999\nheight=600\n"},
+                                           DamagedCase{"negative", "width=-1000\nheight=600\n"},
+                                           DamagedCase{"halfASize", "width=1000\n"},
+                                           DamagedCase{"cutOff", "width=1000\nhei"},
+                                           DamagedCase{"noEquals", "width 1000\nheight 600\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowOpening, AWindowOpensWithTheKeptSizeAndStateAndReportsThemBack) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);

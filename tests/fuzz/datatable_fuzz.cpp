@@ -19,12 +19,30 @@ namespace {
 
 // The data file of every rule table; run.sh makes the seeds in this order.
 const char* const kFiles[] = {
-    "army.json",         "army_mapping.json", "aa.json",     "general_action.json",
-    "general.json",      "profession.json",   "tianfu.json", "item.json",
-    "equip.json",        "shop_items.json",   "status.json", "status_mapping.json",
-    "magic.json",        "magic_mapping.json", "range.json", "map_tile.json",
-    "big_attack.json",   "campaign/bingzhong_cost.json", "campaign/bisha.json", "campaign/chengchi.json",
-    "campaign/chengchi_near.json", "campaign/chengchi_army.json", "campaign/skill.json", "campaign/zhuangbei.json",
+    "army.json",
+    "army_mapping.json",
+    "aa.json",
+    "general_action.json",
+    "general.json",
+    "profession.json",
+    "tianfu.json",
+    "item.json",
+    "equip.json",
+    "shop_items.json",
+    "status.json",
+    "status_mapping.json",
+    "magic.json",
+    "magic_mapping.json",
+    "range.json",
+    "map_tile.json",
+    "big_attack.json",
+    "campaign/bingzhong_cost.json",
+    "campaign/bisha.json",
+    "campaign/chengchi.json",
+    "campaign/chengchi_near.json",
+    "campaign/chengchi_army.json",
+    "campaign/skill.json",
+    "campaign/zhuangbei.json",
     "campaign/rosters.json",
 };
 
@@ -52,7 +70,8 @@ void readTable(const std::string& file, const rules::Json& doc) {
       rules::putRow(file, it.key(), it.value());
     } else if (it.value().is_object()) {
       // The rosters file has sections of per-city lists.
-      for (auto c = it.value().begin(); c != it.value().end(); ++c) rules::putRow(file, it.key() + "." + c.key(), c.value());
+      for (auto c = it.value().begin(); c != it.value().end(); ++c)
+        rules::putRow(file, it.key() + "." + c.key(), c.value());
     } else {
       throw rules::DataError(file, it.key(), "", "a section is an object of cities");
     }

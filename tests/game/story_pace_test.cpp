@@ -43,7 +43,7 @@ TEST_F(StoryPaceTest, TheStoryReadsAtItsOwnPaceAndTheTitleBringsBackTheCampaigns
   EXPECT_FALSE(quick()) << "a new story reads at the player's pace";
   advance(1);
   auto box = engine::widgets::seekWidgetByName<engine::widgets::CheckBox>(storyScene()->getUI()->topBar(),
-                                                                           "QuickDialogCheckBox");
+                                                                          "QuickDialogCheckBox");
   ASSERT_TRUE(box);
   EXPECT_FALSE(box->isSelected());
   tapNamed(storyScene()->getUI()->topBar(), "QuickDialogCheckBox");
@@ -167,7 +167,8 @@ TEST_F(StoryPaceTest, ANewPlayerTapsThroughScenes01To04AndEveryLineWaitsForHisTa
           ++leadLines;
           const auto& tex = chat->getPortrait()->getTexture();
           const std::string path = tex ? tex->getPath() : "";
-          if (path.find("quelt/head/7.") == std::string::npos) faults.push_back(plot + ": the lead speaks with " + path);
+          if (path.find("quelt/head/7.") == std::string::npos)
+            faults.push_back(plot + ": the lead speaks with " + path);
         }
       }
       if (line.ready) readyFor += 0.1;

@@ -186,8 +186,8 @@ TEST_F(ShippedData, EveryUidTheGameRegistersFindsAGeneralRow) {
 }
 
 TEST_F(ShippedData, EveryArmyTypeOfferedToTheProtagonistCanBePlayed) {
-  const Names alwaysOut = {"医士", "运粮车", "百姓", "黄巾军", "土偶", "木人", "连环马", "海盗",
-                           "金枪手", "守护者", "众神之王", "上古巨神", "Embrath", "猛虎"};
+  const Names alwaysOut = {"医士", "运粮车", "百姓",   "黄巾军",   "土偶",     "木人",    "连环马",
+                           "海盗", "金枪手", "守护者", "众神之王", "上古巨神", "Embrath", "猛虎"};
   const Names firstCycleOut = {"大天使", "泰坦", "黄金圣斗士"};
   std::size_t offered = 0;
   for (const ArmyRow& a : ArmyInfo()) {

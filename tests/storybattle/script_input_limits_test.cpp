@@ -48,8 +48,8 @@ TEST(BattleScriptInputLimits, HostileScriptsAreRefusedWithFileAndPlace) {
   const Case cases[] = {
       {"20,000 lists at the front of battleStartPlot", script(inputfix::nestedLists(20000) + "]"),
        "data file s_plot07.json: line 5, column 85: lists and records nested deeper than 64 levels"},
-      {"deep records in an argument",
-       script(R"([{"cmd":"VarSet","args":["Var1", )" + std::string(5000, '{') + "]}]"), "nested deeper than 64 levels"},
+      {"deep records in an argument", script(R"([{"cmd":"VarSet","args":["Var1", )" + std::string(5000, '{') + "]}]"),
+       "nested deeper than 64 levels"},
       {"one level past the bound", nestedTip(61), "lists and records nested deeper than 64 levels"},
       {"a number cmd heading a nested list", script(R"([[{"cmd": 5}]])"),
        "row battleStartPlot[1][1], key cmd: must be a text"},

@@ -109,7 +109,8 @@ TEST_F(BarsTest, TheBattleBarsQuickDialogBoxShowsThePaceInForceAndAnswersUnderAN
   bool closed = false;
   ui::SceneDialogUtils::ShowDialog("敌军从北面杀来。", [&] { closed = true; });
   advance(3);
-  const engine::Vec2 at = box->convertToWorldSpace(engine::Vec2(box->getContentSize().width / 2, box->getContentSize().height / 2));
+  const engine::Vec2 at =
+      box->convertToWorldSpace(engine::Vec2(box->getContentSize().width / 2, box->getContentSize().height / 2));
   tap(at.x, at.y);
   EXPECT_TRUE(box->isSelected());
   EXPECT_TRUE(store.getBoolForKey("QuickDialog", false));

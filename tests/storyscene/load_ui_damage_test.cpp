@@ -43,7 +43,8 @@ TEST_F(LoadUIDamage, DamagedStorySlotsShowAsDamagedAndLoadNothing) {
 
   std::vector<int> loads;
   core::EventTable events;
-  events.add(core::EventConst::LOAD_DATA, [&](const core::EventArgs& a) { loads.push_back(std::any_cast<int>(a.at(0))); });
+  events.add(core::EventConst::LOAD_DATA,
+             [&](const core::EventArgs& a) { loads.push_back(std::any_cast<int>(a.at(0))); });
   events.registerAll();
 
   const struct {

@@ -41,9 +41,11 @@ TEST(StoryScriptInputLimits, HostileScriptsAreRefusedWithFileAndPlace) {
       {"10,000 nested blocks inside a section", "[[[" + inputfix::nestedLists(10000) + "]]]",
        "line 1, column 65: lists and records nested deeper than 64 levels"},
       {"brackets inside a text do not count",
-       R"([[[{"cmd":"Tip","args":[")" + std::string(100, '[') + R"("]}, {"cmd": 5}]]])", "row scene 1 section 1 item 2, key cmd: must be a text"},
+       R"([[[{"cmd":"Tip","args":[")" + std::string(100, '[') + R"("]}, {"cmd": 5}]]])",
+       "row scene 1 section 1 item 2, key cmd: must be a text"},
       {"one level past the bound", nestedTip(60), "nested deeper than 64 levels"},
-      {"a number no double holds", R"([[[{"cmd":"Delay","args":[-1e999]}]]])", "data file r_plot09.json: not valid JSON"},
+      {"a number no double holds", R"([[[{"cmd":"Delay","args":[-1e999]}]]])",
+       "data file r_plot09.json: not valid JSON"},
   };
   for (const Case& c : cases) {
     const std::string error = refusal(c.text);

@@ -147,7 +147,8 @@ TEST_F(RPlotScreenTest, TheQuickDialogBoxShowsThePaceInForceAndAnswersAboveAWait
   auto line = ui::ChatDialogUtils::showDialog("quelt/head/7.jpg", "Kestrin", std::string("先到营中歇一歇。"), false,
                                               false, [&] { closed = true; });
   advanceFrames(1);
-  ASSERT_TRUE(line->getBgNode()->getBoundingBox().containsPoint(line->getBgNode()->getParent()->convertToNodeSpace(at)));
+  ASSERT_TRUE(
+      line->getBgNode()->getBoundingBox().containsPoint(line->getBgNode()->getParent()->convertToNodeSpace(at)));
   renderFrame();
   EXPECT_EQ(pixelAt(static_cast<int>(at.x), static_cast<int>(at.y)), bare) << "the line's box hides the check box";
 
@@ -171,7 +172,8 @@ TEST_F(RPlotScreenTest, TheQuickDialogBoxShowsThePaceInForceAndAnswersAboveAWait
   // Off again: a tap anywhere else moves the next line on.
   tapNode(box);
   closed = false;
-  ui::ChatDialogUtils::showDialog("quelt/head/7.jpg", "Kestrin", std::string("走吧。"), true, true, [&] { closed = true; });
+  ui::ChatDialogUtils::showDialog("quelt/head/7.jpg", "Kestrin", std::string("走吧。"), true, true,
+                                  [&] { closed = true; });
   advance(2);
   EXPECT_FALSE(closed);
   tap(200, 200);

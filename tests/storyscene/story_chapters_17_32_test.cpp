@@ -123,14 +123,15 @@ struct Opening {
 const Opening kOpenings[] = {
     {"17", false, 0, 2,
      STAGE("MMap-59") " | RolePlay right 0 | RolePlay down 0 | RolePlay up 0 | PlaySound Se_e_08.wav 0 | Delay 3 |"
-                        " RSetTitle | RShowSceneName | Dialog | Dialog | RoleAction 4 | Dialog | RoleAction 0 | Delay 3 |"
-                        " RoleChangeDirection right 0 | Dialog | Delay 5 | RoleChangeDirection left 0 | RoleAction 4 |"
-                        " Dialog | RoleAction 0 | Dialog | Delay 3 | RoleChangeDirection up 0 | RoleAction 5 | Dialog"},
+                      " RSetTitle | RShowSceneName | Dialog | Dialog | RoleAction 4 | Dialog | RoleAction 0 | Delay 3 |"
+                      " RoleChangeDirection right 0 | Dialog | Delay 5 | RoleChangeDirection left 0 | RoleAction 4 |"
+                      " Dialog | RoleAction 0 | Dialog | Delay 3 | RoleChangeDirection up 0 | RoleAction 5 | Dialog"},
     {"18", false, 0, 3,
      STAGE("MMap-59") " | RolePlay right 0 | RolePlay down 0 | RolePlay down 0 | RolePlay up 0 |"
-                        " PlaySound Se_e_08.wav 0 | Delay 3 | RSetTitle | RShowSceneName | RoleAction 8 | Dialog |"
-                        " RoleAction 0 | Dialog | Dialog | Dialog | Dialog | Dialog | RoleAction 5 | Dialog | RoleAction 0 |"
-                        " Dialog | Dialog"},
+                      " PlaySound Se_e_08.wav 0 | Delay 3 | RSetTitle | RShowSceneName | RoleAction 8 | Dialog |"
+                      " RoleAction 0 | Dialog | Dialog | Dialog | Dialog | Dialog | RoleAction 5 | Dialog | RoleAction "
+                      "0 |"
+                      " Dialog | Dialog"},
     {"19", false, 0, 2,
      "PlayMusic Track20 | Delay 3 | ShowMenu false | LoadBackground MMap-62 | RolePlay up 0 | RolePlay right 0 |"
      " RolePlay left 0 | RolePlay left 0 | RolePlay left 0 | [ | VarTest -Var718 | RolePlay down 0 | RolePlay down 0 |"
@@ -152,44 +153,49 @@ const Opening kOpenings[] = {
      " Dialog @48,6"},
     {"22", false, 1, 6,
      STAGE("MMap-62") " | RolePlay up 0 | RolePlay right 0 | RolePlay right 0 | RolePlay right 0 | RolePlay left 0 |"
-                        " RolePlay left 0 | RolePlay left 0 | PlaySound Se_e_00.wav 0 | Delay 3 | RSetTitle |"
-                        " RShowSceneName | Dialog | RoleChangeDirection down 0 | Dialog | RoleChangeDirection down 0 |"
-                        " Dialog | RoleChangeDirection down 0 | Dialog | RoleAction 8 | Dialog | RoleAction 0 |"
-                        " RoleChangeDirection right 5 | Dialog | RoleChangeDirection right 0 | Dialog | Delay 3 |"
-                        " RoleChangeDirection down 0 | Dialog | RoleChangeDirection left 0 | Dialog | Dialog | Dialog |"
-                        " PlaySound Se_e_00.wav 255"},
+                      " RolePlay left 0 | RolePlay left 0 | PlaySound Se_e_00.wav 0 | Delay 3 | RSetTitle |"
+                      " RShowSceneName | Dialog | RoleChangeDirection down 0 | Dialog | RoleChangeDirection down 0 |"
+                      " Dialog | RoleChangeDirection down 0 | Dialog | RoleAction 8 | Dialog | RoleAction 0 |"
+                      " RoleChangeDirection right 5 | Dialog | RoleChangeDirection right 0 | Dialog | Delay 3 |"
+                      " RoleChangeDirection down 0 | Dialog | RoleChangeDirection left 0 | Dialog | Dialog | Dialog |"
+                      " PlaySound Se_e_00.wav 255"},
     {"23", false, 0, 2,
      STAGE("MMap-69") " | RolePlay right 0 | RolePlay down 0 | PlaySound Se_e_05.wav 0 | Delay 3 | RSetTitle |"
-                        " RShowSceneName | RoleMove down | Delay 3 | RoleChangeDirection left 0 | Dialog | Dialog | Dialog |"
-                        " RoleMove up | Dialog | Dialog | RoleMove left | Dialog | Dialog | RoleChangeDirection down 0 |"
-                        " Dialog | Dialog | Dialog | PlaySound Se_e_05.wav 255"},
+                      " RShowSceneName | RoleMove down | Delay 3 | RoleChangeDirection left 0 | Dialog | Dialog | "
+                      "Dialog |"
+                      " RoleMove up | Dialog | Dialog | RoleMove left | Dialog | Dialog | RoleChangeDirection down 0 |"
+                      " Dialog | Dialog | Dialog | PlaySound Se_e_05.wav 255"},
     {"24", false, 0, 0,
-     NARRATION " | LoadBackground china | HeadPortraitPlay | HeadPortraitPlay | SceneDialog 换页 不换行 不等待 | Delay 5 |"
-               " HeadPortraitDisappear | Delay 5 | SceneDialog 不换页 不换行 不等待 | Delay 5 | HeadPortraitMove | Delay 5 |"
-               " SceneDialog 不换页 不换行 不等待 | Delay 8 | SceneDialog 不换页 换行 不等待 | Delay 5 | HeadPortraitPlay |"
-               " Delay 5 | SceneDialog 不换页 换行 不等待 | Delay 5 | HeadPortraitPlay | Delay 5 |"
-               " SceneDialog 不换页 不换行 不等待 | Delay 5 | SceneDialog 不换页 不换行 等待 | PlayMusic 无"},
+     NARRATION
+     " | LoadBackground china | HeadPortraitPlay | HeadPortraitPlay | SceneDialog 换页 不换行 不等待 | Delay 5 |"
+     " HeadPortraitDisappear | Delay 5 | SceneDialog 不换页 不换行 不等待 | Delay 5 | HeadPortraitMove | Delay 5 |"
+     " SceneDialog 不换页 不换行 不等待 | Delay 8 | SceneDialog 不换页 换行 不等待 | Delay 5 | HeadPortraitPlay |"
+     " Delay 5 | SceneDialog 不换页 换行 不等待 | Delay 5 | HeadPortraitPlay | Delay 5 |"
+     " SceneDialog 不换页 不换行 不等待 | Delay 5 | SceneDialog 不换页 不换行 等待 | PlayMusic 无"},
     {"25", false, 0, 3,
      "Delay 3 | ShowMenu false | HeadChange 11 | [ | VarTest -Var724 | PlayMusic Track15 | Delay 3 |"
      " LoadBackground MMap-46 | RolePlay down 12 | RolePlay down 16 | RolePlay up 0 | RolePlay up 0 | RolePlay up 0 |"
-     " RSetTitle | RShowSceneName | Dialog | RoleChangeDirection left 0 | Dialog | Dialog | RoleChangeDirection right 0 |"
+     " RSetTitle | RShowSceneName | Dialog | RoleChangeDirection left 0 | Dialog | Dialog | RoleChangeDirection right "
+     "0 |"
      " Dialog | Delay 3 | RoleChangeDirection up 0 | HeadChange 1 | Dialog | RoleChangeDirection right 0 | Dialog"},
     {"26", false, 0, 0,
-     NARRATION " | LoadBackground china | RSetTitle | Delay 5 | HeadPortraitPlay | HeadPortraitPlay | Delay 5 |"
-               " SceneDialog 换页 不换行 不等待 | Delay 8 | HeadPortraitMove | Delay 5 | SceneDialog 不换页 换行 等待 |"
-               " PlayMusic 无 | LoadBackground MMap-49 | HeadChange 10 | RolePlay right 0 | RolePlay up 0 | RolePlay up 0 |"
-               " RolePlay up 0 | RolePlay down 0 | RolePlay down 0 | RolePlay down 0 | RolePlay down 0 | RolePlay left 14 |"
-               " RolePlay left 13"},
+     NARRATION
+     " | LoadBackground china | RSetTitle | Delay 5 | HeadPortraitPlay | HeadPortraitPlay | Delay 5 |"
+     " SceneDialog 换页 不换行 不等待 | Delay 8 | HeadPortraitMove | Delay 5 | SceneDialog 不换页 换行 等待 |"
+     " PlayMusic 无 | LoadBackground MMap-49 | HeadChange 10 | RolePlay right 0 | RolePlay up 0 | RolePlay up 0 |"
+     " RolePlay up 0 | RolePlay down 0 | RolePlay down 0 | RolePlay down 0 | RolePlay down 0 | RolePlay left 14 |"
+     " RolePlay left 13"},
     {"27", false, 1, 2,
-     NARRATION " | HeadChange 11 | LoadBackground china | HeadPortraitPlay | HeadPortraitPlay | HeadPortraitPlay |"
-               " Delay 5 | SceneDialog 换页 不换行 不等待 | Delay 5 | HeadPortraitMove | Delay 5 |"
-               " SceneDialog 不换页 不换行 不等待 | Delay 8 | HeadPortraitMove | Delay 5 | SceneDialog 不换页 换行 不等待 |"
-               " Delay 8 | HeadPortraitPlay | Delay 5 | SceneDialog 不换页 换行 不等待 | HeadPortraitMove |"
-               " SceneDialog 不换页 不换行 等待 | PlayMusic 无 | LoadBackground MMap-90 | RolePlay up 0 | RolePlay right 0 |"
-               " PlaySound Se_e_02.wav 0 | Delay 3 | RSetTitle | RShowSceneName | Dialog | Dialog |"
-               " RoleChangeDirection down 0 | Dialog | RoleAction 8 | Dialog | RoleAction 0 | Dialog |"
-               " RoleChangeDirection right 0 | Dialog | Delay 3 | Dialog | RoleChangeDirection up 0 | Dialog | RoleAction 8 |"
-               " Dialog | PlaySound Se_e_02.wav 255"},
+     NARRATION
+     " | HeadChange 11 | LoadBackground china | HeadPortraitPlay | HeadPortraitPlay | HeadPortraitPlay |"
+     " Delay 5 | SceneDialog 换页 不换行 不等待 | Delay 5 | HeadPortraitMove | Delay 5 |"
+     " SceneDialog 不换页 不换行 不等待 | Delay 8 | HeadPortraitMove | Delay 5 | SceneDialog 不换页 换行 不等待 |"
+     " Delay 8 | HeadPortraitPlay | Delay 5 | SceneDialog 不换页 换行 不等待 | HeadPortraitMove |"
+     " SceneDialog 不换页 不换行 等待 | PlayMusic 无 | LoadBackground MMap-90 | RolePlay up 0 | RolePlay right 0 |"
+     " PlaySound Se_e_02.wav 0 | Delay 3 | RSetTitle | RShowSceneName | Dialog | Dialog |"
+     " RoleChangeDirection down 0 | Dialog | RoleAction 8 | Dialog | RoleAction 0 | Dialog |"
+     " RoleChangeDirection right 0 | Dialog | Delay 3 | Dialog | RoleChangeDirection up 0 | Dialog | RoleAction 8 |"
+     " Dialog | PlaySound Se_e_02.wav 255"},
     {"28", true, 2, 7,
      "PlayMusic Track2 | Delay 3 | LoadBackground MMap-94 | RolePlay 51,77 up 0 | RolePlay 45,65 right 0 |"
      " RolePlay 45,59 right 0 | RolePlay 45,53 right 0 | RolePlay 65,63 left 0 | RolePlay 65,59 left 0 |"
@@ -220,7 +226,8 @@ const Opening kOpenings[] = {
     {"31", false, 0, 2,
      "ShowMenu false | LoadBackground MMap-49 | RolePlay right 0 | RolePlay up 0 | RolePlay up 0 | RolePlay up 0 |"
      " RolePlay up 0 | RolePlay down 0 | RolePlay down 0 | RolePlay down 0 | RolePlay down 0 | RolePlay left 8 |"
-     " PlaySound Se_e_00.wav 0 | Delay 3 | RSetTitle | RShowSceneName | [ | VarTest +Var309 | Dialog | Dialog | Dialog |"
+     " PlaySound Se_e_00.wav 0 | Delay 3 | RSetTitle | RShowSceneName | [ | VarTest +Var309 | Dialog | Dialog | Dialog "
+     "|"
      " Dialog | Dialog | RoleAction 8"},
     {"32", false, 0, 2,
      "--- | CareerismTest 16 < | [ | ShowMenu false | PlotJump r_plot46 | ] | --- | CareerismTest 16 >= | [ |"

@@ -34,10 +34,9 @@ storyscene::StoryDataLookups fixtureLookups() {
   static const std::set<std::string> generals{"Kestrin", "Pastrel", "步兵"};
   static const std::set<std::string> roles{"Kestrin", "Pastrel", "Junessa", "士兵"};
   static const std::set<std::string> items{"恢复用米"};
-  static const std::set<std::string> files{"quelt/tmx/rmap/MMap-62.jpg", "quelt/sound/Se_e_03.wav",
-                                           "quelt/head/7.png",           "quelt/head/8.png",
-                                           "quelt/head/0.png",           "quelt/music/Track15.ogg",
-                                           "quelt/tmx/5.tmx"};
+  static const std::set<std::string> files{
+      "quelt/tmx/rmap/MMap-62.jpg", "quelt/sound/Se_e_03.wav", "quelt/head/7.png", "quelt/head/8.png",
+      "quelt/head/0.png",           "quelt/music/Track15.ogg", "quelt/tmx/5.tmx"};
   storyscene::StoryDataLookups l;
   auto strip = [](std::string s) { return rules::removeDigits(s); };
   l.hasGeneral = [=](const std::string& u) { return generals.count(u) > 0 || generals.count(strip(u)) > 0; };
@@ -174,23 +173,22 @@ TEST_F(StoryDataCheckTest, TalkByARoleWhoIsNotOnTheStageIsRefusedAlongEveryWay) 
        "[" + var1 + ", " + place("Junessa", 55, 55) + "], [" + cmd("Else", "") + ", " + place("Junessa", 56, 56) +
            "], " + say("Junessa"),
        ""},
-      {"a second test of the same variable", "[" + var1 + ", " + place("Junessa", 55, 55) + "], [" + var1 + ", " +
-                                                 say("Junessa") + "]",
-       ""},
+      {"a second test of the same variable",
+       "[" + var1 + ", " + place("Junessa", 55, 55) + "], [" + var1 + ", " + say("Junessa") + "]", ""},
       {"a block no way reaches", setVar1 + ", [" + notVar1 + ", " + say("Junessa") + "]", ""},
       {"one branch of a choice sends him away",
        cmd("ChoiceDialog", R"("Kestrin", ["去", "留"])") + ", [" + cmd("RoleDisappear", R"("Pastrel")") + "], [" +
            say("Kestrin") + "], " + say("Pastrel"),
        "item 1.7: Dialog: Pastrel speaks but"},
-      {"a choice offered by nobody", cmd("ChoiceDialog", R"("Junessa", ["去", "留"])") + ", [" + say("Kestrin") +
-                                          "], [" + say("Kestrin") + "]",
+      {"a choice offered by nobody",
+       cmd("ChoiceDialog", R"("Junessa", ["去", "留"])") + ", [" + say("Kestrin") + "], [" + say("Kestrin") + "]",
        "item 1.4: ChoiceDialog: Junessa speaks but"},
       {"placed before any background", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto problems = checkScene(c.steps.empty() ? "[[[[" + place("Junessa", 50, 50) + ", " + say("Junessa") + "]]]]"
-                                                     : stage(c.steps));
+    const auto problems = checkScene(
+        c.steps.empty() ? "[[[[" + place("Junessa", 50, 50) + ", " + say("Junessa") + "]]]]" : stage(c.steps));
     if (c.steps.empty()) {
       ASSERT_EQ(problems.size(), 2u);
       EXPECT_NE(problems[0].find("item 1.1: RolePlay: Junessa is placed before any background"), std::string::npos)
@@ -222,12 +220,13 @@ TEST_F(StoryDataCheckTest, ASpeakerOutOfSightIsRefusedWithHisCell) {
       {"facing down in the corner his box covers", place("Junessa", 55, 72, "down") + ", " + say("Junessa"),
        "item 1.5: Dialog: Junessa speaks at cell 55,72 (placed at scene 1 section 1 item 1.4), under the box of his "
        "own line"},
-      {"turned away from that corner", place("Junessa", 55, 72, "down") + ", " +
-                                          cmd("RoleChangeDirection", R"("Junessa", "up", 0)") + ", " + say("Junessa"),
+      {"turned away from that corner",
+       place("Junessa", 55, 72, "down") + ", " + cmd("RoleChangeDirection", R"("Junessa", "up", 0)") + ", " +
+           say("Junessa"),
        ""},
       {"low on the stage while the camp bar is down", place("Junessa", 55, 81) + ", " + say("Junessa"), ""},
-      {"low on the stage under the camp bar", cmd("ShowMenu", "true") + ", " + place("Junessa", 55, 81) + ", " +
-                                                 say("Junessa"),
+      {"low on the stage under the camp bar",
+       cmd("ShowMenu", "true") + ", " + place("Junessa", 55, 81) + ", " + say("Junessa"),
        "item 1.6: Dialog: Junessa speaks at cell 55,81 (placed at scene 1 section 1 item 1.5), under the camp bar"},
   };
   for (const auto& c : cases) {
@@ -340,7 +339,8 @@ TEST_F(StoryDataCheckTest, TheCheckSeesTheStageThePlayerSees) {
   EXPECT_NEAR(drawnHigh.x, r.right, 0.01);
   EXPECT_NEAR(drawnHigh.y, r.top, 0.01);
   // His speech mark hangs from the frame's top-right corner.
-  const engine::Vec2 mark = actor->getDownChatIcon()->convertToWorldSpace(engine::Vec2(0, actor->getDownChatIcon()->getContentSize().height));
+  const engine::Vec2 mark =
+      actor->getDownChatIcon()->convertToWorldSpace(engine::Vec2(0, actor->getDownChatIcon()->getContentSize().height));
   EXPECT_NEAR(mark.x, r.right, 0.01);
   EXPECT_NEAR(mark.y, r.top, 0.01);
 
@@ -411,8 +411,8 @@ TEST_F(StoryDataCheckTest, EveryActorOfEveryShippedCampAnswersATapAllOverHisFigu
       if (!actor->getPressedPlot()) continue;
       ++touchable;
       const float w = storyscene::RPlotRole::FRAME_WIDTH / 2.0f - 1, h = storyscene::RPlotRole::FRAME_HEIGHT / 2.0f - 1;
-      for (const engine::Vec2 at : {engine::Vec2(0, 0), engine::Vec2(-w, -h), engine::Vec2(w, -h),
-                                    engine::Vec2(-w, h), engine::Vec2(w, h)}) {
+      for (const engine::Vec2 at :
+           {engine::Vec2(0, 0), engine::Vec2(-w, -h), engine::Vec2(w, -h), engine::Vec2(-w, h), engine::Vec2(w, h)}) {
         auto pressed = record(core::EventConst::ROLE_PRESSED_PLOT);
         const engine::Vec2 where = actor->convertToWorldSpaceAR(at);
         tap(where.x, where.y);
@@ -463,11 +463,11 @@ TEST_F(StoryDataCheckTest, TheStoryChainFindsEveryScriptItGoesOnTo) {
   // Scene 02 missing; then a jump to a scene that is not there.
   problems = storyscene::checkStoryData({scene("r_plot01.json", ends), scene("r_plot03.json", ends)}, {&b01, &b02},
                                         fixtureLookups(), chain);
-  EXPECT_EQ(problems,
-            std::vector<std::string>{"r_plot02.json: missing, though the story chain goes on to it from s_plot01.json"});
+  EXPECT_EQ(problems, std::vector<std::string>{
+                          "r_plot02.json: missing, though the story chain goes on to it from s_plot01.json"});
   problems = storyscene::checkStoryData({scene("r_plot01.json", jumps)}, {}, fixtureLookups(), chain);
-  EXPECT_EQ(problems,
-            std::vector<std::string>{"r_plot09.json: missing, though the story chain goes on to it from r_plot01.json"});
+  EXPECT_EQ(problems, std::vector<std::string>{
+                          "r_plot09.json: missing, though the story chain goes on to it from r_plot01.json"});
 }
 
 TEST_F(StoryDataCheckTest, AnAddItemWithoutItsNumberIsRefusedByTheReader) {
@@ -487,12 +487,9 @@ TEST_F(StoryDataCheckTest, AGeneralsSpritesAreTextsOfDigits) {
     const char* animation;
     const char* key;  // refused at this key; nullptr: accepted
   } cases[] = {
-      {R"(["700", "701", "702"])", nullptr},
-      {R"("700")", "animation"},
-      {R"([700, 701, 702])", "animation[1]"},
-      {R"(["700", "7x1", "702"])", "animation[2]"},
-      {R"(["700", "701", "../7"])", "animation[3]"},
-      {R"(["700", "701"])", "animation"},
+      {R"(["700", "701", "702"])", nullptr},         {R"("700")", "animation"},
+      {R"([700, 701, 702])", "animation[1]"},        {R"(["700", "7x1", "702"])", "animation[2]"},
+      {R"(["700", "701", "../7"])", "animation[3]"}, {R"(["700", "701"])", "animation"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.animation);

@@ -221,10 +221,18 @@ TEST_F(StoryTextWrapTest, EveryShippedLineKeepsEveryGlyphInsideItsBox) {
   for (const Line& l : lines) {
     ++counted[l.kind];
     switch (l.kind) {
-      case Line::Chat: checkChat(l, faults); break;
-      case Line::Narration: checkNarration(l, faults); break;
-      case Line::Tip: checkTip(l, faults); break;
-      case Line::Choices: checkChoices(l, faults); break;
+      case Line::Chat:
+        checkChat(l, faults);
+        break;
+      case Line::Narration:
+        checkNarration(l, faults);
+        break;
+      case Line::Tip:
+        checkTip(l, faults);
+        break;
+      case Line::Choices:
+        checkChoices(l, faults);
+        break;
     }
   }
   EXPECT_GT(counted[Line::Narration], 50);

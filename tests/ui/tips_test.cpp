@@ -3,8 +3,8 @@
 
 #include "core/EventConst.h"
 #include "engine/Scene.h"
-#include "engine/UserDefault.h"
 #include "engine/Sprite.h"
+#include "engine/UserDefault.h"
 #include "ui/QuickDialogBox.h"
 #include "ui/TipUtils.h"
 #include "ui/TipUtils2.h"

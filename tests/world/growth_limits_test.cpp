@@ -98,8 +98,7 @@ TEST_F(WorldLimits, MoneyStocksAndAmbitionStayInsideWhatASaveHolds) {
 
   // A reward piece far above its level band, from a script's offset.
   gd().initBattleInfo("31.tmx", 30, "试战", 0, {"晴"}, {}, core::Value::list({gamedata_test::unit("主角")}),
-                      core::Value::newTable(),
-                      core::Value::list({gamedata_test::unit("骑兵5", {{"levelAdd", 3e9}})}));
+                      core::Value::newTable(), core::Value::list({gamedata_test::unit("骑兵5", {{"levelAdd", 3e9}})}));
   gd().addBattleRewardItems(0, {{"铁剑", INT_MAX}});
   EXPECT_EQ(gd().equipItems.back().level, R::ItemLevel.max());
   gd().removeMapView();

@@ -58,7 +58,7 @@ class SaveRangesTest : public GameDataTest {
     ASSERT_TRUE(gd().save2(3));
     gd().initBattleInfo("31.tmx", 30, "试战", 1, {"晴"}, {}, Value::list({unit("主角"), unit("步兵1")}),
                         Value::list({unit("策士6", {{"aiType", "到指定点"},
-                                                   {"aiArgs", Value::record({{"fixRow", 4}, {"fixCol", 9}})}})}),
+                                                    {"aiArgs", Value::record({{"fixRow", 4}, {"fixCol", 9}})}})}),
                         Value::list({unit("骑兵5")}));
     gd().initMapView();
     gd().battleInfo->curRound = 3;
@@ -76,8 +76,10 @@ class SaveRangesTest : public GameDataTest {
   static Value& at(Value& v, const std::vector<Step>& path) {
     Value* p = &v;
     for (const Step& s : path) {
-      if (const auto* key = std::get_if<std::string>(&s)) p = &(*p)[*key];
-      else p = &(*p)[std::get<std::int64_t>(s)];
+      if (const auto* key = std::get_if<std::string>(&s))
+        p = &(*p)[*key];
+      else
+        p = &(*p)[std::get<std::int64_t>(s)];
     }
     return *p;
   }
@@ -103,8 +105,10 @@ struct Case {
 std::string placeOf(const std::vector<Step>& path) {
   std::string out;
   for (const Step& s : path) {
-    if (const auto* key = std::get_if<std::string>(&s)) out += (out.empty() ? "" : ".") + *key;
-    else out += "[" + std::to_string(std::get<std::int64_t>(s)) + "]";
+    if (const auto* key = std::get_if<std::string>(&s))
+      out += (out.empty() ? "" : ".") + *key;
+    else
+      out += "[" + std::to_string(std::get<std::int64_t>(s)) + "]";
   }
   return out;
 }
@@ -212,8 +216,7 @@ TEST_F(SaveRangesTest, StoryBattleSaveWithANumberOutOfItsRangeIsRefused) {
   ASSERT_TRUE(gd().load(world::SLOT_STORY_BATTLE));
   EXPECT_EQ(Mgr::getGeneralBattleData("骑兵5")->getRow(), 22);
   EXPECT_EQ(Mgr::getGeneralBattleData("骑兵5")->getCol(), 32);
-  EXPECT_EQ(Mgr::getGeneralBattleData("主角")->getStatusMgr().getSaveValue(),
-            good.get(players).get(1).get("statuses"));
+  EXPECT_EQ(Mgr::getGeneralBattleData("主角")->getStatusMgr().getSaveValue(), good.get(players).get(1).get("statuses"));
 }
 
 TEST_F(SaveRangesTest, CampaignStoryAndCrossCampaignSlotsCheckTheirNumbers) {

@@ -27,12 +27,9 @@ class SaveSlotDamage : public GameDataTest {
     flipped[flipped.find("[\"money\"]") + 3] ^= 0x10;  // "money" -> "m\x7fney": the record lacks its money
     std::string flippedSyntax = good;
     flippedSyntax[flippedSyntax.find('=')] ^= 0x01;  // '=' -> '<'
-    return {{"truncated", good.substr(0, good.size() * 2 / 3)},
-            {"a bit flipped in a key", flipped},
-            {"a bit flipped in the syntax", flippedSyntax},
-            {"zeroed", std::string(good.size(), '\0')},
-            {"0xFF-filled", std::string(good.size(), '\xff')},
-            {"empty", ""}};
+    return {{"truncated", good.substr(0, good.size() * 2 / 3)}, {"a bit flipped in a key", flipped},
+            {"a bit flipped in the syntax", flippedSyntax},     {"zeroed", std::string(good.size(), '\0')},
+            {"0xFF-filled", std::string(good.size(), '\xff')},  {"empty", ""}};
   }
 };
 

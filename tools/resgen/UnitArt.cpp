@@ -185,7 +185,6 @@ void drawCheerAndHit(Canvas& c, Vec o, const Pose& p) {
   }
 }
 
-
 // Where the army-type character goes on a figure.
 struct MarkPlace {
   Vec centre;
@@ -362,9 +361,12 @@ void drawBeast(Canvas& c, Vec o, const UnitLook& look, Vec f, const Pose& p) {
   {
     const Vec g = o + Vec{24 + p.shift.x * 0.5, 43.5};
     Vec tip, l, r;
-    if (f.x < 0) tip = g + Vec{-19, 0}, l = g + Vec{-14, -2.5}, r = g + Vec{-14, 2.5};
-    else if (f.y < 0) tip = g + Vec{0, -5.5}, l = g + Vec{-4, -2}, r = g + Vec{4, -2};
-    else tip = g + Vec{0, 5}, l = g + Vec{-4.5, 1}, r = g + Vec{4.5, 1};
+    if (f.x < 0)
+      tip = g + Vec{-19, 0}, l = g + Vec{-14, -2.5}, r = g + Vec{-14, 2.5};
+    else if (f.y < 0)
+      tip = g + Vec{0, -5.5}, l = g + Vec{-4, -2}, r = g + Vec{4, -2};
+    else
+      tip = g + Vec{0, 5}, l = g + Vec{-4.5, 1}, r = g + Vec{4.5, 1};
     if (!p.lying) c.fillPolygon({tip, l, r}, Rgba{255, 255, 255, 230});
   }
 

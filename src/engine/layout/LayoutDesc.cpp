@@ -1,11 +1,10 @@
 #include "engine/layout/LayoutDesc.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/FileUtils.h"
 #include "engine/InputLimits.h"

@@ -20,11 +20,45 @@ bool isCjk(char32_t cp) {
 
 bool isClosing(char32_t cp) {
   switch (cp) {
-    case U'、': case U'。': case U'，': case U'．': case U'：': case U'；': case U'？': case U'！':
-    case U'）': case U'」': case U'』': case U'】': case U'〕': case U'〗': case U'〙': case U'〛':
-    case U'〉': case U'》': case U'〞': case U'〟': case U'’': case U'”': case U'…': case U'‥':
-    case U'—': case U'～': case U'・': case U'·': case U'％': case U'‰': case U'℃': case U'］':
-    case U'｝': case U'＞': case U'々': case U'ー': case U'｡': case U'､': case U'｣':
+    case U'、':
+    case U'。':
+    case U'，':
+    case U'．':
+    case U'：':
+    case U'；':
+    case U'？':
+    case U'！':
+    case U'）':
+    case U'」':
+    case U'』':
+    case U'】':
+    case U'〕':
+    case U'〗':
+    case U'〙':
+    case U'〛':
+    case U'〉':
+    case U'》':
+    case U'〞':
+    case U'〟':
+    case U'’':
+    case U'”':
+    case U'…':
+    case U'‥':
+    case U'—':
+    case U'～':
+    case U'・':
+    case U'·':
+    case U'％':
+    case U'‰':
+    case U'℃':
+    case U'］':
+    case U'｝':
+    case U'＞':
+    case U'々':
+    case U'ー':
+    case U'｡':
+    case U'､':
+    case U'｣':
       return true;
     default:
       return false;
@@ -33,9 +67,25 @@ bool isClosing(char32_t cp) {
 
 bool isOpening(char32_t cp) {
   switch (cp) {
-    case U'「': case U'『': case U'（': case U'【': case U'〔': case U'〖': case U'〘': case U'〚':
-    case U'〈': case U'《': case U'〝': case U'‘': case U'“': case U'［': case U'｛': case U'＜':
-    case U'｢': case U'￥': case U'＄':
+    case U'「':
+    case U'『':
+    case U'（':
+    case U'【':
+    case U'〔':
+    case U'〖':
+    case U'〘':
+    case U'〚':
+    case U'〈':
+    case U'《':
+    case U'〝':
+    case U'‘':
+    case U'“':
+    case U'［':
+    case U'｛':
+    case U'＜':
+    case U'｢':
+    case U'￥':
+    case U'＄':
       return true;
     default:
       return false;

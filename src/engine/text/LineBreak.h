@@ -24,7 +24,7 @@
 namespace engine::text {
 
 enum class BreakClass {
-  Blank,      // space, tab
+  Blank,  // space, tab
   LineFeed,
   Opening,    // opening marks: no break after them
   Closing,    // closing punctuation: no break before it

@@ -70,8 +70,10 @@ bool ScrollView::scrollByWheel(float lines) {
   const float by = lines * wheelStep();
   // Up shows what lies above: the content moves down (the top shows at the
   // lowest offset); on a horizontal view it shows what lies to the left.
-  if (vertical) p.y -= by;
-  else p.x += by;
+  if (vertical)
+    p.y -= by;
+  else
+    p.x += by;
   setInnerContainerPosition(clampOffset(p));
   return true;
 }
