@@ -20,6 +20,7 @@
 #include "engine/widgets/LoadingBar.h"
 #include "engine/widgets/Text.h"
 #include "homebase/EquipUI.h"
+#include "homebase_support.h"
 #include "rules/DataFile.h"
 #include "rules/RuleData.h"
 #include "support/HeadlessTest.h"
@@ -33,44 +34,17 @@ namespace {
 namespace EC = core::EventConst;
 using engine::widgets::Text;
 
-class EquipUITest : public HeadlessTest {
+// The home base's fixture, with the two soldiers the camp's screen lists.
+class EquipUITest : public homebase_test::HomeBaseTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    rules::resetRuleData();
-    rules::setDataDir("");
-    rules::loadRuleData();
-    core::EventMgr::reset();
-    core::AudioMgr::reset();
-    core::ResMgr::reset();
-    ui::TipUtils::reset();
-    world::GeneralDataMgr::reset();
-    random_ = std::make_shared<core::ScriptedRandom>();
-    core::setRandomSource(random_);
-    world::GameData::init();
-    random_->pushInt(1);
-    gd().newGame();
-    world::ZhujiaoRecord& z = gd().zhujiao;
-    z.level = 1;
-    z.bingzhong = "步兵";
-    z.tianfu = "攻击";
-    z.name = "苍衡";
+    HomeBaseTest::SetUp();
     gd().chengchi_wujiang["襄阳"] = {"主角", "策士3", "弓兵4"};
   }
   void TearDown() override {
     screen_.reset();
-    world::GameData::shutdown();
-    world::GeneralDataMgr::reset();
-    ui::TipUtils::reset();
-    core::AudioMgr::reset();
-    core::ResMgr::reset();
-    core::EventMgr::reset();
-    core::setRandomSource(nullptr);
-    rules::resetRuleData();
-    HeadlessTest::TearDown();
+    HomeBaseTest::TearDown();
   }
-
-  world::GameData& gd() { return world::gameData(); }
 
   homebase::EquipUI& open(std::function<void()> cb = nullptr) {
     screen_ = homebase::EquipUI::create(std::move(cb));
@@ -133,7 +107,6 @@ class EquipUITest : public HeadlessTest {
     return {e ? e->getId() : "", e ? e->getLevel().value_or(0) : 0};
   }
 
-  std::shared_ptr<core::ScriptedRandom> random_;
   homebase::EquipUIPtr screen_;
 };
 

@@ -23,6 +23,7 @@
 #include "engine/widgets/LoadingBar.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Text.h"
+#include "homebase_support.h"
 #include "rules/DataFile.h"
 #include "rules/RuleData.h"
 #include "storybattle/BattleRewardItemNode.h"
@@ -40,40 +41,16 @@ using homebase::ShopItemNode;
 using homebase::ShopUI;
 using Type = ShopUI::Type;
 
-class ShopUITest : public HeadlessTest {
+class ShopUITest : public homebase_test::HomeBaseTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    rules::resetRuleData();
-    rules::setDataDir("");
-    rules::loadRuleData();
-    core::EventMgr::reset();
-    core::ResMgr::reset();
-    ui::TipUtils::reset();
-    world::GeneralDataMgr::reset();
-    random_ = std::make_shared<core::ScriptedRandom>();
-    core::setRandomSource(random_);
-    world::GameData::init();
-    random_->pushInt(1);
-    gd().newGame();
+    HomeBaseTest::SetUp();
     // One held city with one special item; the fixed goods follow it.
     gd().shili_chengchi["主角"] = {"襄阳"};
     gd().shop.clear();
     gd().shop["襄阳"] = {"元帅盔"};
     gd().money = 1000;
   }
-  void TearDown() override {
-    world::GameData::shutdown();
-    world::GeneralDataMgr::reset();
-    ui::TipUtils::reset();
-    core::ResMgr::reset();
-    core::EventMgr::reset();
-    core::setRandomSource(nullptr);
-    rules::resetRuleData();
-    HeadlessTest::TearDown();
-  }
-
-  static world::GameData& gd() { return world::gameData(); }
 
   std::shared_ptr<ShopUI> open(std::function<void()> cb = nullptr) {
     auto shop = ShopUI::create(std::move(cb));
@@ -140,15 +117,13 @@ class ShopUITest : public HeadlessTest {
     }
   }
   // Every piece and stack the inventory holds, as "id" / "id x n".
-  static std::vector<std::string> inventory() {
+  std::vector<std::string> inventory() {
     std::vector<std::string> out;
     for (const auto& [id, n] : gd().getAllConsumeItems()) out.push_back(id + " x" + std::to_string(n));
     for (const auto& e : gd().getAllCanSellShopItems())
       if (e.equip) out.push_back(e.itemId);
     return out;
   }
-
-  std::shared_ptr<core::ScriptedRandom> random_;
 };
 
 TEST_F(ShopUITest, CellQueriesFollowTheItemTypeAndTheListRecord) {
